@@ -1,0 +1,75 @@
+// yearend-cli: every run of the desktop program, scripted.
+
+#include "cli/cli_context.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+
+using namespace ye::cli;
+
+namespace {
+void PrintHelp() {
+    QTextStream err(stderr);
+    err << "usage: yearend-cli [--data-root DIR] [--ini FILE] [--company CODE] [--user ID] [--yes|--no] COMMAND ...\n"
+        << "The password of --user comes from YEAREND_PASSWORD, else it is asked on the terminal.\n\nCommands:\n";
+    for (const auto& c : Commands()) err << "  " << c.Synopsis << "\n";
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+
+    QString dataRoot;
+    QString iniPath = qEnvironmentVariable("YEAREND_INI");
+    CliContext ctx;
+    ctx.UserId = QStringLiteral("MASTER");
+    QString command;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        auto value = [&](QString& out) {
+            if (args.isEmpty()) return false;
+            out = args.takeFirst();
+            return true;
+        };
+        if (a == "--data-root") {
+            if (!value(dataRoot)) return ctx.Usage("--data-root needs a folder");
+        } else if (a == "--ini") {
+            if (!value(iniPath)) return ctx.Usage("--ini needs a file");
+        } else if (a == "--company") {
+            if (!value(ctx.CompanyCode)) return ctx.Usage("--company needs a code");
+        } else if (a == "--user") {
+            if (!value(ctx.UserId)) return ctx.Usage("--user needs an ID");
+        } else if (a == "--yes") {
+            ctx.Prompter.Answer = true;
+        } else if (a == "--no") {
+            ctx.Prompter.Answer = false;
+        } else if (a == "--help" || a == "-h") {
+            PrintHelp();
+            return ExitOk;
+        } else if (a.startsWith("--")) {
+            // A command's own option: keep it for the command.
+            ctx.Args << a;
+        } else if (command.isEmpty()) {
+            command = a;
+        } else {
+            ctx.Args << a;
+        }
+    }
+    if (command.isEmpty()) {
+        PrintHelp();
+        return ExitUsage;
+    }
+
+    ctx.Settings = ye::ReadStartupSettings(QCoreApplication::applicationDirPath(), iniPath);
+    if (!dataRoot.isEmpty()) {
+        dataRoot = QDir(dataRoot).absolutePath();
+        if (!dataRoot.endsWith('/')) dataRoot += '/';
+        ctx.Settings.DataRoot = dataRoot;
+    }
+
+    for (const auto& c : Commands())
+        if (c.Name == command) return c.Run(ctx);
+    return ctx.Usage(QStringLiteral("unknown command \"%1\" (try --help)").arg(command));
+}

@@ -1,0 +1,169 @@
+#include "data/connection.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace ye {
+
+namespace {
+QString NextConnectionName() {
+    static QAtomicInt counter;
+    return QStringLiteral("ye-connection-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+}  // namespace
+
+Connection::Connection(StoreKind kind, QString name, QString description)
+    : dialect_(kind), name_(std::move(name)), description_(std::move(description)) {}
+
+Connection::~Connection() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+}
+
+QSqlDatabase Connection::Database() const { return QSqlDatabase::database(name_, false); }
+
+std::unique_ptr<Connection> Connection::OpenSqlite(const QString& file, bool create, QString* error) {
+    if (!create && !QFileInfo::exists(file)) {
+        if (error) *error = QStringLiteral("Database file not found: %1").arg(file);
+        return nullptr;
+    }
+    if (create) QDir().mkpath(QFileInfo(file).absolutePath());
+    const QString name = NextConnectionName();
+    std::unique_ptr<Connection> c(new Connection(StoreKind::Sqlite, name, file));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        if (!db.open()) {
+            if (error) *error = db.lastError().text();
+            return nullptr;
+        }
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        q.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    }
+    return c;
+}
+
+std::unique_ptr<Connection> Connection::OpenSqliteMemory(QString* error) {
+    const QString name = NextConnectionName();
+    std::unique_ptr<Connection> c(new Connection(StoreKind::Sqlite, name, QStringLiteral(":memory:")));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    if (!db.open()) {
+        if (error) *error = db.lastError().text();
+        return nullptr;
+    }
+    return c;
+}
+
+std::unique_ptr<Connection> Connection::OpenPostgres(const ServerSettings& server, const QString& schema,
+                                                      bool create, QString* error) {
+    const QString name = NextConnectionName();
+    auto env = [](const char* key) { return qEnvironmentVariable(key); };
+    const QString host = server.Host.isEmpty() ? env("PGHOST") : server.Host;
+    const QString database = server.Database.isEmpty() ? env("PGDATABASE") : server.Database;
+    const QString user = server.User.isEmpty() ? env("PGUSER") : server.User;
+    const int port = server.Port > 0 ? server.Port : env("PGPORT").toInt();
+    std::unique_ptr<Connection> c(
+        new Connection(StoreKind::Postgres, name, QStringLiteral("postgres:%1/%2").arg(database, schema)));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    if (!host.isEmpty()) db.setHostName(host);
+    if (port > 0) db.setPort(port);
+    if (!database.isEmpty()) db.setDatabaseName(database);
+    if (!user.isEmpty()) db.setUserName(user);
+    if (!db.open()) {
+        if (error) *error = db.lastError().text();
+        return nullptr;
+    }
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    if (!schema.isEmpty()) {
+        const QString quoted = QLatin1Char('"') + QString(schema).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                               QLatin1Char('"');
+        if (create && !q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quoted))) {
+            if (error) *error = q.lastError().text();
+            return nullptr;
+        }
+        if (!create) {
+            QSqlQuery check(db);
+            check.prepare(QStringLiteral("SELECT 1 FROM information_schema.schemata WHERE schema_name = :S"));
+            check.bindValue(QStringLiteral(":S"), schema);
+            if (!check.exec() || !check.next()) {
+                if (error) *error = QStringLiteral("Database schema not found: %1").arg(schema);
+                return nullptr;
+            }
+        }
+        if (!q.exec(QStringLiteral("SET search_path TO %1").arg(quoted))) {
+            if (error) *error = q.lastError().text();
+            return nullptr;
+        }
+    }
+    return c;
+}
+
+bool Connection::HasTable(const QString& name) const {
+    QSqlDatabase db = Database();
+    QSqlQuery q(db);
+    if (Kind() == StoreKind::Sqlite) {
+        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = :N"));
+    } else {
+        q.prepare(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                                 "AND table_name = :N"));
+    }
+    q.bindValue(QStringLiteral(":N"), name.toLower());
+    return q.exec() && q.next();
+}
+
+QStringList Connection::ColumnsOf(const QString& table) const {
+    QStringList out;
+    QSqlDatabase db = Database();
+    QSqlQuery q(db);
+    if (Kind() == StoreKind::Sqlite) {
+        q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(:T)"));
+        q.bindValue(QStringLiteral(":T"), table.toLower());
+    } else {
+        q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                 "current_schema() AND table_name = :T ORDER BY ordinal_position"));
+        q.bindValue(QStringLiteral(":T"), table.toLower());
+    }
+    if (q.exec())
+        while (q.next()) out << q.value(0).toString().toUpper();
+    return out;
+}
+
+Transaction::Transaction(Connection& c) : c_(c) {
+    QSqlDatabase db = c_.Database();
+    open_ = db.transaction();
+    if (!open_) throw DbError(db.lastError().text());
+}
+
+Transaction::~Transaction() {
+    if (open_) {
+        QSqlDatabase db = c_.Database();
+        db.rollback();
+    }
+}
+
+void Transaction::Commit() {
+    QSqlDatabase db = c_.Database();
+    if (!db.commit()) {
+        const QString message = db.lastError().text();
+        db.rollback();
+        open_ = false;
+        throw DbError(message);
+    }
+    open_ = false;
+}
+
+QString CompanySchemaName(const QString& companyCode) {
+    return QStringLiteral("company_") + companyCode.trimmed().toLower();
+}
+
+}  // namespace ye

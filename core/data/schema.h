@@ -1,0 +1,18 @@
+#pragma once
+// Creating the catalogue's tables in a store and checking that a database holds them.
+
+#include "data/connection.h"
+
+#include <QStringList>
+
+namespace ye {
+
+// Creates every company table that is missing (existing tables are left alone), in one
+// transaction. Throws DbError with the engine's message.
+void CreateCompanyTables(Connection& c);
+// Creates the company list table when it is missing.
+void CreateCompanyListTable(Connection& c);
+// Tables of the catalogue that the database lacks, in catalogue order.
+QStringList MissingCompanyTables(Connection& c);
+
+}  // namespace ye

@@ -1,0 +1,52 @@
+#include "gui/util/progress_window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace ye::gui {
+
+ProgressWindow::ProgressWindow(Prompter& prompter, QWidget* parent)
+    : QDialog(parent), prompter_(prompter), message_(new QLabel(this)), bar_(new QProgressBar(this)) {
+    setWindowTitle("Progress Bar");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(bar_);
+    layout->addWidget(message_);
+    setMinimumWidth(400);
+}
+
+void ProgressWindow::Show(int max, const QString& message) {
+    setWindowTitle("Progress Bar");
+    bar_->setRange(0, max);
+    bar_->setValue(0);
+    message_->setText(message);
+    show();
+    message_->repaint();
+    QApplication::processEvents();
+}
+
+void ProgressWindow::Reset() { bar_->setValue(0); }
+
+bool ProgressWindow::Step() {
+    stop_ = false;
+    QApplication::processEvents();
+    if (bar_->value() < bar_->maximum()) bar_->setValue(bar_->value() + 1);
+    return !stop_;
+}
+
+void ProgressWindow::Close() { hide(); }
+
+QString ProgressWindow::Message() const { return message_->text(); }
+int ProgressWindow::Position() const { return bar_->value(); }
+
+void ProgressWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        if (prompter_.AskYesNo("Terminate processing ?")) stop_ = true;
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace ye::gui
