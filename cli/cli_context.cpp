@@ -35,7 +35,7 @@ bool CliPrompter::Ask(const QString& text) {
 }
 
 bool CliPrompter::AskYesNo(const QString& text) { return Ask(text); }
-bool CliPrompter::AskOkCancel(const QString& text) { return Ask(text); }
+bool CliPrompter::AskOkCancel(const QString& text, const QString&) { return Ask(text); }
 QString CliPrompter::ChooseOpenFile(const QString&, const QString& startPath, const QString&) { return startPath; }
 QString CliPrompter::ChooseSaveFile(const QString&, const QString& startPath, const QString&) { return startPath; }
 QString CliPrompter::ChooseFolder(const QString&, const QString& startFolder) { return startFolder; }

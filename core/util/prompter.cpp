@@ -11,8 +11,8 @@ bool RecordingPrompter::AskYesNo(const QString& text) {
     return NextAnswer();
 }
 
-bool RecordingPrompter::AskOkCancel(const QString& text) {
-    entries_.push_back({PromptKind::OkCancel, text});
+bool RecordingPrompter::AskOkCancel(const QString& text, const QString& title) {
+    entries_.push_back({PromptKind::OkCancel, text, title});
     return NextAnswer();
 }
 

@@ -20,8 +20,8 @@ public:
     virtual void Error(const QString& text) = 0;
     // true for Yes.
     virtual bool AskYesNo(const QString& text) = 0;
-    // true for OK.
-    virtual bool AskOkCancel(const QString& text) = 0;
+    // true for OK. title is the box's caption ("" for the program's default).
+    virtual bool AskOkCancel(const QString& text, const QString& title = QString()) = 0;
     // The chosen path, or "" when the user cancelled.
     virtual QString ChooseOpenFile(const QString& caption, const QString& startPath, const QString& filter) = 0;
     virtual QString ChooseSaveFile(const QString& caption, const QString& startPath, const QString& filter) = 0;
@@ -35,13 +35,14 @@ public:
     struct Entry {
         PromptKind Kind;
         QString Text;
+        QString Title;
     };
 
     void Information(const QString& text) override;
     void Warning(const QString& text) override;
     void Error(const QString& text) override;
     bool AskYesNo(const QString& text) override;
-    bool AskOkCancel(const QString& text) override;
+    bool AskOkCancel(const QString& text, const QString& title = QString()) override;
     QString ChooseOpenFile(const QString& caption, const QString& startPath, const QString& filter) override;
     QString ChooseSaveFile(const QString& caption, const QString& startPath, const QString& filter) override;
     QString ChooseFolder(const QString& caption, const QString& startFolder) override;

@@ -14,8 +14,8 @@ bool GuiPrompter::AskYesNo(const QString& text) {
            QMessageBox::Yes;
 }
 
-bool GuiPrompter::AskOkCancel(const QString& text) {
-    return QMessageBox::question(parent_, "Confirm", text, QMessageBox::Ok | QMessageBox::Cancel,
+bool GuiPrompter::AskOkCancel(const QString& text, const QString& title) {
+    return QMessageBox::question(parent_, title.isEmpty() ? QStringLiteral("Confirm") : title, text, QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
