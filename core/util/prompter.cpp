@@ -2,12 +2,12 @@
 
 namespace ye {
 
-void RecordingPrompter::Information(const QString& text) { entries_.push_back({PromptKind::Information, text}); }
-void RecordingPrompter::Warning(const QString& text) { entries_.push_back({PromptKind::Warning, text}); }
-void RecordingPrompter::Error(const QString& text) { entries_.push_back({PromptKind::Error, text}); }
+void RecordingPrompter::Information(const QString& text) { entries_.push_back({PromptKind::Information, text, QString()}); }
+void RecordingPrompter::Warning(const QString& text) { entries_.push_back({PromptKind::Warning, text, QString()}); }
+void RecordingPrompter::Error(const QString& text) { entries_.push_back({PromptKind::Error, text, QString()}); }
 
 bool RecordingPrompter::AskYesNo(const QString& text) {
-    entries_.push_back({PromptKind::YesNo, text});
+    entries_.push_back({PromptKind::YesNo, text, QString()});
     return NextAnswer();
 }
 
@@ -17,17 +17,17 @@ bool RecordingPrompter::AskOkCancel(const QString& text, const QString& title) {
 }
 
 QString RecordingPrompter::ChooseOpenFile(const QString& caption, const QString&, const QString&) {
-    entries_.push_back({PromptKind::OpenFile, caption});
+    entries_.push_back({PromptKind::OpenFile, caption, QString()});
     return NextPath();
 }
 
 QString RecordingPrompter::ChooseSaveFile(const QString& caption, const QString&, const QString&) {
-    entries_.push_back({PromptKind::SaveFile, caption});
+    entries_.push_back({PromptKind::SaveFile, caption, QString()});
     return NextPath();
 }
 
 QString RecordingPrompter::ChooseFolder(const QString& caption, const QString&) {
-    entries_.push_back({PromptKind::Folder, caption});
+    entries_.push_back({PromptKind::Folder, caption, QString()});
     return NextPath();
 }
 
