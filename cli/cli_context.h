@@ -2,6 +2,7 @@
 // What every yearend-cli command shares: the global options, the prompter that prints the
 // desktop's message texts to standard error, and the exit codes.
 
+#include "app/session.h"
 #include "app/startup.h"
 #include "util/clock.h"
 #include "util/progress.h"
@@ -42,6 +43,7 @@ struct CliContext {
     StartupSettings Settings;
     QString CompanyCode;          // --company
     QString UserId;               // --user (default MASTER)
+    QString QueryCode;            // --query: a saved selection, as "Query Selection"
     QStringList Args;             // the command's own arguments
     CliPrompter Prompter;
     CliProgress Progress;
@@ -56,6 +58,11 @@ struct CliContext {
     // Prints "yearend-cli: <text>" to standard error and returns ExitUsage.
     int Usage(const QString& text);
 };
+
+// Opens --company as the desktop's "&OK" does (login as --user with YEAREND_PASSWORD, the
+// user's employee rows, the --query selection) and runs work in place of the main window.
+// Returns work's exit code, or the code of the step that stopped.
+int RunInCompany(CliContext& ctx, const std::function<int(Connection& data, SessionContext& session)>& work);
 
 struct CliCommand {
     QString Name;

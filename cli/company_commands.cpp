@@ -1,6 +1,9 @@
 // Commands on the company list and on opening a company.
 
 #include "app/company_list.h"
+#include "app/employees.h"
+#include "app/login.h"
+#include "app/main_window.h"
 #include "app/open_company.h"
 #include "cli/cli_context.h"
 #include "data/query.h"
@@ -68,47 +71,111 @@ int ListCompanies(CliContext& ctx) {
     return ExitOk;
 }
 
-// Opening a company without windows: the login stands in with the user of --user, and the
-// "main window" prints the session figures.
+// Opening a company without windows: one press of "&Login" with the password of the
+// environment, and the work of the command in place of the main window.
 class CliFrontEnd : public CompanyFrontEnd {
 public:
-    explicit CliFrontEnd(CliContext& ctx) : ctx_(ctx) {}
-    bool RunLogin(Connection&, SessionContext& session) override {
-        session.UserId = ctx_.UserId;
-        session.PrintDate = ctx_.Clock.Today();
-        return true;
+    CliFrontEnd(CliContext& ctx, const std::function<int(Connection&, SessionContext&)>& work)
+        : ctx_(ctx), work_(work) {}
+    bool RunLogin(Connection& data, SessionContext& session) override {
+        LoginService login(data, ctx_.Prompter, {ctx_.Settings.MaintenancePasswordHash, 0});
+        return login.PressLogin(ctx_.UserId, ctx_.Password(), ctx_.Clock.Today(), session) == LoginStep::Accepted;
     }
-    void PrepareUserEmployees(Connection&, SessionContext&, Progress&) override {}
+    void PrepareUserEmployees(Connection& data, SessionContext& session, Progress& progress) override {
+        ye::PrepareUserEmployees(data, session, progress, ctx_.Prompter);
+    }
     void OpenParameterSetup(Connection&, SessionContext&) override { ParametersIncomplete = true; }
-    void ShowMainWindow(Connection& c, SessionContext& s) override {
-        QTextStream& out = ctx_.Out;
-        out << "Company            : " << s.CompanyCode << "  " << s.CompanyName << "\n"
-            << "Income year        : " << s.IncomeYearText << "\n"
-            << "Year of assessment : " << s.AssessmentYearText << "\n"
-            << "User ID            : " << s.UserId << "\n"
-            << "Print date         : " << s.PrintDate.toString("dd/MM/yyyy") << "\n"
-            << "Query              : " << s.SelectionName << "\n"
-            << "Data folder        : " << s.DataFolder << "\n"
-            << "Store              : " << c.Description() << "\n"
-            << "Temp folder        : " << s.TempFolder << "\n"
-            << "IRAS parameters    : " << (ParametersIncomplete ? "incomplete" : "complete") << "\n";
+    void ShowMainWindow(Connection& data, SessionContext& session) override {
+        PrepareMainWindow(data, session, ctx_.Prompter);
+        if (!ctx_.QueryCode.isEmpty()) {
+            bool known = false;
+            QString description;
+            try {
+                for (const auto& r : SavedSelections(data))
+                    if (r.Code == ctx_.QueryCode) {
+                        known = true;
+                        description = r.Description;
+                    }
+                const bool dateRange = ctx_.QueryCode == "TERM" || ctx_.QueryCode == "HIRE" || ctx_.QueryCode == "CONF";
+                if (!known && !dateRange) {
+                    ctx_.Prompter.Error(QStringLiteral("Query \"%1\" is not a saved selection.").arg(ctx_.QueryCode));
+                    Result = ExitUsage;
+                    return;
+                }
+                ApplySavedSelection(data, session, ctx_.QueryCode, description, ctx_.Prompter);
+            } catch (const DbError& e) {
+                ctx_.Prompter.Error(e.Message);
+                Result = ExitStopped;
+                return;
+            }
+        }
+        Result = work_(data, session);
     }
     bool ParametersIncomplete = false;
+    int Result = ExitOk;
 
 private:
     CliContext& ctx_;
+    const std::function<int(Connection&, SessionContext&)>& work_;
 };
 
 int ShowSession(CliContext& ctx) {
-    if (ctx.CompanyCode.isEmpty()) return ctx.Usage("session needs --company CODE");
+    return RunInCompany(ctx, [&](Connection& c, SessionContext& s) {
+        QStringList employees;
+        try {
+            employees = VisibleEmployees(c, s);
+        } catch (const DbError& e) {
+            ctx.Prompter.Error(e.Message);
+            return int(ExitStopped);
+        }
+        QTextStream& out = ctx.Out;
+        out << "Caption            : " << MainCaption(s, s.CompanyName) << "\n"
+            << "Company            : " << s.CompanyCode << "  " << s.CompanyName << "\n"
+            << "Income year        : " << s.IncomeYearText << "\n"
+            << "Year of assessment : " << s.AssessmentYearText << "\n"
+            << "User ID :" << s.UserId << "\n"
+            << "Emp Size : " << employees.size() << "\n"
+            << (s.SelectionName == "ALL" ? "Query: " + s.SelectionName : SelectionStatusText(s)) << "\n"
+            << "Print date         : " << s.PrintDate.toString("dd/MM/yyyy") << "\n"
+            << "Data folder        : " << s.DataFolder << "\n"
+            << "Store              : " << c.Description() << "\n"
+            << "Temp folder        : " << s.TempFolder << "\n";
+        return int(ExitOk);
+    });
+}
+
+int ListEmployees(CliContext& ctx) {
+    return RunInCompany(ctx, [&](Connection& c, SessionContext& s) {
+        try {
+            const QStringList employees = VisibleEmployees(c, s);
+            for (const QString& e : employees) ctx.Out << e << "\n";
+            ctx.Out << "Emp Size : " << employees.size() << "\n";
+        } catch (const DbError& e) {
+            ctx.Prompter.Error(e.Message);
+            return int(ExitStopped);
+        }
+        return int(ExitOk);
+    });
+}
+
+const RegisterCommand initCompany("init-company", "init-company CODE --name NAME", InitCompany);
+const RegisterCommand companies("companies", "companies", ListCompanies);
+const RegisterCommand session("session", "session   (opens --company and prints the session figures)", ShowSession);
+const RegisterCommand employees("employees", "employees (the visible employees of --user, as the main window counts)",
+                                ListEmployees);
+
+}  // namespace
+
+int RunInCompany(CliContext& ctx, const std::function<int(Connection& data, SessionContext& session)>& work) {
+    if (ctx.CompanyCode.isEmpty()) return ctx.Usage("this command needs --company CODE");
     QString warning;
     const QString temp = PrepareTempFolder(QDir::homePath(), &warning);
     if (!warning.isEmpty()) ctx.Prompter.Warning(warning);
-    CliFrontEnd frontEnd(ctx);
+    CliFrontEnd frontEnd(ctx, work);
     std::unique_ptr<Connection> data;
     OpenCompanyRequest request{&ctx.Settings, ctx.CompanyCode, temp};
     switch (OpenCompany(request, frontEnd, ctx.Prompter, ctx.Progress, data)) {
-    case OpenOutcome::Closed: return ExitOk;
+    case OpenOutcome::Closed: return frontEnd.Result;
     case OpenOutcome::NotOpened: return ExitUsage;
     case OpenOutcome::LoginRefused:
     case OpenOutcome::NoAccess: return ExitStopped;
@@ -116,9 +183,4 @@ int ShowSession(CliContext& ctx) {
     return ExitStopped;
 }
 
-const RegisterCommand initCompany("init-company", "init-company CODE --name NAME", InitCompany);
-const RegisterCommand companies("companies", "companies", ListCompanies);
-const RegisterCommand session("session", "session   (opens --company and prints the session figures)", ShowSession);
-
-}  // namespace
 }  // namespace ye::cli

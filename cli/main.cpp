@@ -11,7 +11,8 @@ using namespace ye::cli;
 namespace {
 void PrintHelp() {
     QTextStream err(stderr);
-    err << "usage: yearend-cli [--data-root DIR] [--ini FILE] [--company CODE] [--user ID] [--yes|--no] COMMAND ...\n"
+    err << "usage: yearend-cli [--data-root DIR] [--ini FILE] [--company CODE] [--user ID] [--query CODE] [--yes|--no] "
+           "COMMAND ...\n"
         << "The password of --user comes from YEAREND_PASSWORD, else it is asked on the terminal.\n\nCommands:\n";
     for (const auto& c : Commands()) err << "  " << c.Synopsis << "\n";
 }
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
             if (!value(iniPath)) return ctx.Usage("--ini needs a file");
         } else if (a == "--company") {
             if (!value(ctx.CompanyCode)) return ctx.Usage("--company needs a code");
+        } else if (a == "--query") {
+            if (!value(ctx.QueryCode)) return ctx.Usage("--query needs a code");
         } else if (a == "--user") {
             if (!value(ctx.UserId)) return ctx.Usage("--user needs an ID");
         } else if (a == "--yes") {

@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
     ye::gui::GuiPrompter prompter;
     ye::gui::ProgressWindow progress(prompter);
     ye::SystemClock clock;
-    ye::gui::GuiFrontEnd frontEnd(prompter, clock);
+    ye::gui::WindowRegistry registry;
+    ye::gui::RegisterAllWindows(registry);
+    ye::gui::GuiFrontEnd frontEnd(settings, prompter, progress, clock, registry);
     ye::gui::TFormCompany window(settings, frontEnd, prompter, progress);
     prompter.SetParent(&window);
     window.exec();

@@ -25,6 +25,7 @@ struct SessionContext {
     bool HideWageRight = false;
     bool ViewDataRight = false;
     bool AuditRight = false;
+    QString HideWageFlag;           // PASS.hidewage as stored: "T", "Q" or other
     SqlClause UserQueryClause;      // the user's restriction on employee queries
     SqlClause UserExclusionClause;  // the user's exclusion on employee queries
     SqlClause SelectionClause;      // the chosen selection; empty means all employees

@@ -27,6 +27,7 @@ StartupSettings ReadStartupSettings(const QString& programFolder, const QString&
     s.Server.User = ini.Value("SERVER", "USER");
     s.TablePassword = ini.Value("SETTING", "TABLEPASSWORD");
     s.DataLogin = ini.Value("SETTING", "DATALOGIN");
+    s.MaintenancePasswordHash = ini.Value("SETTING", "MAINTENANCEPASSWORD");
     return s;
 }
 

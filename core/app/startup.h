@@ -22,6 +22,7 @@ struct StartupSettings {
     ServerSettings Server;   // [SERVER] HOST, PORT, DATABASE, USER (PostgreSQL)
     QString TablePassword;   // [SETTING] TABLEPASSWORD; the SQLite and PostgreSQL stores ignore it
     QString DataLogin;       // [SETTING] DATALOGIN; the SQLite and PostgreSQL stores ignore it
+    QString MaintenancePasswordHash;  // [SETTING] MAINTENANCEPASSWORD: yescrypt hash, "" refuses that login
 };
 
 // Reads VORAN.ini of programFolder (or the file iniPath when not empty). A missing or

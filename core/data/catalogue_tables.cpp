@@ -178,7 +178,7 @@ std::vector<TableDef> BuildCompanyTables() {
             TextCol("CADDR2", 40), TextCol("CADDR3", 40), TextCol("CPOSTAL_CODE", 8),
             TextCol("CTEL_NO", 20), IntCol("NO_MTH_SALARY"), FloatCol("SDF"), AmountCol("SDF_MIN"),
             AmountCol("SDF_MAX"), TextCol("RESTDAY_FUND", 1), IntCol("RESTDAY_TAX"),
-            TextCol("DEDUCT_MID_CPF", 1), TextCol("AUDIT", 1), TextCol("MASTER", 20)},
+            TextCol("DEDUCT_MID_CPF", 1), TextCol("AUDIT", 1), TextCol("MASTER", 128)},
         UniqueKey({"YEAR"})));
 
     t.push_back(Table("Paypara2",
@@ -365,7 +365,7 @@ std::vector<TableDef> BuildCompanyTables() {
 
     // The rights flags keep the payroll product's lower-case names; "T" grants a right.
     t.push_back(Table("PASS",
-        {TextCol("ID", 8), TextCol("PASSWORD", 20), TextCol("hidewage", 1), TextCol("viewdata", 1),
+        {TextCol("ID", 8), TextCol("PASSWORD", 128), TextCol("hidewage", 1), TextCol("viewdata", 1),
             TextCol("audit", 1), TextCol("query", 1), IntCol("printer")},
         {}, {Order({"ID"})}));
 

@@ -1,46 +1,33 @@
 #include "gui/app/gui_front_end.h"
 
-#include "data/connection.h"
+#include "app/employees.h"
+#include "gui/app/TFormLogin.h"
+#include "gui/app/TFormMain.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLabel>
-#include <QStatusBar>
-#include <QVBoxLayout>
+#include <QPrinterInfo>
 
 namespace ye::gui {
 
-bool GuiFrontEnd::RunLogin(Connection&, SessionContext& session) {
-    session.UserId = "MASTER";
-    session.PrintDate = clock_.Today();
-    return true;
+bool GuiFrontEnd::RunLogin(Connection& data, SessionContext& session) {
+    LoginService login(data, prompter_,
+                       {settings_.MaintenancePasswordHash, static_cast<int>(QPrinterInfo::availablePrinterNames().size())});
+    TFormLogin dialog(login, session, clock_);
+    dialog.exec();
+    return dialog.Accepted();
 }
 
-void GuiFrontEnd::PrepareUserEmployees(Connection&, SessionContext&, Progress&) {}
+void GuiFrontEnd::PrepareUserEmployees(Connection& data, SessionContext& session, Progress& progress) {
+    ye::PrepareUserEmployees(data, session, progress, prompter_);
+}
 
-void GuiFrontEnd::OpenParameterSetup(Connection&, SessionContext& session) {
-    prompter_.Information(QStringLiteral("The IRAS parameters of %1 are incomplete.").arg(session.IncomeYearText));
+void GuiFrontEnd::OpenParameterSetup(Connection& data, SessionContext& session) {
+    WindowContext context{data, session, prompter_, progress_, clock_, nullptr};
+    registry_.Open(windows::IrasParameterSetup, context);
 }
 
 void GuiFrontEnd::ShowMainWindow(Connection& data, SessionContext& session) {
-    QDialog window;
-    window.setWindowTitle("Year End Program");
-    auto* form = new QFormLayout;
-    form->addRow("Company", new QLabel(session.CompanyCode + "  " + session.CompanyName));
-    form->addRow("Income year", new QLabel(session.IncomeYearText));
-    form->addRow("Year of assessment", new QLabel(session.AssessmentYearText));
-    form->addRow("Data", new QLabel(data.Description()));
-    form->addRow("Temp folder", new QLabel(session.TempFolder));
-    auto* status = new QStatusBar;
-    status->addWidget(new QLabel("User ID :" + session.UserId));
-    status->addWidget(new QLabel("Query: " + session.SelectionName));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-    layout->addWidget(status);
+    TFormMain window(data, session, prompter_, progress_, clock_, registry_);
+    window.Prepare();
     window.exec();
 }
 

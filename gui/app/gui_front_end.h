@@ -1,9 +1,9 @@
 #pragma once
 // The desktop's side of opening a company: the login dialog, the employee preparation, the
-// IRAS Parameter Setup and the main window. Windows that later work replaces are stand-ins
-// here: the login accepts the user "MASTER" and the main window shows the session figures.
+// IRAS Parameter Setup and the main window.
 
 #include "app/open_company.h"
+#include "gui/app/window_registry.h"
 #include "util/clock.h"
 
 class QWidget;
@@ -12,15 +12,20 @@ namespace ye::gui {
 
 class GuiFrontEnd : public CompanyFrontEnd {
 public:
-    GuiFrontEnd(Prompter& prompter, const Clock& clock) : prompter_(prompter), clock_(clock) {}
+    GuiFrontEnd(const StartupSettings& settings, Prompter& prompter, Progress& progress, const Clock& clock,
+                const WindowRegistry& registry)
+        : settings_(settings), prompter_(prompter), progress_(progress), clock_(clock), registry_(registry) {}
     bool RunLogin(Connection& data, SessionContext& session) override;
     void PrepareUserEmployees(Connection& data, SessionContext& session, Progress& progress) override;
     void OpenParameterSetup(Connection& data, SessionContext& session) override;
     void ShowMainWindow(Connection& data, SessionContext& session) override;
 
 private:
+    const StartupSettings& settings_;
     Prompter& prompter_;
+    Progress& progress_;
     const Clock& clock_;
+    const WindowRegistry& registry_;
 };
 
 }  // namespace ye::gui

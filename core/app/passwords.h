@@ -1,0 +1,19 @@
+#pragma once
+// Passwords are kept as salted slow hashes (yescrypt, "$y$..."). A value stored in clear by
+// an older payroll database is still accepted and is replaced by its hash at the first
+// successful login.
+
+#include <QString>
+
+namespace ye {
+
+// A new yescrypt hash of password with a fresh random salt. Throws std::runtime_error when
+// the system cannot hash.
+QString HashPassword(const QString& password);
+// True when stored is a hash made by HashPassword (or another crypt(3) hash).
+bool IsPasswordHash(const QString& stored);
+// Whether entered matches stored (a hash, or a clear value of an older database), compared
+// in constant time. An empty stored value never matches.
+bool PasswordMatches(const QString& stored, const QString& entered);
+
+}  // namespace ye

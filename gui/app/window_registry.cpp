@@ -1,0 +1,29 @@
+#include "gui/app/window_registry.h"
+
+#include "gui/app/TFormBonusRecord.h"
+#include "gui/setup/TFormCodeSetup.h"
+
+namespace ye::gui {
+
+QString windows::PrintDialog(int printMode) { return QStringLiteral("IR8A Form Dialog/%1").arg(printMode); }
+
+void WindowRegistry::Open(const QString& name, WindowContext& context) const {
+    const auto it = openers_.constFind(name);
+    if (it == openers_.constEnd()) {
+        QString caption = name;
+        caption.replace(QLatin1Char('/'), QLatin1Char(' '));
+        context.Prompt.Information(QStringLiteral("\"%1\" is not available in this version yet.").arg(caption.trimmed()));
+        return;
+    }
+    (*it)(context);
+}
+
+void RegisterAllWindows(WindowRegistry& registry) {
+    registry.Set(windows::NationalityCodeSetup, [](WindowContext& w) {
+        TFormCodeSetup dialog(w.Data, w.Prompt, w.Parent);
+        dialog.exec();
+    });
+    registry.Set("Bonus Record", [](WindowContext& w) { OpenBonusRecord(w); });
+}
+
+}  // namespace ye::gui
