@@ -8,7 +8,8 @@ namespace ye {
 
 QString ConditionTypeOf(const QString& field) {
     const QString f = field.trimmed().toUpper();
-    if (IsEmpservNumberField(f)) return "N";
+    // "N" compares the EMPLOYEE column; the figures prepared at login are kept with "F".
+    if (IsEmpservNumberField(f)) return "F";
     if (IsEmpservTextField(f)) return "A";
     if (f == "EFFECTIVE_DATE" || f == "PAYMENT_DATE") return "D";
     const TableDef* employee = FindTable("EMPLOYEE");

@@ -5,7 +5,8 @@
 
 namespace ye {
 
-// The TYPE a condition row gets for a field: "N" for numbers, "D" for dates, "A" for texts.
+// The TYPE a condition row gets for a field: "N" for EMPLOYEE numbers, "F" for the figures
+// prepared at login (AGE, LEN_OF_SVS_MTH, ...), "D" for dates, "A" for texts.
 QString ConditionTypeOf(const QString& field);
 
 // Replaces the selection code (header and rows) in one transaction. Throws DbError.

@@ -5,14 +5,12 @@
 
 namespace ye::gui {
 
-QString windows::PrintDialog(int printMode) { return QStringLiteral("IR8A Form Dialog/%1").arg(printMode); }
+QString windows::PrintDialog(int printMode) { return QStringLiteral("IR8A Form Dialog (mode %1)").arg(printMode); }
 
 void WindowRegistry::Open(const QString& name, WindowContext& context) const {
     const auto it = openers_.constFind(name);
     if (it == openers_.constEnd()) {
-        QString caption = name;
-        caption.replace(QLatin1Char('/'), QLatin1Char(' '));
-        context.Prompt.Information(QStringLiteral("\"%1\" is not available in this version yet.").arg(caption.trimmed()));
+        context.Prompt.Information(QStringLiteral("\"%1\" is not available in this version yet.").arg(name.trimmed()));
         return;
     }
     (*it)(context);

@@ -26,12 +26,12 @@ struct WindowContext {
 
 using WindowOpener = std::function<void(WindowContext&)>;
 
-// Names of the windows (their captions; the print dialog by mode "IR8A Form Dialog/<mode>").
+// Names of the windows (their captions; the print dialog by mode "IR8A Form Dialog (mode N)").
 namespace windows {
 inline const char* const TaxLineSetup = "Allowance / Deduction Code Maintenance";
 inline const char* const IrasParameterSetup = "IRAS Parameter Setup";
 inline const char* const LinkedEmployees = "Linked Employee data record";
-inline const char* const LinkedEmployeesGenerate = "Linked Employee data record/GenerateIfEmpty";
+inline const char* const LinkedEmployeesGenerate = "Linked Employee data record (generate when empty)";
 inline const char* const PeriodInitialize = "Period Initialize";
 inline const char* const AdditionalEmployeeRecord = "Additional Employee Record";
 inline const char* const ModifyIr8s = "IR8S FORM";
@@ -42,7 +42,7 @@ inline const char* const StockOption = "Stock Option Data Entry";
 inline const char* const GlobalUpdate = "Global Employee Update ";
 inline const char* const VoluntaryReport = "CPF Voluntary Report";
 inline const char* const PayHistoryReport = "Reports  Parameter";
-inline const char* const PayHistoryGenerate = "Reports  Parameter/Generate";
+inline const char* const PayHistoryGenerate = "Reports  Parameter (generate)";
 inline const char* const Appendix8bReport = "Report Printing";
 inline const char* const CpfVarianceReport = "CPF Excess/Short";
 inline const char* const MailEIras = "Mail E - IRAS";

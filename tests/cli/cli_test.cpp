@@ -1,9 +1,13 @@
 // yearend-cli as a user runs it: command, exit code, standard output and standard error.
 
+#include "app/startup.h"
+#include "data/query.h"
+#include "tests/support/small_company.h"
 #include "tests/support/test_store.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using ye::test::TempDir;
@@ -16,15 +20,25 @@ struct Result {
     QString err;
 };
 
-Result RunCli(const QStringList& args) {
+Result RunCli(const QStringList& args, const QString& password = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("YEAREND_INI");
+    env.remove("YEAREND_PASSWORD");
+    if (!password.isNull()) env.insert("YEAREND_PASSWORD", password);
     p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("YEAREND_CLI"), args);
     if (!p.waitForFinished(60000)) return {-1, {}, "timed out"};
     return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
             QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+// Fills the company database that init-company made with the small company.
+void FillCompany(const ye::StartupSettings& settings, const QString& code) {
+    QString error;
+    auto c = ye::OpenCompanyData(settings, code, false, &error);
+    ASSERT_TRUE(c) << error.toStdString();
+    ye::test::FillSmallCompany(*c);
 }
 
 TEST(CliTest, InitCompanyThenListAndOpen) {
@@ -47,11 +61,81 @@ TEST(CliTest, InitCompanyThenListAndOpen) {
     EXPECT_TRUE(lines[2].startsWith("ZED       Zed Trading"));
     EXPECT_EQ(lines[3], "Total Staff : 0");
 
-    r = RunCli({"--data-root", root.Path(), "--company", "ACME", "session"});
+    ye::StartupSettings settings;
+    settings.DataRoot = root.Path();
+    FillCompany(settings, "ACME");
+    r = RunCli({"--data-root", root.Path(), "--company", "ACME", "session"}, "master-pass");
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("Income year        : 2014"));
-    EXPECT_TRUE(r.out.contains("Year of assessment : 2015"));
-    EXPECT_TRUE(r.out.contains("IRAS parameters    : incomplete"));
+    EXPECT_TRUE(r.out.contains("Caption            : 2015 ASSESSMENT FOR YEAR 2014 INCOME.  [Small Co Pte Ltd]"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("User ID :MASTER\nEmp Size : 4\nQuery: ALL\n")) << r.out.toStdString();
+}
+
+TEST(CliTest, EmployeesPrintsWhatTheWindowCounts) {
+    TempDir root;
+    ASSERT_EQ(RunCli({"--data-root", root.Path(), "init-company", "SMALL", "--name", "Small"}).exitCode, 0);
+    ye::StartupSettings settings;
+    settings.DataRoot = root.Path();
+    FillCompany(settings, "SMALL");
+    const QStringList base{"--data-root", root.Path(), "--company", "SMALL"};
+
+    Result r = RunCli(base + QStringList{"--user", "ANN", "employees"}, "ann-pass");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "E001\nE003\nE006\nEmp Size : 3\n");
+    r = RunCli(base + QStringList{"--user", "ANN", "--query", "OLDIES", "employees"}, "ann-pass");
+    EXPECT_EQ(r.out, "E003\nEmp Size : 1\n");
+    r = RunCli(base + QStringList{"--query", "TERM", "employees"}, "master-pass");
+    EXPECT_EQ(r.out, "E003\nEmp Size : 1\n") << r.err.toStdString();
+
+    struct Case {
+        const char* name;
+        QStringList args;
+        const char* password;
+        int exitCode;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"wrong password", {"--user", "ANN", "employees"}, "nope", 1, "Invalid Pasword !\n"},
+        {"unknown user", {"--user", "ZED", "employees"}, "x", 1, "Invalid ID !\n"},
+        {"both menus denied", {"--user", "CAT", "employees"}, "cat-pass", 1,
+         "Sorry, You do not have the access right to run the IRAS program!\n"},
+        {"unknown query", {"--query", "NOPE", "employees"}, "master-pass", 2,
+         "Query \"NOPE\" is not a saved selection.\n"},
+    };
+    for (const auto& c : cases) {
+        r = RunCli(base + c.args, c.password);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_FALSE(r.out.contains("Emp Size")) << c.name;
+    }
+}
+
+TEST(CliTest, InitCompanyOnTheServerStore) {
+    if (!ye::test::PostgresAvailable()) {
+        if (qEnvironmentVariable("YEAREND_REQUIRE_PG") == "1") FAIL() << "PostgreSQL test cluster not running";
+        GTEST_SKIP() << "PostgreSQL test cluster not running: server-store case SKIPPED";
+    }
+    TempDir program;
+    QFile ini(program.File("VORAN.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[SETTING]\nSERVERTYPE=REMOTE\n");
+    ini.close();
+    const QString code = QStringLiteral("P%1").arg(QRandomGenerator::global()->bounded(1000000));
+    const QStringList base{"--ini", program.File("VORAN.ini")};
+    Result r = RunCli(base + QStringList{"init-company", code, "--name", "Server Co"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ye::StartupSettings settings;
+    settings.Remote = true;
+    FillCompany(settings, code);
+    r = RunCli(base + QStringList{"--company", code, "--user", "ANN", "employees"}, "ann-pass");
+    EXPECT_EQ(r.out, "E001\nE003\nE006\nEmp Size : 3\n") << r.err.toStdString();
+    r = RunCli(base + QStringList{"companies"});
+    EXPECT_TRUE(r.out.contains(code)) << r.out.toStdString();
+    QString error;
+    auto list = ye::OpenCompanyList(settings, false, &error);
+    ASSERT_TRUE(list) << error.toStdString();
+    ye::Execute(*list, "DROP SCHEMA IF EXISTS \"" + ye::CompanySchemaName(code) + "\" CASCADE");
+    ye::Execute(*list, "DELETE FROM mcompany WHERE COMPANY_CODE = :C", {{"C", code}});
 }
 
 TEST(CliTest, BadInputGetsAClearErrorAndExitCode) {
@@ -69,7 +153,7 @@ TEST(CliTest, BadInputGetsAClearErrorAndExitCode) {
          "company code \"../X\""},
         {"missing name", {"--data-root", root.Path(), "init-company", "ACME"}, 2, "needs --name"},
         {"no company list", {"--data-root", root.Path(), "companies"}, 2, "Database file not found:"},
-        {"session without company", {"--data-root", root.Path(), "session"}, 2, "session needs --company"},
+        {"session without company", {"--data-root", root.Path(), "session"}, 2, "needs --company"},
     };
     for (const auto& c : cases) {
         const Result r = RunCli(c.args);

@@ -9,6 +9,14 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Readable texts in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << "{";
+    for (const QString& s : list) *os << " \"" << s.toStdString() << "\"";
+    *os << " }";
+}
+
 namespace ye::test {
 
 bool PostgresAvailable();

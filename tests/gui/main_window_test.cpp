@@ -1,0 +1,184 @@
+#include "app/company_list.h"
+#include "app/employees.h"
+#include "app/login.h"
+#include "data/query.h"
+#include "data/schema.h"
+#include "gui/app/TFormLogin.h"
+#include "gui/app/TFormMain.h"
+#include "gui/app/TFormQueryGenerator.h"
+#include "gui/setup/TFormCodeSetup.h"
+#include "tests/support/small_company.h"
+#include "tests/support/test_store.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace ye;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString why;
+        store = ye::test::TestStore::Create(StoreKind::Sqlite, true, &why);
+        ASSERT_TRUE(store) << why.toStdString();
+        ye::test::FillSmallCompany(store->Conn());
+    }
+    void LogIn(const QString& id, const QString& password) {
+        LoginService login(store->Conn(), prompter, {{}, 0});
+        ASSERT_EQ(login.PressLogin(id, password, clock.Today(), session), LoginStep::Accepted);
+        SilentProgress p;
+        ASSERT_TRUE(PrepareUserEmployees(store->Conn(), session, p, prompter));
+    }
+
+    std::unique_ptr<ye::test::TestStore> store;
+    SessionContext session;
+    RecordingPrompter prompter;
+    SilentProgress progress;
+    FixedClock clock{QDateTime(QDate(2015, 2, 27), QTime(9, 0))};
+    gui::WindowRegistry registry;
+};
+
+TEST_F(MainWindowTest, RestrictedUserSeesCaptionPanelsAndCountChangesWithTheSelection) {
+    LogIn("ANN", "ann-pass");
+    gui::TFormMain window(store->Conn(), session, prompter, progress, clock, registry);
+    window.Prepare();
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "2015 ASSESSMENT FOR YEAR 2014 INCOME.  [Small Co Pte Ltd]");
+    EXPECT_EQ(window.UserPanelText(), "User ID :ANN");
+    EXPECT_EQ(window.SizePanelText(), "Emp Size : 3");
+    EXPECT_EQ(window.QueryPanelText(), "Query: ALL");
+    EXPECT_FALSE(window.EIrasMenu()->menuAction()->isVisible());
+    for (const char* b : {"1.) Tax Line Setup", "2.) IRAS Settings", "3.) Recalculate CPF *", "4.) IR8A Report",
+                          "5.) e-Submission", "Appendix 8A", "IR8S Report", "Benefits In Kind", "Modify IR8S ",
+                          "MOSQ Setup", "Voluntary CPF Setup", "Shares Option", "Global Allowance", "Reports",
+                          "CPF Excess/Short", "&Query"})
+        EXPECT_NE(window.Button(b), nullptr) << b;
+
+    QStringList offered;
+    window.Chooser = [&](const gui::LookupSpec& spec, QWidget*) -> std::optional<int> {
+        for (const auto& row : spec.Rows) offered << row[0];
+        return offered.indexOf("OLDIES");
+    };
+    window.QuerySelection();
+    EXPECT_EQ(offered, QStringList({"INJECT", "ITONLY", "OLDIES", "TERM"}));
+    EXPECT_EQ(window.QueryPanelText(), "Query : OLDIES (AR)");
+    EXPECT_EQ(window.SizePanelText(), "Emp Size : 1");
+
+    // Cancelling clears the selection while the panel still names the previous query.
+    window.Chooser = [](const gui::LookupSpec&, QWidget*) -> std::optional<int> { return std::nullopt; };
+    window.QuerySelection();
+    EXPECT_TRUE(session.SelectionClause.IsEmpty());
+    EXPECT_EQ(window.QueryPanelText(), "Query : OLDIES (AR)");
+
+    // F9 shows the bonus record and FORM E commands.
+    EXPECT_FALSE(window.Action("Modify Bonus Record")->isVisible());
+    QTest::keyClick(&window, Qt::Key_F9);
+    EXPECT_TRUE(window.Action("Modify Bonus Record")->isVisible());
+    EXPECT_TRUE(window.Action("FORM E")->isVisible());
+
+    // A window that is not built yet says so.
+    prompter.Clear();
+    QTest::mouseClick(window.Button("1.) Tax Line Setup"), Qt::LeftButton);
+    EXPECT_EQ(prompter.Texts(),
+              QStringList({"\"Allowance / Deduction Code Maintenance\" is not available in this version yet."}));
+}
+
+TEST_F(MainWindowTest, EIrasCommandsAndTheirCleanUps) {
+    Execute(store->Conn(), "INSERT INTO CUSTOM (MODULE, PARAMETER, PARAMETER_VALUE) VALUES ('X', 'E-IR8A', 'Y')");
+    Execute(store->Conn(), "INSERT INTO E_IRAS (EMPNO, YEAR, TYPE) VALUES ('', '2014', 'A')");
+    Execute(store->Conn(), "INSERT INTO E_IRAS (EMPNO, YEAR, TYPE) VALUES ('E001', '2014', 'A')");
+    Execute(store->Conn(), "INSERT INTO E_IRAS (EMPNO, YEAR, TYPE) VALUES ('E001', '2013', 'A')");
+    LogIn("MASTER", "master-pass");
+    gui::TFormMain window(store->Conn(), session, prompter, progress, clock, registry);
+    window.Prepare();
+    EXPECT_TRUE(window.EIrasMenu()->menuAction()->isVisible());
+    window.Action("E - IR8A Report")->trigger();
+    EXPECT_EQ(SelectRows(store->Conn(), "SELECT * FROM E_IRAS").size(), 2u);
+
+    prompter.QueueAnswers({false});
+    window.Action("Clear All E-IRAS Records")->trigger();
+    EXPECT_EQ(SelectRows(store->Conn(), "SELECT * FROM E_IRAS").size(), 2u);
+    prompter.Clear();
+    window.Action("Clear All E-IRAS Records")->trigger();
+    ASSERT_EQ(prompter.Entries().size(), 2u);
+    EXPECT_EQ(prompter.Entries()[0].Text, "You are about to clear all records in E-IRAS database. Are you sure ?");
+    EXPECT_EQ(prompter.Entries()[0].Title, "Clear confirmation..");
+    EXPECT_EQ(prompter.Entries()[1].Text, "Success");
+    const auto left = SelectRows(store->Conn(), "SELECT YEAR FROM E_IRAS");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].Text("YEAR"), "2013");
+}
+
+TEST_F(MainWindowTest, MissingYearRowsAreReported) {
+    Execute(store->Conn(), "DELETE FROM IR8APARA");
+    LogIn("MASTER", "master-pass");
+    Execute(store->Conn(), "DELETE FROM PAYPARA1");
+    prompter.Clear();
+    gui::TFormMain window(store->Conn(), session, prompter, progress, clock, registry);
+    window.Prepare();
+    EXPECT_EQ(prompter.Texts(), QStringList({"Unable to Locate Company Year 2014",
+                                             "IRAS Parameter not defined!. Please update the setup."}));
+    EXPECT_EQ(window.windowTitle(), "2015 ASSESSMENT FOR YEAR 2014 INCOME.  []");
+}
+
+TEST_F(MainWindowTest, LoginDialogCountsItsPresses) {
+    LoginService login(store->Conn(), prompter, {{}, 0});
+    gui::TFormLogin dialog(login, session, clock);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Login Dialog");
+    EXPECT_EQ(dialog.IdEdit()->text(), "MASTER");
+    EXPECT_EQ(dialog.PrintDateEdit()->date(), QDate(2015, 2, 27));
+    dialog.IdEdit()->clear();
+    QTest::keyClicks(dialog.IdEdit(), "bob");
+    EXPECT_EQ(dialog.IdEdit()->text(), "BOB");
+    QTest::keyClicks(dialog.PasswordEdit(), "wrong");
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(dialog.LoginButton(), Qt::LeftButton);
+    EXPECT_EQ(prompter.Texts(), QStringList({"Invalid Pasword !", "Invalid Pasword !", "Invalid Pasword !"}));
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.PasswordEdit()->setText("bob-pass");
+    QTest::mouseClick(dialog.LoginButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Accepted());
+}
+
+TEST_F(MainWindowTest, NationalityMappingFillsFromTheListAndRefusesUnknownCodes) {
+    auto& c = store->Conn();
+    Execute(c, "INSERT INTO CODE (CODE, CATEGORY, \"desc\") VALUES ('SG', 'NAT', 'Singaporean')");
+    Execute(c, "INSERT INTO CODE (CODE, CATEGORY, \"desc\") VALUES ('MY', 'NAT', 'Malaysian')");
+    Execute(c, "INSERT INTO CODE (CODE, CATEGORY, \"desc\", N1CLAIM) VALUES ('IN', 'NAT', 'Indian', '999')");
+    Execute(c, "INSERT INTO CODE (CODE, CATEGORY, \"desc\") VALUES ('XX', 'NAT', 'Unknown')");
+    Execute(c, "INSERT INTO IR8ACODE (NATIONAL_CODE, CODE) VALUES ('SG', '301')");
+    Execute(c, "INSERT INTO IR8ACODE (NATIONAL_CODE, CODE) VALUES ('IN', '503')");
+    Execute(c, "INSERT INTO IR8ACODE (NATIONAL_CODE, CODE) VALUES ('XX', '')");
+    for (const char* row : {"('301', 'SINGAPORE CITIZEN', 'SINGAPORE')", "('304', 'MALAYSIAN', 'MALAYSIA')",
+                            "('503', 'INDIAN', 'INDIA')"})
+        Execute(c, QString("INSERT INTO IRAS_NAT_2007 (IRAS_NAT_CODE, NATIONALITY, COUNTRY) VALUES ") + row);
+    gui::TFormCodeSetup dialog(c, prompter);
+    auto mapping = [&] {
+        QStringList out;
+        for (const auto& r : NationalityRows(c)) out << r.Code + "=" + r.IrasCode;
+        return out;
+    };
+    // IR8ACODE fills SG; IN keeps its own mapping; XX maps to an empty code and stays unmapped.
+    EXPECT_EQ(mapping(), QStringList({"IN=999", "MY=", "SG=301", "XX="}));
+    auto* model = dialog.Grid()->model();
+    model->setData(model->index(1, 2), "304");  // MY
+    dialog.Grid()->setCurrentIndex(model->index(2, 0));
+    EXPECT_EQ(mapping(), QStringList({"IN=999", "MY=304", "SG=301", "XX="}));
+    model->setData(model->index(3, 2), "777");  // not an IRAS code
+    prompter.QueueAnswers({true});
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(prompter.Texts(), QStringList({"Save changes ?"}));
+    EXPECT_EQ(mapping(), QStringList({"IN=999", "MY=304", "SG=301", "XX="}));
+}
+
+}  // namespace
