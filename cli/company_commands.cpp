@@ -3,6 +3,7 @@
 #include "app/company_list.h"
 #include "app/employees.h"
 #include "app/login.h"
+#include "app/passwords.h"
 #include "app/main_window.h"
 #include "app/open_company.h"
 #include "cli/cli_context.h"
@@ -158,9 +159,18 @@ int ListEmployees(CliContext& ctx) {
     });
 }
 
+int PrintPasswordHash(CliContext& ctx) {
+    const QString password = ctx.Password();
+    if (password.isEmpty()) return ctx.Usage("hash-password needs a password (YEAREND_PASSWORD or the terminal)");
+    ctx.Out << HashPassword(password) << "\n";
+    return ExitOk;
+}
+
 const RegisterCommand initCompany("init-company", "init-company CODE --name NAME", InitCompany);
 const RegisterCommand companies("companies", "companies", ListCompanies);
 const RegisterCommand session("session", "session   (opens --company and prints the session figures)", ShowSession);
+const RegisterCommand hashPassword("hash-password", "hash-password (the hash of a password, for VORAN.ini)",
+                                   PrintPasswordHash);
 const RegisterCommand employees("employees", "employees (the visible employees of --user, as the main window counts)",
                                 ListEmployees);
 

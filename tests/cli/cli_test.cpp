@@ -1,5 +1,6 @@
 // yearend-cli as a user runs it: command, exit code, standard output and standard error.
 
+#include "app/passwords.h"
 #include "app/startup.h"
 #include "data/query.h"
 #include "tests/support/small_company.h"
@@ -136,6 +137,16 @@ TEST(CliTest, InitCompanyOnTheServerStore) {
     ASSERT_TRUE(list) << error.toStdString();
     ye::Execute(*list, "DROP SCHEMA IF EXISTS \"" + ye::CompanySchemaName(code) + "\" CASCADE");
     ye::Execute(*list, "DELETE FROM mcompany WHERE COMPANY_CODE = :C", {{"C", code}});
+}
+
+TEST(CliTest, HashPasswordMakesAHashTheMaintenanceLoginAccepts) {
+    const Result r = RunCli({"hash-password"}, "1234abcd56");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString hash = r.out.trimmed();
+    EXPECT_TRUE(hash.startsWith("$y$"));
+    EXPECT_TRUE(ye::PasswordMatches(hash, "1234abcd56"));
+    EXPECT_FALSE(ye::PasswordMatches(hash, "1234abcd57"));
+    EXPECT_EQ(RunCli({"hash-password"}, "").exitCode, 2);
 }
 
 TEST(CliTest, BadInputGetsAClearErrorAndExitCode) {

@@ -130,6 +130,33 @@ TEST_F(MainWindowTest, MissingYearRowsAreReported) {
     EXPECT_EQ(window.windowTitle(), "2015 ASSESSMENT FOR YEAR 2014 INCOME.  []");
 }
 
+TEST_F(MainWindowTest, SelectCompanyCountsThatCompanysPayAndCancelRestoresTheName) {
+    auto& c = store->Conn();
+    Execute(c, "INSERT INTO Paypara2 (CODE, COMPANY) VALUES ('P1', 'Small Co Branch One')");
+    for (const char* emp : {"E001", "E006"})
+        Execute(c, "INSERT INTO P_HTRX (PERIOD, CYCLE, EMPCODE, COMPANY) VALUES ('201403', 'E', :E, 'P1')", {{"E", emp}});
+    Execute(c, "INSERT INTO P_HTRX (PERIOD, CYCLE, EMPCODE, COMPANY) VALUES ('201404', 'E', 'E001', 'P1')");
+    Execute(c, "INSERT INTO P_HTRX (PERIOD, CYCLE, EMPCODE, COMPANY) VALUES ('201312', 'E', 'E002', 'P1')");
+    LogIn("MASTER", "master-pass");
+    session.SelectCompanyEnabled = true;
+    gui::TFormMain window(c, session, prompter, progress, clock, registry);
+    window.Prepare();
+    EXPECT_TRUE(window.Action("Select Company")->isVisible());
+    window.Chooser = [](const gui::LookupSpec& spec, QWidget*) -> std::optional<int> {
+        EXPECT_EQ(spec.Headers, QStringList({"Company", "CODE"}));
+        return 0;
+    };
+    window.SelectCompany();
+    EXPECT_EQ(window.windowTitle(), "Small Co Branch One");
+    EXPECT_EQ(session.CompanyCode, "P1");
+    EXPECT_EQ(window.SizePanelText(), "Emp Size : 2");
+    window.Chooser = [](const gui::LookupSpec&, QWidget*) -> std::optional<int> { return std::nullopt; };
+    window.SelectCompany();
+    EXPECT_EQ(window.windowTitle(), "Small Co Pte Ltd");
+    EXPECT_TRUE(session.PayrollCompanyFilter.isEmpty());
+    EXPECT_EQ(window.SizePanelText(), "Emp Size : 4");
+}
+
 TEST_F(MainWindowTest, LoginDialogCountsItsPresses) {
     LoginService login(store->Conn(), prompter, {{}, 0});
     gui::TFormLogin dialog(login, session, clock);
