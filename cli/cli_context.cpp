@@ -1,5 +1,6 @@
 #include "cli/cli_context.h"
 
+#include <QRegularExpression>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -70,6 +71,15 @@ bool CliContext::TakeFlag(const QString& name) { return Args.removeAll(name) > 0
 int CliContext::Usage(const QString& text) {
     PrintLine(QStringLiteral("yearend-cli: ") + text);
     return ExitUsage;
+}
+
+bool ValidCompanyCode(const QString& code) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-]{1,8}$"));
+    return re.match(code).hasMatch();
+}
+
+QString BadCompanyCodeText(const QString& code) {
+    return QStringLiteral("company code \"%1\": use 1 to 8 letters, digits, \"_\" or \"-\"").arg(code);
 }
 
 std::vector<CliCommand>& Commands() {

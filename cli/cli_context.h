@@ -64,6 +64,11 @@ struct CliContext {
 // Returns work's exit code, or the code of the step that stopped.
 int RunInCompany(CliContext& ctx, const std::function<int(Connection& data, SessionContext& session)>& work);
 
+// A code is a folder name and a schema name: letters, digits, "_" and "-", at most 8.
+bool ValidCompanyCode(const QString& code);
+// The usage text for a code that ValidCompanyCode refuses.
+QString BadCompanyCodeText(const QString& code);
+
 struct CliCommand {
     QString Name;
     QString Synopsis;

@@ -11,24 +11,17 @@
 #include "data/schema.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 namespace ye::cli {
 
 namespace {
-
-// A code is a folder name and a schema name: letters, digits, "_" and "-", at most 8.
-bool ValidCompanyCode(const QString& code) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-]{1,8}$"));
-    return re.match(code).hasMatch();
-}
 
 int InitCompany(CliContext& ctx) {
     const auto name = ctx.TakeOption("--name");
     if (ctx.Args.size() != 1) return ctx.Usage("init-company CODE --name NAME");
     const QString code = ctx.Args.first();
     if (!ValidCompanyCode(code))
-        return ctx.Usage(QStringLiteral("company code \"%1\": use 1 to 8 letters, digits, \"_\" or \"-\"").arg(code));
+        return ctx.Usage(BadCompanyCodeText(code));
     if (!name || name->trimmed().isEmpty()) return ctx.Usage("init-company needs --name NAME");
     QString error;
     auto list = OpenCompanyList(ctx.Settings, true, &error);

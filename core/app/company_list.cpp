@@ -30,6 +30,11 @@ void SaveCompanyEntry(Connection& list, const QString& code, const QString& name
     t.Commit();
 }
 
+void SaveCompanyStaff(Connection& list, const QString& code, qint64 totalStaff) {
+    Execute(list, QStringLiteral("UPDATE mcompany SET TOTAL_STAFF = :STAFF WHERE COMPANY_CODE = :CODE"),
+            {{QStringLiteral("CODE"), code}, {QStringLiteral("STAFF"), totalStaff}});
+}
+
 void CompanyListModel::SetCompanies(std::vector<CompanyEntry> companies) {
     beginResetModel();
     companies_ = std::move(companies);

@@ -22,6 +22,9 @@ qint64 TotalStaffOf(const std::vector<CompanyEntry>& companies);
 // Adds or updates the mcompany row of code. Throws DbError.
 void SaveCompanyEntry(Connection& list, const QString& code, const QString& name);
 
+// Sets the "Staff No" (TOTAL_STAFF) of the mcompany row of code. Throws DbError.
+void SaveCompanyStaff(Connection& list, const QString& code, qint64 totalStaff);
+
 // Columns "Code", "Company Name", "Staff No".
 class CompanyListModel : public QAbstractTableModel {
     Q_OBJECT

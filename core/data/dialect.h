@@ -26,7 +26,7 @@ public:
     StoreKind Kind() const { return kind_; }
 
     QString ColumnTypeSql(const ColumnDef& column) const;
-    // CREATE TABLE IF NOT EXISTS and its indexes, one statement per entry.
+    // CREATE TABLE IF NOT EXISTS first, then its indexes, one statement per entry.
     QStringList CreateTableSql(const TableDef& table) const;
 
     // Values as the store wants them bound.

@@ -6,19 +6,33 @@
 namespace ye {
 
 namespace {
-void CreateTables(Connection& c, const std::vector<const TableDef*>& tables) {
+enum class Part { TableAndIndexes, TableOnly, IndexesOnly };
+
+void CreateTables(Connection& c, const std::vector<const TableDef*>& tables, Part part = Part::TableAndIndexes) {
     Transaction t(c);
-    for (const TableDef* table : tables)
-        for (const QString& sql : c.SqlDialect().CreateTableSql(*table)) Execute(c, sql);
+    for (const TableDef* table : tables) {
+        const QStringList statements = c.SqlDialect().CreateTableSql(*table);
+        for (int i = 0; i < statements.size(); ++i) {
+            const bool isTable = i == 0;
+            if ((isTable && part == Part::IndexesOnly) || (!isTable && part == Part::TableOnly)) continue;
+            Execute(c, statements[i]);
+        }
+    }
     t.Commit();
+}
+
+std::vector<const TableDef*> AllCompanyTables() {
+    std::vector<const TableDef*> tables;
+    for (const auto& t : CompanyTables()) tables.push_back(&t);
+    return tables;
 }
 }  // namespace
 
-void CreateCompanyTables(Connection& c) {
-    std::vector<const TableDef*> tables;
-    for (const auto& t : CompanyTables()) tables.push_back(&t);
-    CreateTables(c, tables);
-}
+void CreateCompanyTables(Connection& c) { CreateTables(c, AllCompanyTables()); }
+
+void CreateCompanyTablesWithoutIndexes(Connection& c) { CreateTables(c, AllCompanyTables(), Part::TableOnly); }
+
+void CreateCompanyIndexes(Connection& c) { CreateTables(c, AllCompanyTables(), Part::IndexesOnly); }
 
 void CreateCompanyListTable(Connection& c) { CreateTables(c, {&CompanyListTable()}); }
 

@@ -10,6 +10,10 @@ namespace ye {
 // Creates every company table that is missing (existing tables are left alone), in one
 // transaction. Throws DbError with the engine's message.
 void CreateCompanyTables(Connection& c);
+// For bulk loads: the missing company tables without their indexes, then (after the rows are
+// in) every index that is missing. Together they make what CreateCompanyTables makes.
+void CreateCompanyTablesWithoutIndexes(Connection& c);
+void CreateCompanyIndexes(Connection& c);
 // Creates the company list table when it is missing.
 void CreateCompanyListTable(Connection& c);
 // Tables of the catalogue that the database lacks, in catalogue order.

@@ -16,6 +16,8 @@ public:
     // Lets pending events run, advances the bar; false when the user asked to stop.
     virtual bool Step() = 0;
     virtual void Close() = 0;
+    // Replaces the message line without touching the bar.
+    virtual void SetMessage(const QString& message) { (void)message; }
 };
 
 inline void ShowProgress(Progress& p, int max, const QString& message) { p.Show(max, message); }
@@ -39,6 +41,7 @@ public:
         return true;
     }
     void Close() override { Visible = false; }
+    void SetMessage(const QString& message) override { Message = message; }
 
     int Maximum = 0;
     int Position = 0;

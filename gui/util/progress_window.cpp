@@ -38,6 +38,11 @@ bool ProgressWindow::Step() {
 
 void ProgressWindow::Close() { hide(); }
 
+void ProgressWindow::SetMessage(const QString& message) {
+    message_->setText(message);
+    message_->repaint();
+}
+
 QString ProgressWindow::Message() const { return message_->text(); }
 int ProgressWindow::Position() const { return bar_->value(); }
 

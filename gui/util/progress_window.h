@@ -20,6 +20,7 @@ public:
     void Reset() override;
     bool Step() override;
     void Close() override;
+    void SetMessage(const QString& message) override;
 
     QString Message() const;
     int Position() const;

@@ -1,0 +1,327 @@
+// CPF rules: ceilings by period, ages, rate keys, rate rows and bands, and the contribution
+// formulas with their rounding, checked against the published 2014 rates and worked values.
+
+#include "cpf/cpf_rules.h"
+#include "tests/cpf/cpf_rates.h"
+
+#include <gtest/gtest.h>
+
+using namespace ye;
+using namespace ye::cpf;
+using ye::cpf::test::MakeRateRow;
+using ye::cpf::test::PublishedRates2014;
+
+namespace {
+
+Money M(const char* text) { return *Money::Parse(QString::fromLatin1(text)); }
+
+std::vector<RateRow> PublishedRows(const QString& year = "2015") {
+    std::vector<RateRow> rows;
+    for (const auto& p : PublishedRates2014) rows.push_back(MakeRateRow(p, year));
+    SortRateRows(rows);
+    return rows;
+}
+
+TEST(CpfRulesTest, PeriodLimitsFollowTheCeilingOfEachPeriod) {
+    struct Case {
+        const char* name;
+        const char* period;
+        QDate termination;
+        const char* ow;
+        const char* owLimit;
+        const char* owLimitGov;
+        const char* owAw;
+        const char* percent;
+    };
+    const Case cases[] = {
+        {"200312", "200312", {}, "72000", "6000", "7000", "100000", "40"},
+        {"2004", "200401", {}, "66000", "5500", "6000", "93500", "33"},
+        {"2005", "200512", {}, "60000", "5000", "5500", "85000", "30"},
+        {"200601", "200601", {}, "54000", "4500", "5000", "76500", "30"},
+        {"201108", "201108", {}, "54000", "4500", "5000", "76500", "30"},
+        {"201109", "201109", {}, "23333", "5000", "5500", "79333", "30"},
+        {"201109 left Aug 2011", "201109", QDate(2011, 8, 31), "23333", "5000", "5500", "76500", "30"},
+        {"201112 left Sep 2011", "201112", QDate(2011, 9, 1), "23333", "5000", "5500", "79333", "30"},
+        {"201201", "201201", {}, "60000", "5000", "5500", "85000", "30"},
+        {"201412", "201412", {}, "60000", "5000", "5500", "85000", "30"},
+        {"201506", "201506", {}, "60000", "5000", "5500", "85000", "30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PeriodLimit("OW", c.period, c.termination), M(c.ow));
+        EXPECT_EQ(PeriodLimit("OWLIMIT", c.period, c.termination), M(c.owLimit));
+        EXPECT_EQ(PeriodLimit("OWLIMITGOV", c.period, c.termination), M(c.owLimitGov));
+        EXPECT_EQ(PeriodLimit("OWAW", c.period, c.termination), M(c.owAw));
+        EXPECT_EQ(PeriodLimit("PERCENT", c.period, c.termination), M(c.percent));
+    }
+    try {
+        PeriodLimit("OWMAX", "201401");
+        ADD_FAILURE() << "an unknown name must stop";
+    } catch (const CpfStop& stop) {
+        EXPECT_EQ(stop.Message, "Invalid Parameter : OWMAX");
+    }
+}
+
+TEST(CpfRulesTest, AgeCountsWholeMonthsAndTheBandChangesTheMonthAfterTheBirthday) {
+    struct Case {
+        const char* period;
+        QDate date;
+        double years;
+    };
+    const Case cases[] = {
+        {"201403", QDate(1964, 3, 31), 50.00},  // 50th birthday in March: still 50.00
+        {"201404", QDate(1964, 3, 1), 50.08},   // the month after
+        {"201401", QDate(2013, 1, 31), 1.00},   // PR approved January 2013
+        {"201402", QDate(2013, 1, 1), 1.08},
+        {"201412", QDate(2014, 12, 31), 0.00},
+        {"201401", QDate(1980, 7, 4), 33.50},
+        {"201401", QDate(), 114.08},            // a date that is not set is December 1899
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(AgeAt(c.period, c.date), c.years) << c.period << " " << c.years;
+
+    const auto rows = PublishedRows();
+    const QDate dob(1964, 3, 15);
+    const RateRow* march = FindRateRow(rows, "2015", "S", AgeAt("201403", dob));
+    const RateRow* april = FindRateRow(rows, "2015", "S", AgeAt("201404", dob));
+    ASSERT_TRUE(march && april);
+    EXPECT_EQ(march->AgeType, "1");
+    EXPECT_EQ(april->AgeType, "2");
+}
+
+TEST(CpfRulesTest, RateKeysByCategoryAndYearsAsPermanentResident) {
+    struct Case {
+        const char* category;
+        double prYears;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"CLASS1", 0, "S"},     {"COW", 0, "COW"},       {"CSM", 0, "CSM"},     {"NPE", 0, "NPE"},
+        {"PEN", 0, "PEN"},      {"PR", 0.5, "PR1"},      {"PR", 1.00, "PR1"},   {"PR", 1.08, "PR2"},
+        {"PR", 2.00, "PR2"},    {"PR", 2.08, "PR3"},     {"PR_ER", 1.00, "PR1_ER"}, {"PR_ER", 1.08, "PR2_ER"},
+        {"PR_ER", 2.08, "PR3"}, {"NONE", 0, ""},         {"", 0, ""},           {"S", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RateKey(c.category, c.prYears), c.key) << c.category << " " << c.prYears;
+
+    EXPECT_EQ(RateLookupYear("201401", "2014"), "2015");
+    EXPECT_EQ(RateLookupYear("201412", "2014"), "2015");
+    EXPECT_EQ(RateLookupYear("201501", "2015"), "2016");
+    EXPECT_EQ(RateLookupYear("201506", "2015"), "2016");
+    EXPECT_EQ(RateLookupYear("201312", "2013"), "2013");
+
+    EXPECT_EQ(RateTableFor("201412"), RateTable::CpfNew2);
+    EXPECT_EQ(RateTableFor("201009"), RateTable::CpfNew2);
+    EXPECT_EQ(RateTableFor("201008"), RateTable::CpfNew);
+    EXPECT_EQ(RateTableFor("200707"), RateTable::CpfNew);
+    EXPECT_EQ(RateTableFor("200706"), RateTable::Cpf);
+}
+
+TEST(CpfRulesTest, RateRowIsTheFirstWhoseAgeRangeHoldsTheAge) {
+    const auto rows = PublishedRows();
+    struct Case {
+        const char* key;
+        double age;
+        const char* ageType;  // nullptr: no row
+    };
+    const Case cases[] = {
+        {"S", 18.00, "1"}, {"S", 50.00, "1"}, {"S", 50.08, "2"}, {"S", 55.00, "2"}, {"S", 55.08, "3"},
+        {"S", 60.00, "3"}, {"S", 65.00, "4"}, {"S", 65.08, "5"}, {"S", 99.00, "5"}, {"PR2", 30, "1"},
+        {"PR2", 51, nullptr}, {"COW", 30, nullptr},
+    };
+    for (const auto& c : cases) {
+        const RateRow* r = FindRateRow(rows, "2015", c.key, c.age);
+        if (!c.ageType) {
+            EXPECT_EQ(r, nullptr) << c.key << " " << c.age;
+        } else {
+            ASSERT_NE(r, nullptr) << c.key << " " << c.age;
+            EXPECT_EQ(r->AgeType, c.ageType) << c.key << " " << c.age;
+        }
+    }
+    EXPECT_EQ(FindRateRow(rows, "2016", "S", 30), nullptr);  // rows are filed by year
+}
+
+TEST(CpfRulesTest, BandOfAWageAndTheRatesItReads) {
+    RateRow row = MakeRateRow(PublishedRates2014[0], "2015");
+    row.SalaryTo[3] = Money::Dollars(6000);
+    row.SalaryTo[4] = Money::Dollars(8000);
+    row.Er[3] = 17;
+    row.Ee[3] = 21;
+    row.AddEe[3] = Money::Dollars(3);
+    row.MinusEr[3] = Money::Dollars(100);
+    row.S5ErOw = 0.18;
+    row.S5AwEe = 22;
+    struct Case {
+        const char* wage;
+        int band;
+        double r;
+        double e;
+    };
+    const Case cases[] = {
+        {"0", 0, 0, 0},           {"50.00", 0, 0, 0},      {"50.01", 1, 0.16, 0},    {"500.00", 1, 0.16, 0},
+        {"500.01", 2, 0.16, 0.6}, {"750.00", 2, 0.16, 0.6}, {"750.01", 3, 0.16, 0.20}, {"6000.00", 3, 0.16, 0.20},
+        {"6000.01", 4, 0.17, 0.21}, {"8000.00", 4, 0.17, 0.21}, {"8000.01", 5, 0.18, 0.22},
+    };
+    for (const auto& c : cases) {
+        const Band b = ChooseBand(row, M(c.wage));
+        EXPECT_EQ(b.Number, c.band) << c.wage;
+        EXPECT_DOUBLE_EQ(b.R, c.r) << c.wage;
+        EXPECT_DOUBLE_EQ(b.E, c.e) << c.wage;
+        EXPECT_EQ(b.S5MaxWageEe, Money::Dollars(1000)) << c.wage;  // always read
+    }
+    const Band b4 = ChooseBand(row, Money::Dollars(7000));
+    EXPECT_EQ(b4.AddEe, Money::Dollars(3));
+    EXPECT_EQ(b4.MinusEr, Money::Dollars(100));
+
+    // Bands 3 and 4 without an employer rate fall through to the band below.
+    row.Er[3] = 0;
+    EXPECT_EQ(ChooseBand(row, Money::Dollars(7000)).Number, 3);
+    row.Er[2] = 0;
+    EXPECT_EQ(ChooseBand(row, Money::Dollars(7000)).Number, 2);
+    EXPECT_EQ(ChooseBand(row, Money::Dollars(1000)).Number, 2);
+}
+
+TEST(CpfRulesTest, PublishedWorkedValuesComeOutOfTheFormulas) {
+    const auto rows = PublishedRows();
+    struct Case {
+        const char* name;
+        const char* key;
+        double age;
+        const char* wage;
+        int total;
+        int employee;  // the employee's share, a positive figure here
+        int employer;
+    };
+    const Case cases[] = {
+        // Worked values published for age 50 and below.
+        {"TW 50.00: nothing", "S", 30, "50.00", 0, 0, 0},
+        {"TW 50.01", "S", 30, "50.01", 8, 0, 8},
+        {"TW 501.66", "S", 30, "501.66", 81, 0, 81},
+        {"TW 501.67", "S", 30, "501.67", 81, 1, 80},
+        {"TW 749.99", "S", 30, "749.99", 270, 149, 121},
+        {"TW 750", "S", 30, "750.00", 270, 150, 120},
+        {"TW 750.01", "S", 30, "750.01", 270, 150, 120},
+        {"TW 5,000", "S", 30, "5000.00", 1800, 1000, 800},
+        // 50 cents count as a dollar; the employee's share drops its cents.
+        {"total 400.50", "S", 30, "1112.50", 401, 222, 179},
+        // The older age bands at full rates, in the phase-in band and employer-only.
+        {"above 50 to 55, TW 5,000", "S", 52, "5000.00", 1625, 925, 700},
+        {"above 50 to 55, TW 600", "S", 52, "600.00", 140, 55, 85},
+        {"above 50 to 55, TW 400", "S", 52, "400.00", 56, 0, 56},
+        {"above 55 to 60, TW 5,000", "S", 58, "5000.00", 1175, 650, 525},
+        {"above 55 to 60, TW 600", "S", 58, "600.00", 102, 39, 63},
+        {"above 60 to 65, TW 5,000", "S", 62, "5000.00", 725, 375, 350},
+        {"above 60 to 65, TW 700", "S", 62, "700.00", 94, 45, 49},
+        {"above 65, TW 5,000", "S", 70, "5000.00", 575, 250, 325},
+        {"above 65, TW 749.99", "S", 70, "749.99", 86, 37, 49},
+        {"above 65, TW 400", "S", 70, "400.00", 26, 0, 26},
+        // Permanent residents, graduated employer and employee rates.
+        {"PR year 1, TW 1,000", "PR1", 30, "1000.00", 90, 50, 40},
+        {"PR year 1, TW 600", "PR1", 30, "600.00", 39, 15, 24},
+        {"PR year 1, TW 400", "PR1", 30, "400.00", 16, 0, 16},
+        {"PR year 2, TW 1,000", "PR2", 30, "1000.00", 240, 150, 90},
+        {"PR year 2, TW 600", "PR2", 30, "600.00", 99, 45, 54},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RateRow* row = FindRateRow(rows, "2015", c.key, c.age);
+        ASSERT_NE(row, nullptr);
+        const Money w = M(c.wage);
+        const Contribution got = CompulsoryContribution(ChooseBand(*row, w), w, {});
+        EXPECT_EQ(got.Employee, Money::Dollars(-c.employee));
+        EXPECT_EQ(got.Employer, Money::Dollars(c.employer));
+        EXPECT_EQ(got.Employer - got.Employee, Money::Dollars(c.total));
+    }
+}
+
+TEST(CpfRulesTest, RateStoredAsPercentageOrFractionGivesTheSameContribution) {
+    RateRow percent = MakeRateRow(PublishedRates2014[0], "2015");
+    RateRow fraction = percent;
+    for (int n = 0; n < 3; ++n) fraction.Er[n] = 0.16;
+    fraction.Ee[2] = 0.20;
+    for (const char* wage : {"400.00", "600.00", "3333.33"}) {
+        const Money w = M(wage);
+        const Contribution a = CompulsoryContribution(ChooseBand(percent, w), w, {});
+        const Contribution b = CompulsoryContribution(ChooseBand(fraction, w), w, {});
+        EXPECT_EQ(a.Employee, b.Employee) << wage;
+        EXPECT_EQ(a.Employer, b.Employer) << wage;
+    }
+    EXPECT_DOUBLE_EQ(RateFraction(17), 0.17);
+    EXPECT_DOUBLE_EQ(RateFraction(0.17), 0.17);
+    EXPECT_DOUBLE_EQ(RateFraction(1), 1);
+}
+
+TEST(CpfRulesTest, BackDatedWageAndContributionsOfThePeriod) {
+    const RateRow row = MakeRateRow(PublishedRates2014[0], "2015");
+    const BackDated back{Money::Dollars(200), Money::Dollars(-40), Money::Dollars(32)};
+    // Below 5,000.00 the back-dated wage is taken off: 36% of 800 is 288 (160 + 128).
+    Contribution c = CompulsoryContribution(ChooseBand(row, Money::Dollars(1000)), Money::Dollars(1000), back);
+    EXPECT_EQ(c.Employee, Money::Dollars(-200));
+    EXPECT_EQ(c.Employer, Money::Dollars(160));
+    // From 5,000.00 on the wage stays whole.
+    c = CompulsoryContribution(ChooseBand(row, Money::Dollars(5000)), Money::Dollars(5000), back);
+    EXPECT_EQ(c.Employee, Money::Dollars(-1040));
+    EXPECT_EQ(c.Employer, Money::Dollars(832));
+}
+
+TEST(CpfRulesTest, BandFiveAndPortionFormulas) {
+    Band b5;
+    b5.Number = 5;
+    b5.R = 0.16;
+    b5.E = 0.20;
+    // Band 5: employee = -(whole dollars of w x e); employer = nearest dollar of (r+e) x w + employee.
+    Contribution c = BandContribution(b5, M("1112.50"));
+    EXPECT_EQ(c.Employee, Money::Dollars(-222));
+    EXPECT_EQ(c.Employer, Money::Dollars(179));
+
+    // Portions: band 1 cuts the employer share to whole dollars instead of rounding it.
+    Band b1;
+    b1.Number = 1;
+    b1.R = 0.16;
+    c = PortionContribution(b1, M("53.10"), 0, 0);  // 8.496
+    EXPECT_EQ(c.Employer, Money::Dollars(8));
+    EXPECT_EQ(c.Employee, Money());
+    b1.MinusEr = Money::Dollars(100);
+    EXPECT_EQ(PortionContribution(b1, Money::Dollars(99), 0, 0).Employer, Money());
+
+    Band b3;
+    b3.Number = 3;
+    b3.R = 0.16;
+    b3.E = 0.20;
+    c = PortionContribution(b3, M("1112.50"), 0, 0);
+    EXPECT_EQ(c.Employee, Money::Dollars(-222));
+    EXPECT_EQ(c.Employer, Money::Dollars(179));
+    EXPECT_EQ(PortionContribution(b3, Money(), 0, 0).Employer, Money());
+
+    // Bands 4 and 5 include the voluntary percentages: 5,000 at 20% + 2% and 16% + 20% + 3%.
+    Band b4 = b3;
+    b4.Number = 4;
+    c = PortionContribution(b4, Money::Dollars(5000), 3, 2);
+    EXPECT_EQ(c.Employee, Money::Dollars(-1100));
+    EXPECT_EQ(c.Employer, Money::Dollars(850));
+    c = CombinedRateContribution(b3, Money::Dollars(5000), 0, 0);
+    EXPECT_EQ(c.Employee, Money::Dollars(-1000));
+    EXPECT_EQ(c.Employer, Money::Dollars(800));
+}
+
+TEST(CpfRulesTest, RatesApplyExactlyToTheTenThousandth) {
+    EXPECT_EQ(ApplyRate(M("249.99"), 0.555), M("138.7445"));  // 138.74445, half away from zero
+    EXPECT_EQ(ApplyRate(M("-249.99"), 0.555), M("-138.7445"));
+    EXPECT_EQ(ApplyRate(M("100"), 0.07), M("7"));
+    EXPECT_EQ(ApplyRate(M("749.99"), 18.5 / 100), M("138.7482"));  // 138.748150
+    EXPECT_EQ(ApplyRate(M("0.01"), 0.00004), M("0"));
+
+    // Shares of a bonus in the period's CPF: whole dollars toward zero, 0 without wage.
+    EXPECT_EQ(TruncShare(Money::Dollars(-1800), Money::Dollars(3000), Money::Dollars(8000)), Money::Dollars(-675));
+    EXPECT_EQ(TruncShare(Money::Dollars(-1000), Money::Dollars(1), Money::Dollars(3)), Money::Dollars(-333));
+    EXPECT_EQ(TruncShare(Money::Dollars(-1000), Money::Dollars(1), Money()), Money());
+}
+
+TEST(CpfRulesTest, StoppingMessagesNameTheYear) {
+    EXPECT_EQ(DatabaseYearMissingText("2014"),
+              "2014 Database Year not defined !\n\nYou never define parameter on year: 2014\n"
+              "Close this window and go to Parameter menu first!");
+    EXPECT_EQ(ParametersMissingText("2015"),
+              "2015 Parameters not defined !\n\nYou never define parameter on year: 2015\n"
+              "Close this window and go to Parameter menu first!");
+}
+
+}  // namespace
