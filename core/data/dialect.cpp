@@ -95,6 +95,8 @@ QStringList Dialect::CreateTableSql(const TableDef& table) const {
 }
 
 QVariant Dialect::BindText(const QString& text) const {
+    // A null text binds as the empty text: comparisons with it must not turn into NULL.
+    if (text.isNull()) return QVariant(QString(QLatin1String("")));
     int end = text.size();
     while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
     return QVariant(text.left(end));
