@@ -155,8 +155,8 @@ TEST_P(CpfRecalcTest, VoluntaryContributionsArePaidAboveTheCompulsoryAmounts) {
     AddEmployee("E007");
     AddRun("E007", "201403", "E", "4000", "-801", "641");
     AddYtd("E007", "201403", "E", {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-801")}, {"EMPLOYERCPF", A("641")}});
-    // E008 has percentages but no EMPVOL row for the month: a MEMO warning.
-    AddEmployee("E008", {{"EE_VOLNTRY_FUND", 1.0}});
+    // E008 has an employer percentage but no EMPVOL row for the month: a MEMO warning.
+    AddEmployee("E008", {{"ER_VOLNTRY_FUND", 1.0}});
     AddRun("E008", "201403", "E", "4000", "-800", "640");
     AddYtd("E008", "201403", "E", {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-800")}, {"EMPLOYERCPF", A("640")}});
     // E009 pays CPF under a category without a rate key: everything paid is voluntary.
@@ -227,25 +227,31 @@ TEST_P(CpfRecalcTest, BonusOnlyPeriodKeepsItsVoluntaryAmountsOnANewEndOfMonthRow
 }
 
 TEST_P(CpfRecalcTest, LeftoverRowsAndBonusRecordsOfProcessedRuns) {
+    // E012: a mid-month run without CPF, and an "E" row whose run was deleted from the payroll.
     AddEmployee("E012");
-    AddRun("E012", "201403", "M", "2000", "-400", "320");
-    AddYtd("E012", "201403", "M", {{"CPFOWWAGE", A("2000")}, {"EMPLOYEECPF", A("-400")}, {"EMPLOYERCPF", A("320")}});
-    // An "E" row whose run was deleted from the payroll.
+    AddRun("E012", "201403", "M", "2000", "0", "0");
+    AddYtd("E012", "201403", "M", {{"CPFOWWAGE", A("2000")}});
     AddYtd("E012", "201403", "E", {{"CPFOWWAGE", A("2000")}, {"EMPLOYEECPF", A("-400")}, {"EMPLOYERCPF", A("320")}});
     // A month without any run keeps its row.
     AddYtd("E012", "201404", "E", {{"CPFOWWAGE", A("2000")}, {"NSPRATE", A("9")}});
-    // EMPBONUS rows of processed runs go (with or without a run); other cycles stay.
+    // EMPBONUS rows of processed runs go (with or without a run); other cycles and months stay.
     Insert("EMPBONUS", {{"EMPCODE", "E012"}, {"PERIOD", "201403"}, {"CYCLE", "S"}, {"BONUS", 100.0}});
     Insert("EMPBONUS", {{"EMPCODE", "E012"}, {"PERIOD", "201403"}, {"CYCLE", "C"}, {"BONUS", 200.0}});
     Insert("EMPBONUS", {{"EMPCODE", "E012"}, {"PERIOD", "201507"}, {"CYCLE", "B"}, {"BONUS", 300.0}});
     Insert("MEMO", {{"EMPCODE", "OLD"}, {"MEMO", "last year's warning"}});
+    // E015: the mid-month run of an employee who stays is not charged (the payroll deducts
+    // CPF at the end of the month), so what it deducted counts as voluntary, kept on an "E" row.
+    AddEmployee("E015");
+    AddRun("E015", "201403", "M", "2000", "-400", "320");
+    AddYtd("E015", "201403", "M", {{"CPFOWWAGE", A("2000")}, {"EMPLOYEECPF", A("-400")}, {"EMPLOYERCPF", A("320")}});
 
     const CpfRecalcResult r = Recalc();
     EXPECT_FALSE(HasYtdRow("E012", "201403", "E"));
-    ExpectAmounts(YtdRow("E012", "201404", "E"), {{"CPFOWWAGE", "2000"}, {"NSPRATE", "9"}}, "April");
-    // The mid-month run of an employee who stays is not charged: all paid counts as voluntary.
-    ExpectAmounts(YtdRow("E012", "201403", "M"),
-                  {{"NSPRATE", "320"}, {"NSPDAILY", "-400"}, {"OWCPFEMPEE", "-400"}, {"OWCPFEMPER", "320"}}, "March");
+    ExpectAmounts(YtdRow("E012", "201403", "M"), {{"CPFOWWAGE", "2000"}, {"NSPRATE", "0"}, {"OWCPFEMPEE", "0"}},
+                  "E012 March");
+    ExpectAmounts(YtdRow("E012", "201404", "E"), {{"CPFOWWAGE", "2000"}, {"NSPRATE", "9"}}, "E012 April");
+    ExpectAmounts(YtdRow("E015", "201403", "E"), {{"NSPRATE", "320"}, {"NSPDAILY", "-400"}}, "E015 voluntary row");
+    ExpectAmounts(YtdRow("E015", "201403", "M"), {{"NSPRATE", "0"}, {"NSPDAILY", "0"}}, "E015 March");
     const auto bonus = SelectRows(Db(), "SELECT CYCLE, PERIOD FROM EMPBONUS ORDER BY PERIOD, CYCLE");
     ASSERT_EQ(bonus.size(), 2u);
     EXPECT_EQ(bonus[0].Text("CYCLE"), "C");
@@ -255,8 +261,14 @@ TEST_P(CpfRecalcTest, LeftoverRowsAndBonusRecordsOfProcessedRuns) {
 }
 
 TEST_P(CpfRecalcTest, BonusShareOfAnIncomeYearBonusAndTheMissingCpfWarning) {
-    // E013: June bonus run with a BONUSP bonus of 2,000 on top of 3,000 of salary in "E".
-    AddEmployee("E013");
+    // E013: June bonus run with a BONUSP bonus of 2,000 on top of 3,000 of salary in "E". His
+    // key's rates are the full ones in band 5 (above 750), where the employer bonus share is
+    // kept.
+    Insert("CPFNEW2", {{"YEAR", "2015"}, {"CPF_CAT", "COW"}, {"CPF_AGE_TYPE", "1"}, {"AGE_FROM", 0.0},
+                       {"AGE_TO", 0.0}, {"SALARY_TO1", A("50")}, {"SALARY_TO2", A("500")}, {"SALARY_TO3", A("750")},
+                       {"SALARY_TO4", A("750")}, {"SALARY_TO5", A("750")}, {"S1_ER%", 16.0}, {"S2_ER%", 16.0},
+                       {"S2_EE%", 0.6}, {"S2_MINUS_EE", A("500")}, {"S5_ER_OW", 16.0}, {"S5_AW_EE", 20.0}});
+    AddEmployee("E013", {{"FUND_LEVY", "COW"}});
     AddRun("E013", "201406", "E", "3000", "-600", "480");
     AddYtd("E013", "201406", "E", {{"CPFOWWAGE", A("3000")}, {"EMPLOYEECPF", A("-600")}, {"EMPLOYERCPF", A("480")}});
     AddRun("E013", "201406", "B", "0", "-400", "320");
@@ -271,11 +283,14 @@ TEST_P(CpfRecalcTest, BonusShareOfAnIncomeYearBonusAndTheMissingCpfWarning) {
     AddYtd("E014", "201406", "B", {{"CPFAWWAGE", A("2000")}, {"ACTUAL_AW_PAID", A("2000")}});
 
     const CpfRecalcResult r = Recalc();
-    // 36% of the 2,000 bonus: 400 / 320; the employee share goes to BONUSPEE, the amount to BONUSP.
-    ExpectAmounts(YtdRow("E013", "201406", "B"), {{"BONUSP", "2000"}, {"BONUSPEE", "-400"}, {"BONUSPER", "0"}},
+    // 36% of the 2,000 bonus: 400 / 320. The employee share goes to BONUSPEE, the amount to
+    // BONUSP, and BONUSPER takes the bonus employer share, which the rules set to the size of
+    // the employee's CPF on the bonus.
+    ExpectAmounts(YtdRow("E013", "201406", "B"), {{"BONUSP", "2000"}, {"BONUSPEE", "-400"}, {"BONUSPER", "400"}},
                   "E013 bonus run");
     ExpectAmounts(YtdRow("E013", "201406", "E"),
-                  {{"BONUSP", "0"}, {"NSPRATE", "0"}, {"NSPDAILY", "0"}, {"AWCPFEMPEE", "-400"}, {"AWCPFEMPER", "320"}},
+                  {{"BONUSP", "0"}, {"NSPRATE", "0"}, {"NSPDAILY", "0"}, {"OWCPFEMPEE", "-600"}, {"OWCPFEMPER", "480"},
+                   {"AWCPFEMPEE", "-400"}, {"AWCPFEMPER", "320"}},
                   "E013 salary run");
     ExpectAmounts(YtdRow("E014", "201406", "B"), {{"BONUSP", "2000"}, {"BONUSPEE", "0"}, {"BONUSPER", "0"}},
                   "E014 bonus run");
@@ -405,7 +420,6 @@ TEST_P(CpfRecalcTest, GroupsOfAnySizeGiveTheSameRows) {
     whole.RecalcWages = true;
     Recalc(whole);
     const QStringList inOneGroup = YtdDump();
-    const QStringList memoOne = SelectRows(Db(), "SELECT * FROM MEMO").empty() ? QStringList() : QStringList{"memo"};
     EXPECT_NE(inOneGroup, start);
 
     // Back to the start, then in groups of two and of one.
