@@ -1,6 +1,7 @@
 #include "gui/app/window_registry.h"
 
 #include "gui/app/TFormBonusRecord.h"
+#include "gui/ir8a/TFormIr8s.h"
 #include "gui/setup/TFormCodeSetup.h"
 
 namespace ye::gui {
@@ -22,6 +23,10 @@ void RegisterAllWindows(WindowRegistry& registry) {
         dialog.exec();
     });
     registry.Set("Bonus Record", [](WindowContext& w) { OpenBonusRecord(w); });
+    registry.Set(windows::ModifyIr8s, [](WindowContext& w) {
+        TFormIr8s dialog(w.Data, w.Session, w.Prompt, w.Parent);
+        dialog.exec();
+    });
 }
 
 }  // namespace ye::gui
