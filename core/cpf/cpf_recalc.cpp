@@ -1,5 +1,6 @@
 #include "cpf/cpf_recalc.h"
 
+#include "app/employees.h"
 #include "cpf/cpf_store.h"
 #include "data/clause.h"
 #include "data/query.h"
@@ -54,17 +55,22 @@ QString ProcessRunCaption(const QString& period, QChar cycle) {
 }
 
 QStringList CpfRecalcEmployees(Connection& c, const SessionContext& session) {
-    // The year rule: an employee paid last before the year, or hired after it, has no run.
+    // The user's employees (his EMPSERV rows prepared at login) under his restriction and the
+    // chosen selection. The year rule: an employee paid last before the year, or hired after
+    // it, has no run of the year.
+    const EmployeeQuery users = UserEmployeeQuery(session);
     const SqlClause yearRule{
         QStringLiteral("(EMPLOYEE.LAST_PAYMENT_DATE IS NULL OR EMPLOYEE.LAST_PAYMENT_DATE >= :CPF_YEAR_START) AND "
                        "(EMPLOYEE.HIRED_DATE IS NULL OR EMPLOYEE.HIRED_DATE <= :CPF_YEAR_END)"),
         {{QStringLiteral("CPF_YEAR_START"), session.YearStart}, {QStringLiteral("CPF_YEAR_END"), session.YearEnd}}};
     const SqlClause where = CombineClauses({yearRule, session.SelectionClause, session.UserQueryClause});
+    QVariantMap params = users.Params;
+    params.insert(where.Params);
     QStringList employees;
-    for (const Row& r : SelectRows(c, QStringLiteral("SELECT EMPLOYEE.EMP_NO FROM EMPLOYEE") + WhereText(where) +
-                                          QStringLiteral(" ORDER BY EMPLOYEE.EMP_NO"),
-                                   where.Params))
-        employees << r.Text(QStringLiteral("EMP_NO"));
+    for (const Row& r : SelectRows(c, users.Sql + AndText(where) + QStringLiteral(" ORDER BY EMPLOYEE.EMP_NO"), params)) {
+        const QString empNo = r.Text(QStringLiteral("EMP_NO"));
+        if (employees.isEmpty() || employees.last() != empNo) employees << empNo;
+    }
     return employees;
 }
 

@@ -46,9 +46,10 @@ struct CpfRecalcResult {
     QStringList MemoLines;  // the MEMO listing
 };
 
-// The employees whose runs are recalculated, in EMP_NO order: the employees the user may
-// see in the income year (an employee whose last payment was before the year or who was
-// hired after it is left out), under the user's restriction and the chosen selection.
+// The employees whose runs are recalculated, in EMP_NO order: the user's employees of the
+// income year (his EMPSERV rows prepared at login; an employee whose last payment was before
+// the year or who was hired after it is left out), under his restriction and the chosen
+// selection. Throws DbError.
 QStringList CpfRecalcEmployees(Connection& c, const SessionContext& session);
 
 // Caption of the progress window for a run: "Process End Month Payroll Period : 201401".

@@ -1,6 +1,8 @@
 #include "tests/cpf/cpf_fixture.h"
 
+#include "app/employees.h"
 #include "data/dialect.h"
+#include "data/row_writer.h"
 #include "tests/cpf/cpf_rates.h"
 
 namespace ye::cpf::test {
@@ -11,23 +13,20 @@ namespace {
 QVariant Amount(const char* text) { return QVariant::fromValue(M(text)); }
 }  // namespace
 
-void CpfCompany::SetUp() {
-    TestCompany::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    Session.CompanyCode = "CPF";
-    Session.UserId = "MASTER";
-    Insert("PAYPARA1", {{"YEAR", "2014"}, {"COMPANY", "Lim Engineering Pte Ltd"}, {"RESTDAY_FUND", "O"},
-                        {"DEDUCT_MID_CPF", "F"}});
-    Insert("IR8APARA", {{"YEAR", "2014"}, {"BONUS_PAID_1999", "F"}, {"PAID_1997_1998", "F"}});
+void FillCpfCompanyBase(Connection& c) {
+    auto insert = [&](const char* table, const QVariantMap& values) { InsertRow(c, table, values); };
+    insert("PAYPARA1", {{"YEAR", "2014"}, {"COMPANY", "Lim Engineering Pte Ltd"}, {"RESTDAY_FUND", "O"},
+                        {"DEDUCT_MID_CPF", "F"}, {"MASTER", "master-pass"}});
+    insert("IR8APARA", {{"YEAR", "2014"}, {"BONUS_PAID_1999", "F"}, {"PAID_1997_1998", "F"}});
     for (const char* year : {"2014", "2015"}) {
         const struct {
             const char* code;
             const char* fund;
         } codes[] = {{"TRANS", "O"}, {"MEAL", "N"}, {"BONUS", "A"}, {"BONUSP", "A"}};
-        for (const auto& c : codes) Insert("ALLOWNCE", {{"ALLOW_CODE", c.code}, {"YEAR", year}, {"IS_FUND", c.fund}});
+        for (const auto& k : codes) insert("ALLOWNCE", {{"ALLOW_CODE", k.code}, {"YEAR", year}, {"IS_FUND", k.fund}});
     }
     // A bonus code the next year's setup knows and the income year's does not.
-    Insert("ALLOWNCE", {{"ALLOW_CODE", "BONUSPNY"}, {"YEAR", "2015"}, {"IS_FUND", "A"}});
+    insert("ALLOWNCE", {{"ALLOW_CODE", "BONUSPNY"}, {"YEAR", "2015"}, {"IS_FUND", "A"}});
     for (const char* year : {"2015", "2016"}) {
         for (const auto& p : PublishedRates2014) {
             const RateRow r = MakeRateRow(p, year);
@@ -40,18 +39,26 @@ void CpfCompany::SetUp() {
                 row.insert(QStringLiteral("S%1_EE%").arg(n + 1), r.Ee[n]);
                 row.insert(QStringLiteral("S%1_MINUS_EE").arg(n + 1), QVariant::fromValue(r.MinusEe[n]));
             }
-            Insert("CPFNEW2", row);
+            insert("CPFNEW2", row);
         }
     }
     for (int year : {2014, 2015}) {
         for (int month = 1; month <= 12; ++month) {
             const QDate start(year, month, 1);
-            Insert("PGRP_TRX", {{"PAY_GROUP", "STD"}, {"YEAR", year},
+            insert("PGRP_TRX", {{"PAY_GROUP", "STD"}, {"YEAR", year},
                                 {"PERIOD", QStringLiteral("%1%2").arg(year).arg(month, 2, 10, QLatin1Char('0'))},
                                 {"START_DATE", start}, {"MID_DATE", QDate(year, month, 15)},
                                 {"END_DATE", start.addMonths(1).addDays(-1)}});
         }
     }
+}
+
+void CpfCompany::SetUp() {
+    TestCompany::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Session.CompanyCode = "CPF";
+    Session.UserId = "MASTER";
+    FillCpfCompanyBase(Db());
 }
 
 void CpfCompany::ReportNextYearBonuses() {
@@ -118,7 +125,13 @@ void CpfCompany::ExpectAmounts(const Row& row, std::initializer_list<std::pair<c
         EXPECT_EQ(row.Amount(column), M(amount)) << what << " " << column << " is " << row.Amount(column).Text(4).toStdString();
 }
 
+void CpfCompany::PrepareUserRows() {
+    SilentProgress quiet;
+    ASSERT_TRUE(PrepareUserEmployees(Db(), Session, quiet, Prompter)) << Prompter.Texts().join("|").toStdString();
+}
+
 CpfRecalcResult CpfCompany::Recalc(CpfRecalcOptions options) {
+    PrepareUserRows();
     return RecalculateCpf(Db(), Session, options, Prompter, Bar);
 }
 

@@ -18,6 +18,11 @@ namespace ye::cpf::test {
 // An exact amount from its decimal text.
 Money M(const char* text);
 
+// The year's parameters (PAYPARA1 with the MASTER password "master-pass", IR8APARA), pay
+// codes, the standard pay group's periods of 2014 and 2015 and the published rate rows filed
+// under 2015 and 2016.
+void FillCpfCompanyBase(Connection& c);
+
 class CpfCompany : public ye::test::TestCompany {
 protected:
     void SetUp() override;
@@ -41,6 +46,9 @@ protected:
     void ExpectAmounts(const Row& row, std::initializer_list<std::pair<const char*, const char*>> expected,
                        const char* what);
 
+    // The user's employee rows, as the login prepares them.
+    void PrepareUserRows();
+    // Prepares the user's rows, then runs the recalculation.
     CpfRecalcResult Recalc(CpfRecalcOptions options = {});
 
     SessionContext Session;

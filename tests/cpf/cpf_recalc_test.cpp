@@ -382,6 +382,7 @@ TEST_P(CpfRecalcTest, StoppingKeepsTheEmployeesWrittenAndLeavesTheRest) {
         AddRun(e, "201401", "E", "4000", "-880", "640");
         AddYtd(e, "201401", "E", {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-880")}, {"EMPLOYERCPF", A("640")}});
     }
+    PrepareUserRows();
     StoppingProgress stopAtFirst(1);
     CpfRecalcOptions options;
     options.GroupSize = 2;
