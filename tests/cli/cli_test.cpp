@@ -111,6 +111,34 @@ TEST(CliTest, EmployeesPrintsWhatTheWindowCounts) {
     }
 }
 
+TEST(CliTest, Ir8aRunsAsTheUserAndPrintsTheCounters) {
+    TempDir root;
+    ASSERT_EQ(RunCli({"--data-root", root.Path(), "init-company", "SMALL", "--name", "Small"}).exitCode, 0);
+    ye::StartupSettings settings;
+    settings.DataRoot = root.Path();
+    FillCompany(settings, "SMALL");
+    const QStringList base{"--data-root", root.Path(), "--company", "SMALL"};
+    Result r = RunCli(base + QStringList{"ir8a"}, "master-pass");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Ir8aRecordCount=4 AdjustedCount=0 Ir21Count=0\n");
+    r = RunCli(base + QStringList{"--user", "ANN", "ir8a", "--from", "E001", "--to", "E003"}, "ann-pass");
+    EXPECT_EQ(r.out, "Ir8aRecordCount=2 AdjustedCount=0 Ir21Count=0\n") << r.err.toStdString();
+    QString error;
+    auto c = ye::OpenCompanyData(settings, "SMALL", false, &error);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(ye::SelectRows(*c, "SELECT * FROM IR8AR WHERE USERID = 'ANN'").size(), 2u);
+    EXPECT_EQ(ye::SelectRows(*c, "SELECT * FROM IR8AR WHERE USERID = 'MASTER'").size(), 4u);
+
+    r = RunCli(base + QStringList{"ir8a", "--batch", "X"}, "master-pass");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("--batch takes O (original) or A (amended)"));
+    ye::Execute(*c, "DELETE FROM IR8APARA");
+    r = RunCli(base + QStringList{"ir8a"}, "master-pass");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Unable to locate IR8Apara Year Database!. Please setup the IRAS Parameter.\n"))
+        << r.err.toStdString();
+}
+
 TEST(CliTest, InitCompanyOnTheServerStore) {
     if (!ye::test::PostgresAvailable()) {
         if (qEnvironmentVariable("YEAREND_REQUIRE_PG") == "1") FAIL() << "PostgreSQL test cluster not running";

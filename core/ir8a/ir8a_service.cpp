@@ -1,0 +1,28 @@
+#include "ir8a/ir8a_service.h"
+
+#include "ir8a/cpf_excess.h"
+
+namespace ye::ir8a {
+
+std::unique_ptr<Ir8aSteps> MakeIr8aSteps() { return std::make_unique<Ir8aSteps>(); }
+
+Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter& prompter, Progress& progress,
+                          const Ir8aRunOptions& options) {
+    TDataModule2 excess(c, session, progress);
+    try {
+        excess.Open();
+    } catch (const DbError& e) {
+        prompter.Error(e.Message);
+        return {RunState::Failed, 0, 0, 0};
+    } catch (const cpf::CpfStop& e) {
+        prompter.Error(e.Message);
+        return {RunState::Failed, 0, 0, 0};
+    }
+    const auto steps = MakeIr8aSteps();
+    Ir8aRun run(c, session, prompter, progress, &excess, steps.get());
+    run.Options = options;
+    if (!run.Create()) return {RunState::Failed, 0, 0, 0};
+    return run.RunIr8aComputation();
+}
+
+}  // namespace ye::ir8a

@@ -1,0 +1,19 @@
+#pragma once
+// What every caller of the IR8A run does: open the CPF-excess list, create the run with the
+// steps for Appendix 8A, share gains, linked employees and adjustments, set the options, run.
+
+#include "ir8a/ir8a_run.h"
+
+#include <memory>
+
+namespace ye::ir8a {
+
+// The steps the run uses in this build.
+std::unique_ptr<Ir8aSteps> MakeIr8aSteps();
+
+// Creates the modules, runs the computation and frees them. The user's IR8AR rows hold the
+// result. A run that cannot start returns RunState::Failed (its message was shown).
+Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter& prompter, Progress& progress,
+                          const Ir8aRunOptions& options);
+
+}  // namespace ye::ir8a
