@@ -305,6 +305,52 @@ TEST_P(CpfRecalcTest, BonusShareOfAnIncomeYearBonusAndTheMissingCpfWarning) {
                   "E013 excluded");
 }
 
+class RecordingLog : public CpfRunLog {
+public:
+    void RunStarted(const QString& caption) override { Lines << "[" + caption + "]"; }
+    void EmployeeLine(const QString& line) override { Lines << line; }
+    void RunEnded(const QString& line) override { Lines << line; }
+    QStringList Lines;
+};
+
+TEST_P(CpfRecalcTest, EveryPayrollRunIsShownInOrderWithItsEmployees) {
+    ReportNextYearBonuses();
+    AddEmployee("E001");
+    AddRun("E001", "201401", "B", "0", "0", "0");
+    AddRun("E001", "201402", "3", "100", "0", "0");
+    AddEmployee("E002");
+    AddRun("E002", "201401", "B", "0", "0", "0");
+    AddRun("E002", "201506", "S", "0", "0", "0");
+    PrepareUserRows();
+    RecordingLog log;
+    const CpfRecalcResult r = RecalculateCpf(Db(), Session, {}, Prompter, Bar, &log);
+    EXPECT_EQ(r.Saved, 2);
+    // January: mid-month, end of month, bonus (both employees), special, then runs 1 to 5.
+    const QStringList january{"[Process Mid Month Payroll Period : 201401]",
+                              " - END OF PROCESS - ",
+                              "[Process End Month Payroll Period : 201401]",
+                              " - END OF PROCESS - ",
+                              "[Process Bonus Run Payroll Period : 201401]",
+                              "Employee Code [E001 ]  ok!",
+                              "Employee Code [E002 ]  ok!",
+                              " - END OF PROCESS - ",
+                              "[Process Special Run Payroll Period : 201401]",
+                              " - END OF PROCESS - ",
+                              "[Process payroll cycle :1 Period : 201401]"};
+    EXPECT_EQ(log.Lines.mid(0, january.size()), january);
+    const int run3 = log.Lines.indexOf("[Process payroll cycle :3 Period : 201402]");
+    ASSERT_GE(run3, 0);
+    EXPECT_EQ(log.Lines.mid(run3 + 1, 2), QStringList({"Employee Code [E001 ]  ok!", " - END OF PROCESS - "}));
+    // 12 months of 9 runs, then 6 months of the next year with 4 runs: a caption and an end
+    // line each, and the four employee lines.
+    EXPECT_EQ(log.Lines.size(), (12 * 9 + 6 * 4) * 2 + 4);
+    EXPECT_EQ(log.Lines.mid(log.Lines.size() - 3),
+              QStringList({"[Process Special Run Payroll Period : 201506]", "Employee Code [E002 ]  ok!",
+                           " - END OF PROCESS - "}));
+    EXPECT_FALSE(log.Lines.contains("[Process payroll cycle :1 Period : 201501]"));
+    EXPECT_EQ(ProcessRunCaption("201403", QLatin1Char('D')), "Process payroll cycle :D Period : 201403");
+}
+
 TEST_P(CpfRecalcTest, MissingYearParametersStopBeforeAnythingChanges) {
     AddEmployee("E001");
     AddRun("E001", "201401", "E", "4000", "-880", "640");
