@@ -28,6 +28,18 @@ QString HashPassword(const QString& password) {
     return QString::fromLatin1(hash);
 }
 
+QString HashPasswordWithSaltBytes(const QString& password, const QByteArray& saltBytes) {
+    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+    if (saltBytes.size() < 16 ||
+        !crypt_gensalt_rn("$y$", 0, saltBytes.constData(), static_cast<int>(saltBytes.size()), setting, sizeof setting))
+        throw std::runtime_error("cannot make a password salt");
+    crypt_data data {};
+    const QByteArray phrase = password.toUtf8();
+    const char* hash = crypt_r(phrase.constData(), setting, &data);
+    if (!hash || hash[0] == '*') throw std::runtime_error("cannot hash the password");
+    return QString::fromLatin1(hash);
+}
+
 bool IsPasswordHash(const QString& stored) {
     return stored.startsWith(QLatin1String("$y$")) || stored.startsWith(QLatin1String("$2")) ||
            stored.startsWith(QLatin1String("$6$")) || stored.startsWith(QLatin1String("$5$"));

@@ -3,6 +3,7 @@
 
 #include "demo/demo_generator.h"
 
+#include "app/passwords.h"
 #include "data/query.h"
 #include "data/row_writer.h"
 #include "data/schema.h"
@@ -27,9 +28,15 @@ QVariant V(Money m) { return QVariant::fromValue(m); }
 QString Year(int y) { return QString::number(y); }
 QString L1(const char* s) { return QString::fromLatin1(s); }
 
-// How a password is kept in the store. Today that is the payroll product's own way, the text
-// itself (PASS.PASSWORD, PAYPARA1.MASTER); every password the demo writes goes through here.
-QString StoredPassword(const QString& plain) { return plain; }
+// How a password is kept in the store (PASS.PASSWORD, PAYPARA1.MASTER): a salted slow hash,
+// never the text itself. Every password the demo writes goes through here. The salt comes
+// from the seed and the user, so one seed still gives one database.
+QString StoredPassword(const QString& plain, std::uint64_t seed, const QString& userId) {
+    Prng r(seed, qHash(userId, 0) ^ 0x5A175A17ULL);
+    QByteArray salt;
+    for (int i = 0; i < 16; ++i) salt.append(static_cast<char>(r.Below(256)));
+    return HashPasswordWithSaltBytes(plain, salt);
+}
 
 QString MakePassword(Prng& r) {
     static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
@@ -51,13 +58,14 @@ QString Uen(Prng& r) {
 void Put(Connection& c, const char* table, const QVariantMap& values) { InsertRow(c, L1(table), values); }
 
 void WriteCompany(Connection& c, const DemoOptions& o, const Company& co, const QString& masterPassword) {
+    const QString master = StoredPassword(masterPassword, o.Seed, QStringLiteral("MASTER"));
     for (int y : {IncomeYear, NextYear})
         Put(c, "PAYPARA1",
             {{"YEAR", Year(y)}, {"CO_REG", co.Uen}, {"COMPANY", co.Name}, {"CADDR1", "1 RAFFLES PLACE"},
              {"CADDR2", "#20-01 ONE RAFFLES PLACE"}, {"CADDR3", "SINGAPORE"}, {"CPOSTAL_CODE", "048616"},
              {"CTEL_NO", "6123 4567"}, {"NO_MTH_SALARY", 12}, {"SDF", 0.25}, {"SDF_MIN", V(Money::Dollars(2))},
              {"SDF_MAX", V(Money::Cents(1125))}, {"RESTDAY_FUND", QString(QLatin1Char(RestDayFund))},
-             {"RESTDAY_TAX", 1}, {"DEDUCT_MID_CPF", "F"}, {"AUDIT", "F"}, {"MASTER", StoredPassword(masterPassword)}});
+             {"RESTDAY_TAX", 1}, {"DEDUCT_MID_CPF", "F"}, {"AUDIT", "F"}, {"MASTER", master}});
     Put(c, "PAYPARA", {{"COMPUTE_RESIDENCE", "T"}});
     Put(c, "Paypara2",
         {{"CODE", "HQ"}, {"CO_REG", co.Uen}, {"COMPANY", co.Name.left(40)}, {"CADDR1", "1 RAFFLES PLACE"},
@@ -289,7 +297,7 @@ std::vector<DemoUser> WriteUsers(Connection& c, std::uint64_t seed) {
     for (int i = 1; i < 4; ++i) {
         const DemoUser& u = users[static_cast<size_t>(i)];
         Put(c, "PASS",
-            {{"ID", u.Id}, {"PASSWORD", StoredPassword(u.Password)}, {"hidewage", rights[i - 1].HideWage},
+            {{"ID", u.Id}, {"PASSWORD", StoredPassword(u.Password, seed, u.Id)}, {"hidewage", rights[i - 1].HideWage},
              {"viewdata", "F"}, {"audit", rights[i - 1].Audit}, {"query", rights[i - 1].Query}, {"printer", 0}});
         Put(c, "PASSTBL", {{"ID", u.Id}, {"MENU", "PayHistory1"}, {"ACCESS", true}});
         Put(c, "PASSTBL", {{"ID", u.Id}, {"MENU", "Processitem"}, {"ACCESS", i == 1}});
