@@ -373,7 +373,10 @@ Contribution TCountPayTrxObject::BonusCpf(const QString& key) {
         // From here on the run's income-year bonus is the next-year bonus.
         IncomeYearBonusAw = NextYearBonus;
         IncomeYearBonusOw = Money();
+        // The run's own compulsory contributions stay: the voluntary amounts of the period are
+        // measured against them, not against the CPF on the bonus alone.
         const Money savedTotal = TotalWage, savedOw = Ow, savedAw = Aw;
+        const Money savedEmployee = CompulsoryEmployee, savedEmployer = CompulsoryEmployer;
         Prepare();
         ComputeContributions(ContributionMode::Bonus, false);
         result.Employee = -Abs(CompulsoryEmployee);
@@ -381,6 +384,8 @@ Contribution TCountPayTrxObject::BonusCpf(const QString& key) {
         TotalWage = savedTotal;
         Ow = savedOw;
         Aw = savedAw;
+        CompulsoryEmployee = savedEmployee;
+        CompulsoryEmployer = savedEmployer;
     }
     return result;
 }

@@ -107,13 +107,18 @@ TEST_P(CpfRecalcTest, NextYearBonusReportedForTheIncomeYear) {
                   {{"NSPRATE", "0"}, {"NSPDAILY", "0"}, {"OWCPFEMPEE", "-800"}, {"OWCPFEMPER", "640"}}, "E003 December");
     ExpectAmounts(YtdRow("E003", "201502", "B"),
                   {{"BONUSP", "3000"}, {"BONUSPEE", "-600"}, {"BONUSPER", "0"}, {"AWCPFEMPEE", "0"}}, "E003 bonus run");
+    // February was paid at the compulsory rates: nothing voluntary, although the CPF on the
+    // bonus alone (600 / 480) is less than the period's.
     ExpectAmounts(YtdRow("E003", "201502", "E"),
-                  {{"OWCPFEMPEE", "-800"}, {"OWCPFEMPER", "640"}, {"AWCPFEMPEE", "-600"}, {"AWCPFEMPER", "480"}},
+                  {{"OWCPFEMPEE", "-800"}, {"OWCPFEMPER", "640"}, {"AWCPFEMPEE", "-600"}, {"AWCPFEMPER", "480"},
+                   {"NSPRATE", "0"}, {"NSPDAILY", "0"}},
                   "E003 February");
 
     // E004 in December: compulsory at PR1 (200 / 160), so 600 / 480 of what was paid is
     // voluntary; the bonus moves 480 - 120 and 600 - 150 more into December.
     ExpectAmounts(YtdRow("E004", "201412", "E"), {{"NSPRATE", "840"}, {"NSPDAILY", "-1050"}}, "E004 December");
+    // February 2015 at PR1 on 7,000 (350 / 280) against 1,400 / 1,120 paid.
+    ExpectAmounts(YtdRow("E004", "201502", "E"), {{"NSPRATE", "840"}, {"NSPDAILY", "-1050"}}, "E004 February");
 
     const auto bonus = SelectRows(Db(), "SELECT * FROM EMPBONUS ORDER BY EMPCODE");
     ASSERT_EQ(bonus.size(), 2u);
