@@ -325,17 +325,23 @@ void WriteMailProfile(Connection& c) {
 }
 
 void WriteParameters(Connection& c) {
-    Put(c, "IR8APARA",
-        {{"YEAR", Year(IncomeYear)}, {"COMM_PERIOD1", "201401"}, {"COMM_PERIOD2", "201412"}, {"COMM_PAYMENT", "M"},
-         {"PAID_1997_1998", "F"}, {"BONUS_PAID_1999", "T"}, {"BONUS_MTH", 12}, {"1997_BONUS_PAYMENT", "F"},
-         {"1997_BONUS_DECLARED", QDate(IncomeYear - 1, 12, 31)}, {"1998_BONUS_PAYMENT", "F"},
-         {"1998_BONUS_DECLARED", QDate(IncomeYear, 12, 31)}, {"INCOME_TAX", "F"},
-         {"AUTHORISED_PERSON", "TAN MEI LING"}, {"DESIGNATION", "FINANCE MANAGER"}, {"COMPANY_TYPE", "6"},
-         {"CURYEAR_BONUS_PAYMENT", "F"}, {"BONUS_FROM", "201401"}, {"BONUS_TO", "201412"}, {"BONUS_PERIOD", "201412"},
-         {"PAYER_ID", "8"}, {"ALLW", V(Money())}, {"NSP1", "NSP"}, {"NSP2", ""}, {"DESC", ""},
-         {"CONVERTPERIOD", "201412"}, {"IS_CONVERTED", "F"}, {"DIRECTOR_APPROVAL", QDate(IncomeYear, 12, 15)},
-         {"INCLUDE1", "F"}, {"INCLUDE2", "F"}, {"METHOD", ""}, {"GROUPID", ""}, {"EMAIL_ADDR", "payroll@example.com"},
-         {"BOOLEAN1", false}, {"BOOLEAN2", false}, {"ERIS_DATE", QDate(2012, 1, 16)}});
+    // The income year's parameters, the next year's (its payroll runs and the CPF recalculation
+    // of its first months need them) and the reference row.
+    for (int y : {IncomeYear, NextYear}) {
+        const QString p = Year(y);
+        const bool income = y == IncomeYear;
+        Put(c, "IR8APARA",
+            {{"YEAR", p}, {"COMM_PERIOD1", p + "01"}, {"COMM_PERIOD2", p + "12"}, {"COMM_PAYMENT", "M"},
+             {"PAID_1997_1998", "F"}, {"BONUS_PAID_1999", income ? "T" : "F"}, {"BONUS_MTH", 12},
+             {"1997_BONUS_PAYMENT", "F"}, {"1997_BONUS_DECLARED", QDate(y - 1, 12, 31)}, {"1998_BONUS_PAYMENT", "F"},
+             {"1998_BONUS_DECLARED", QDate(y, 12, 31)}, {"INCOME_TAX", "F"}, {"AUTHORISED_PERSON", "TAN MEI LING"},
+             {"DESIGNATION", "FINANCE MANAGER"}, {"COMPANY_TYPE", "6"}, {"CURYEAR_BONUS_PAYMENT", "F"},
+             {"BONUS_FROM", p + "01"}, {"BONUS_TO", p + "12"}, {"BONUS_PERIOD", p + "12"}, {"PAYER_ID", "8"},
+             {"ALLW", V(Money())}, {"NSP1", "NSP"}, {"NSP2", ""}, {"DESC", ""}, {"CONVERTPERIOD", p + "12"},
+             {"IS_CONVERTED", "F"}, {"DIRECTOR_APPROVAL", QDate(y, 12, 15)}, {"INCLUDE1", "F"}, {"INCLUDE2", "F"},
+             {"METHOD", ""}, {"GROUPID", ""}, {"EMAIL_ADDR", "payroll@example.com"}, {"BOOLEAN1", false},
+             {"BOOLEAN2", false}, {"ERIS_DATE", QDate(2012, 1, 16)}});
+    }
     Put(c, "IR8APARA", {{"YEAR", "9998"}, {"INCLUDE2", "T"}, {"INCOME_TAX", "F"}});
 }
 

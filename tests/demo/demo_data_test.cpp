@@ -280,7 +280,7 @@ TEST_P(DemoData, CpfMatchesThe2014RatesForAgeBandAndWage) {
 TEST_P(DemoData, CompanyUsersAndYearEndRecordsArePresent) {
     auto count = [&](const QString& sql) { return SelectOne(Db(), "SELECT COUNT(*) AS N FROM " + sql).Int("N"); };
     EXPECT_EQ(count("PAYPARA1 WHERE \"year\" = '2014'"), 1);
-    EXPECT_EQ(count("IR8APARA WHERE \"year\" IN ('2014', '9998')"), 2);
+    EXPECT_EQ(count("IR8APARA WHERE \"year\" IN ('2014', '2015', '9998')"), 3);
     EXPECT_EQ(count("Paypara2"), 2);
     EXPECT_EQ(count("PGRP_HDR"), 4);
     EXPECT_EQ(count("PGRP_TRX WHERE PERIOD BETWEEN '201401' AND '201512' AND MID_DATE IS NOT NULL"), 48);
