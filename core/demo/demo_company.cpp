@@ -524,7 +524,7 @@ DemoSummary FillDemoCompany(Connection& c, const DemoOptions& options, Progress&
     for (int start = 0; start < options.Employees; start += chunk) {
         Transaction t(c);
         for (int i = start; i < std::min(options.Employees, start + chunk); ++i) {
-            const Employee e = MakeEmployee(seed, i, options.Employees);
+            const Employee e = MakeEmployee(seed, i);
             EmployeeFacts* f = nullptr;
             if (e.Part != Role::Ordinary) {
                 f = &facts[e.Part];

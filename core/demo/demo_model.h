@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace ye {
@@ -206,7 +207,7 @@ struct EmployeeFacts {
 };
 
 // Builds employee index (0-based) of a company with the given seed.
-Employee MakeEmployee(std::uint64_t seed, int index, int employees);
+Employee MakeEmployee(std::uint64_t seed, int index);
 // Builds the pay runs of an employee for the income year and the first months of the next.
 std::vector<PayRun> MakePayRuns(const Employee& e, std::uint64_t seed, EmployeeFacts* facts);
 
@@ -219,7 +220,7 @@ public:
 
 private:
     struct Impl;
-    Impl* d_;
+    std::unique_ptr<Impl> d_;
 };
 
 // Community fund deduction of a month for a fund code and the month's wages (negative).

@@ -681,7 +681,7 @@ Money Employee::SalaryOn(const QDate& d) const {
     return salary;
 }
 
-Employee MakeEmployee(std::uint64_t seed, int index, int employees) {
+Employee MakeEmployee(std::uint64_t seed, int index) {
     Employee e;
     e.Index = index;
     e.Part = index < SpecialRoleCount ? static_cast<Role>(index + 1) : Role::Ordinary;
@@ -690,7 +690,6 @@ Employee MakeEmployee(std::uint64_t seed, int index, int employees) {
     Prng r(seed, static_cast<std::uint64_t>(index) + 1);
     e.EmpNo = QStringLiteral("E%1").arg(index + 1, 6, 10, QLatin1Char('0'));
     e.PayGroup = QStringLiteral("STD");
-    (void)employees;
 
     MakeIdentity(r, seed, identityIndex, e);
     SetOccupation(e, RandomOccupation(r, e.Res));

@@ -84,8 +84,8 @@ struct EmployeeWriter::Impl {
         Bonus, Fund;
 };
 
-EmployeeWriter::EmployeeWriter(Connection& c) : d_(new Impl(c)) {}
-EmployeeWriter::~EmployeeWriter() { delete d_; }
+EmployeeWriter::EmployeeWriter(Connection& c) : d_(std::make_unique<Impl>(c)) {}
+EmployeeWriter::~EmployeeWriter() = default;
 
 void EmployeeWriter::Write(const Employee& e, const std::vector<PayRun>& runs) {
     const QDate yearEnd(IncomeYear, 12, 31);
