@@ -67,8 +67,11 @@ QStringList CpfRecalcEmployees(Connection& c, const SessionContext& session) {
     QVariantMap params = users.Params;
     params.insert(where.Params);
     QStringList employees;
-    for (const Row& r : SelectRows(c, users.Sql + AndText(where) + QStringLiteral(" ORDER BY EMPLOYEE.EMP_NO"), params)) {
-        const QString empNo = r.Text(QStringLiteral("EMP_NO"));
+    // Read row by row: the query brings whole employee rows, of which only the number is kept.
+    SqlQuery q(c);
+    q.Run(users.Sql + AndText(where) + QStringLiteral(" ORDER BY EMPLOYEE.EMP_NO"), params);
+    while (q.Next()) {
+        const QString empNo = q.Current().Text(QStringLiteral("EMP_NO"));
         if (employees.isEmpty() || employees.last() != empNo) employees << empNo;
     }
     return employees;
@@ -136,8 +139,9 @@ void CpfRecalculation::ProcessAll(std::vector<EmployeeCpfData>& group) {
 
 void CpfRecalculation::ProcessRun(std::vector<EmployeeCpfData>& group, const QString& period, QChar cycle) {
     if (log_) log_->RunStarted(ProcessRunCaption(period, cycle));
+    const QString key = EmployeeCpfData::Key(period, cycle);
     for (EmployeeCpfData& e : group) {
-        if (e.Failed || !e.Run(period, cycle)) continue;
+        if (e.Failed || !e.Runs.contains(key)) continue;
         try {
             ProcessEmployeeRun(e, period, cycle);
         } catch (const CpfStop&) {

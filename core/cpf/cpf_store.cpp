@@ -163,6 +163,12 @@ std::vector<RateRow> LoadRates(Connection& c, RateTable table) {
     return rows;
 }
 
+// The periods :P1 to :P2 of a column, written so that the store reads by the employee index
+// of the table instead of scanning every employee's runs of the periods for each group.
+QString PeriodRange(const QString& column) {
+    return QStringLiteral("SUBSTR(%1, 1, 6) BETWEEN :P1 AND :P2").arg(column);
+}
+
 QMap<QString, QString> RangeParams(const QString& lo, const QString& hi, const QString& first, const QString& last) {
     return {{QStringLiteral("LO"), lo}, {QStringLiteral("HI"), hi}, {QStringLiteral("P1"), first}, {QStringLiteral("P2"), last}};
 }
@@ -256,7 +262,8 @@ std::vector<EmployeeCpfData> LoadEmployeeGroup(Connection& c, const QStringList&
         Reader r(c,
                  QStringLiteral("SELECT PERIOD, CYCLE, EMPCODE, BASIC, TOTAL_NPL, CPFEMPEE, CPFEMPER, CPF_WAGE, OTAMT, "
                                 "SHIFTAMT, RESTAMT FROM P_HTRX "
-                                "WHERE EMPCODE BETWEEN :LO AND :HI AND PERIOD BETWEEN :P1 AND :P2"),
+                                "WHERE EMPCODE BETWEEN :LO AND :HI AND ") +
+                     PeriodRange(QStringLiteral("PERIOD")),
                  range);
         const int period = r.Col("PERIOD"), cycle = r.Col("CYCLE"), emp = r.Col("EMPCODE"), basic = r.Col("BASIC"),
                   npl = r.Col("TOTAL_NPL"), ee = r.Col("CPFEMPEE"), er = r.Col("CPFEMPER"), wage = r.Col("CPF_WAGE"),
@@ -293,15 +300,18 @@ std::vector<EmployeeCpfData> LoadEmployeeGroup(Connection& c, const QStringList&
                 run->Allowances.push_back({r.Text(code), r.Amount(amount)});
         }
     }
-    // Overtime, shift and rest-day lines are reached through their run headers, whose index
-    // starts with the employee number.
+    // Overtime, shift and rest-day lines are indexed by period first; they are reached through
+    // their run headers, read by employee number, each line by its full key. The line's
+    // employee number is matched to an expression of the header's so that the store does not
+    // widen the match into the whole employee range of the group for every header.
     auto loadTyped = [&](const QString& table, const QString& typeCol, const QString& amountCol,
                          std::vector<TypedAmount> PayRun::*lines) {
         Reader r(c,
-                 QStringLiteral("SELECT d.PERIOD, d.CYCLE, d.EMPCODE, d.%1, d.%2 FROM P_HTRX h JOIN %3 d "
-                                "ON d.PERIOD = h.PERIOD AND d.CYCLE = h.CYCLE AND d.EMPCODE = h.EMPCODE "
-                                "WHERE h.EMPCODE BETWEEN :LO AND :HI AND h.PERIOD BETWEEN :P1 AND :P2")
-                     .arg(typeCol, amountCol, table),
+                 QStringLiteral("SELECT d.PERIOD, d.CYCLE, d.EMPCODE, d.%1, d.%2 FROM P_HTRX h CROSS JOIN %3 d "
+                                "WHERE d.PERIOD = h.PERIOD AND d.CYCLE = h.CYCLE AND d.EMPCODE = h.EMPCODE || '' "
+                                "AND h.EMPCODE BETWEEN :LO AND :HI AND ")
+                         .arg(typeCol, amountCol, table) +
+                     PeriodRange(QStringLiteral("h.PERIOD")),
                  range);
         while (r.Next()) {
             EmployeeCpfData* e = find(r.Text(2));
