@@ -201,7 +201,7 @@ struct EmployeeFacts {
     QString IdNumber;
     QDate Hired;
     Money Gross2014, Bonus2014, Transport2014, Entertainment2014, Other2014, Commission2014, Cpf2014;
-    Money FundTotal2014;
+    Money FundTotal2014;  // community funds, each year's total rounded up to dollars, and other funds
     Money RefundEmployee, RefundEmployer, RefundWages;  // CPF paid above the AW ceiling
     Money OverseasFund2014, RentRecovered2014, Driver2014;
 };

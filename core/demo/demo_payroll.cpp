@@ -374,6 +374,7 @@ std::vector<PayRun> MakePayRuns(const Employee& e, std::uint64_t seed, EmployeeF
                 if (l.Code == QLatin1String("CDAC") || l.Code == QLatin1String("SINDA") || l.Code == QLatin1String("MOSQ") ||
                     l.Code == QLatin1String("EUCF") || l.Code == QLatin1String("COMC"))
                     funds[l.Code] += l.Amount;
+                if (line == QLatin1String("99")) facts->FundTotal2014 -= l.Amount;
             }
         }
         for (const auto& [code, amount] : funds) facts->FundTotal2014 += (-amount).RoundUp();
