@@ -40,6 +40,16 @@ private:
     bool shown_ = false;
 };
 
+// A table that cannot be read stops the run with the store's reason.
+template <typename Load>
+auto OpenForRecalculation(Load load) {
+    try {
+        return load();
+    } catch (const DbError& e) {
+        throw CpfStop(QStringLiteral("error in opening file! ") + e.Message);
+    }
+}
+
 }  // namespace
 
 QString ProcessRunCaption(const QString& period, QChar cycle) {
@@ -377,8 +387,8 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session, con
             result.Refused = true;
             return result;
         }
-        const CpfSetup setup =
-            LoadCpfSetup(c, {year, nextYear}, PeriodOf(year, 1), PeriodOf(nextYear, NextYearMonthCount));
+        const CpfSetup setup = OpenForRecalculation(
+            [&] { return LoadCpfSetup(c, {year, nextYear}, PeriodOf(year, 1), PeriodOf(nextYear, NextYearMonthCount)); });
         CpfRecalculation run(setup, session, options, log);
 
         // Missing IRAS parameters stop the run before anything is changed.
@@ -408,8 +418,9 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session, con
         auto processed = [&run](const QString& period, QChar cycle) { return run.ProcessesRun(period, cycle); };
         const int groupSize = std::max(1, options.GroupSize);
         for (int start = 0; start < employees.size() && !result.Stopped; start += groupSize) {
-            std::vector<EmployeeCpfData> group =
-                LoadEmployeeGroup(c, employees.mid(start, groupSize), run.FirstPeriod(), run.LastPeriod());
+            std::vector<EmployeeCpfData> group = OpenForRecalculation([&] {
+                return LoadEmployeeGroup(c, employees.mid(start, groupSize), run.FirstPeriod(), run.LastPeriod());
+            });
             run.ProcessAll(group);
             for (const QString& w : run.TakeWarnings()) prompter.Warning(w);
 

@@ -3,6 +3,8 @@
 
 #include "tests/cpf/cpf_fixture.h"
 
+#include "data/schema.h"
+
 #include <QSqlDatabase>
 
 using namespace ye;
@@ -376,6 +378,21 @@ TEST_P(CpfRecalcTest, MissingYearParametersStopBeforeAnythingChanges) {
     EXPECT_EQ(Prompter.Texts(PromptKind::Error), QStringList{DatabaseYearMissingText("2014")});
     EXPECT_EQ(YtdDump(), before);
     EXPECT_EQ(SelectRows(Db(), "SELECT * FROM MEMO").size(), 1u);
+
+    // A table that cannot be read.
+    Prompter.Clear();
+    Insert("PAYPARA1", {{"YEAR", "2014"}, {"RESTDAY_FUND", "O"}});
+    Insert("IR8APARA", {{"YEAR", "2014"}});
+    Execute(Db(), "DROP TABLE CPFNEW2");
+    r = Recalc();
+    EXPECT_TRUE(r.Aborted);
+    const QStringList errors = Prompter.Texts(PromptKind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("error in opening file! ")) << errors[0].toStdString();
+    EXPECT_EQ(YtdDump(), before);
+    CreateCompanyTables(Db());
+    Execute(Db(), "DELETE FROM PAYPARA1");
+    Execute(Db(), "DELETE FROM IR8APARA");
 
     // Next-year bonuses reported, but the next year has no IRAS parameters while it has runs.
     Prompter.Clear();
