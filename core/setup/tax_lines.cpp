@@ -318,7 +318,7 @@ void TaxLineModel::Load() {
     auto rows = ReadTaxLineCodes(c_, session_);
     beginResetModel();
     lines_.clear();
-    for (auto& r : rows) lines_.push_back({r, r, false});
+    for (auto& r : rows) lines_.push_back({r, r, false, ++nextId_});
     Sort();
     endResetModel();
 }
@@ -348,12 +348,28 @@ void TaxLineModel::Sort() {
     });
 }
 
+int TaxLineModel::RowOfId(int id) const {
+    for (int i = 0; i < static_cast<int>(lines_.size()); ++i)
+        if (lines_[static_cast<size_t>(i)].Id == id) return i;
+    return -1;
+}
+
+void TaxLineModel::Resort() {
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> ids;
+    for (const QModelIndex& i : before) ids.push_back(lines_[static_cast<size_t>(i.row())].Id);
+    Sort();
+    QModelIndexList after;
+    for (int i = 0; i < before.size(); ++i) after << index(RowOfId(ids[static_cast<size_t>(i)]), before[i].column());
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+}
+
 void TaxLineModel::SetOrder(TaxLineOrder order) {
     if (order == order_) return;
-    emit layoutAboutToBeChanged();
     order_ = order;
-    Sort();
-    emit layoutChanged();
+    Resort();
 }
 
 int TaxLineModel::Search(const QString& text) const {
@@ -376,6 +392,7 @@ int TaxLineModel::AddRow() {
     beginInsertRows({}, row, row);
     Line l;
     l.New = true;
+    l.Id = ++nextId_;
     l.Values.insert("YEAR", session_.LastPeriod.left(4));
     l.Values.insert("IS_FUND", "N");
     lines_.push_back(l);
@@ -384,6 +401,14 @@ int TaxLineModel::AddRow() {
 }
 
 bool TaxLineModel::IsNew(int row) const { return lines_.at(static_cast<size_t>(row)).New; }
+
+bool TaxLineModel::IsUntouchedNew(int row) const {
+    if (row < 0 || row >= static_cast<int>(lines_.size()) || !lines_[static_cast<size_t>(row)].New) return false;
+    const FieldMap& v = lines_[static_cast<size_t>(row)].Values;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it.key() != "YEAR" && it.key() != "IS_FUND" && !it.value().trimmed().isEmpty()) return false;
+    return true;
+}
 
 bool TaxLineModel::RowChanged(int row) const {
     if (row < 0 || row >= static_cast<int>(lines_.size())) return false;
@@ -448,14 +473,9 @@ bool TaxLineModel::SaveRow(int row, Prompter& prompter, int* newRow) {
             return false;
     }
     l.Stored = l.Values;
-    const FieldMap saved = l.Values;
-    emit layoutAboutToBeChanged();
-    Sort();
-    emit layoutChanged();
-    if (newRow) {
-        for (int i = 0; i < static_cast<int>(lines_.size()); ++i)
-            if (!lines_[static_cast<size_t>(i)].New && lines_[static_cast<size_t>(i)].Values == saved) *newRow = i;
-    }
+    const int id = l.Id;
+    Resort();
+    if (newRow) *newRow = RowOfId(id);
     return true;
 }
 

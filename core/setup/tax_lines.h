@@ -99,6 +99,8 @@ public:
     // Appends a new row (YEAR of LastPeriod, IS_FUND "N") and returns it; -1 when view-only.
     int AddRow();
     bool IsNew(int row) const;
+    // A new row nothing was typed into: leaving it simply drops it.
+    bool IsUntouchedNew(int row) const;
     bool RowChanged(int row) const;
     // The row with unsaved changes, if any (-1).
     int PendingRow() const;
@@ -130,8 +132,12 @@ private:
         FieldMap Stored;
         FieldMap Values;
         bool New = false;
+        int Id = 0;  // identifies the line while the grid re-sorts
     };
     void Sort();
+    // Sorts and keeps the view's current row and selection on their lines.
+    void Resort();
+    int RowOfId(int id) const;
     QString SortKey(const Line& line) const;
 
     Connection& c_;
@@ -139,6 +145,7 @@ private:
     std::vector<Line> lines_;
     TaxLineOrder order_ = TaxLineOrder::Code;
     Prompter* prompter_ = nullptr;
+    int nextId_ = 0;
 };
 
 }  // namespace ye

@@ -3,6 +3,7 @@
 #include "gui/app/TFormBonusRecord.h"
 #include "gui/ir8a/TFormIr8s.h"
 #include "gui/setup/TFormCodeSetup.h"
+#include "gui/setup/setup_windows.h"
 
 namespace ye::gui {
 
@@ -23,6 +24,7 @@ void RegisterAllWindows(WindowRegistry& registry) {
         dialog.exec();
     });
     registry.Set("Bonus Record", [](WindowContext& w) { OpenBonusRecord(w); });
+    RegisterSetupWindows(registry);
     registry.Set(windows::ModifyIr8s, [](WindowContext& w) {
         TFormIr8s dialog(w.Data, w.Session, w.Prompt, w.Parent);
         dialog.exec();
