@@ -425,6 +425,7 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session, con
             for (const QString& w : run.TakeWarnings()) prompter.Warning(w);
 
             Transaction t(c);
+            int savedInGroup = 0;
             for (EmployeeCpfData& e : group) {
                 bool failed = e.Failed;
                 QString failure = e.FailReason;
@@ -433,7 +434,7 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session, con
                     try {
                         writer.Save(e, processed);
                         Execute(c, QStringLiteral("RELEASE SAVEPOINT cpf_employee"));
-                        ++result.Saved;
+                        ++savedInGroup;
                     } catch (const DbError& err) {
                         Execute(c, QStringLiteral("ROLLBACK TO SAVEPOINT cpf_employee"));
                         Execute(c, QStringLiteral("RELEASE SAVEPOINT cpf_employee"));
@@ -452,6 +453,7 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session, con
                 }
             }
             t.Commit();
+            result.Saved += savedInGroup;
         }
         for (const Row& r : SelectRows(c, QStringLiteral("SELECT EMPCODE, MEMO FROM MEMO ORDER BY EMPCODE")))
             result.MemoLines << r.Text(QStringLiteral("MEMO"));
