@@ -31,7 +31,9 @@ QVariant StoreValue(const Connection& c, ColumnType type, const QVariant& value)
     case ColumnType::Logical:
         if (value.typeId() == QMetaType::QString) return d.BindLogical(Dialect::ReadLogical(value));
         return d.BindLogical(value.toBool());
-    case ColumnType::Float: return QVariant(value.toDouble());
+    case ColumnType::Float:
+        if (value.metaType() == QMetaType::fromType<Money>()) return QVariant(value.value<Money>().ToDouble());
+        return QVariant(value.toDouble());
     case ColumnType::Integer:
     case ColumnType::SmallInt:
     case ColumnType::AutoInc: return QVariant(value.toLongLong());

@@ -1,7 +1,7 @@
 #pragma once
 // Inserting a row by column name, each value bound as its catalogue column type wants it:
-// amounts from Money, numbers or decimal texts; dates from QDate or ISO texts (empty means not
-// set); logicals from bool or "T"/"Y"; texts without trailing blanks.
+// amounts from Money, numbers or decimal texts; floats from numbers or Money; dates from QDate or
+// ISO texts (empty means not set); logicals from bool or "T"/"Y"; texts without trailing blanks.
 
 #include "data/connection.h"
 

@@ -415,6 +415,7 @@ std::vector<EmployeeRow> Ir8aRun::ReadEmployees() {
         e.TerminationDate = r.Date("TERMINATION_DATE");
         e.PrApproveDate = r.Date("PR_APPROVE_DATE");
         e.SocsoClass = r.Float("SOCSO_CLASS");
+        selected_.insert(e.EmpNo);
         if (e.LastPaymentDate.isValid() && e.LastPaymentDate < first) continue;
         out.push_back(std::move(e));
     }
@@ -458,6 +459,22 @@ IrdxRow* Ir8aRun::Irdx(const QString& empNo, const QString& recId, bool create) 
         it = irdx_.emplace(key, std::move(row)).first;
     }
     return &it->second;
+}
+
+std::vector<IrdxRow*> Ir8aRun::IrdxRowsOf(const QString& empNo) {
+    std::vector<IrdxRow*> rows;
+    for (auto it = irdx_.lower_bound(std::make_pair(empNo, QString())); it != irdx_.end() && it->first.first == empNo;
+         ++it)
+        rows.push_back(&it->second);
+    return rows;
+}
+
+void Ir8aRun::PutBenefitLine(const BenefitLine& line) {
+    benefitLines_.insert_or_assign(std::make_tuple(line.EmpCode, line.RecId, line.Code), line);
+}
+
+void Ir8aRun::RemoveBenefitLine(const QString& empNo, const QString& recId, const QString& code) {
+    benefitLines_.insert_or_assign(std::make_tuple(empNo, recId, code), std::nullopt);
 }
 
 void Ir8aRun::BonusPass1(const EmployeeRow& e) {
@@ -790,6 +807,28 @@ void Ir8aRun::Flush() {
         for (auto it = params.begin(); it != params.end(); ++it) update.Bind(it.key(), it.value());
         if (!update.Exec()) throw DbError(update.LastError());
     }
+    // A line keeps its ID when it is already stored.
+    SqlQuery removeLine(c_), updateLine(c_);
+    removeLine.Prepare(QStringLiteral("DELETE FROM IR8AREC WHERE EMPCODE = :E AND YEAR = :Y AND REC_ID = :R AND CODE = :C"));
+    updateLine.Prepare("UPDATE IR8AREC SET " + QuoteName("DESC") +
+                       " = :D, UNIT = :U, DAY = :N, TOTAL = :T WHERE EMPCODE = :E AND YEAR = :Y AND REC_ID = :R AND "
+                       "CODE = :C");
+    for (const auto& [key, line] : benefitLines_) {
+        const auto& [emp, recId, code] = key;
+        SqlQuery& q = line ? updateLine : removeLine;
+        q.Bind("E", d.BindText(emp)).Bind("Y", year_).Bind("R", d.BindText(recId)).Bind("C", d.BindText(code));
+        if (line)
+            q.Bind("D", d.BindText(line->Desc))
+                .Bind("U", d.BindMoney(line->Unit))
+                .Bind("N", d.BindMoney(line->Day))
+                .Bind("T", d.BindMoney(line->Total));
+        if (!q.Exec()) throw DbError(q.LastError());
+        if (line && q.RowsAffected() == 0)
+            InsertRow(c_, "IR8AREC",
+                      {{"EMPCODE", emp}, {"YEAR", year_}, {"REC_ID", recId}, {"CODE", code}, {"DESC", line->Desc},
+                       {"UNIT", QVariant::fromValue(line->Unit)}, {"DAY", QVariant::fromValue(line->Day)},
+                       {"TOTAL", QVariant::fromValue(line->Total)}});
+    }
     for (auto it = mergeHired_.begin(); it != mergeHired_.end(); ++it)
         Execute(c_, QStringLiteral("UPDATE EMPMERGE SET HIRED_DATE = :H WHERE EMP_NO1 = :E"),
                 {{"H", it.value()}, {"E", it.key()}});
@@ -806,6 +845,8 @@ Ir8aRunResult Ir8aRun::RunIr8aComputation() {
     l_rows_.clear();
     irdx_.clear();
     mergeHired_.clear();
+    selected_.clear();
+    benefitLines_.clear();
     bool stopped = false;
     try {
         WriteLegend();

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace ye::ir8a {
 
@@ -51,6 +52,12 @@ struct IrdxRow {
     QVariantMap Changes;          // column -> new value (Money as QVariant, texts, dates)
     void Set(const QString& column, const QVariant& value) { Changes.insert(column, value); }
     Money AmountOf(const QString& column) const;
+};
+
+// A benefit line of IR8AREC (key EMPCODE, YEAR, REC_ID, CODE) as the run writes it.
+struct BenefitLine {
+    QString EmpCode, RecId, Code, Desc;
+    Money Unit, Day, Total;
 };
 
 // The employee being computed.
@@ -139,8 +146,19 @@ public:
     void AddToColumn(const QString& empNo, const QString& type, Col column, Money amount);
     // The employee's IRDX8A row of the year and REC_ID, nullptr when missing (unless create).
     IrdxRow* Irdx(const QString& empNo, const QString& recId, bool create);
+    // Every IRDX8A row of the employee and year, in REC_ID order.
+    std::vector<IrdxRow*> IrdxRowsOf(const QString& empNo);
     // Employees of the run in EMP_NO order.
     const std::vector<EmployeeRow>& Employees() const { return employees_; }
+    // The employees the user may see inside the run's range and selection, including those
+    // left out because their last payment was before the year.
+    const QSet<QString>& SelectedEmployees() const { return selected_; }
+    int DaysInYear() const { return daysInYear_; }
+    Progress& ProgressWindow() { return progress_; }
+    // IR8AREC lines written with the results: a line replaces the stored line of its key, a
+    // removal deletes it (a later call for the same key wins).
+    void PutBenefitLine(const BenefitLine& line);
+    void RemoveBenefitLine(const QString& empNo, const QString& recId, const QString& code);
 
 private:
     struct Sources;
@@ -171,6 +189,9 @@ private:
     std::map<QString, Ir8arRecord> c_rows_, l_rows_;
     std::map<std::pair<QString, QString>, IrdxRow> irdx_;
     QHash<QString, QDate> mergeHired_;
+    QSet<QString> selected_;
+    // (EMPCODE, REC_ID, CODE) -> the line to store, or nullopt to delete it.
+    std::map<std::tuple<QString, QString, QString>, std::optional<BenefitLine>> benefitLines_;
     bool created_ = false;
 };
 

@@ -1,10 +1,11 @@
 #include "ir8a/ir8a_service.h"
 
 #include "ir8a/cpf_excess.h"
+#include "ir8a/ir8a_steps.h"
 
 namespace ye::ir8a {
 
-std::unique_ptr<Ir8aSteps> MakeIr8aSteps() { return std::make_unique<Ir8aSteps>(); }
+std::unique_ptr<Ir8aSteps> MakeIr8aSteps() { return std::make_unique<Ir8aYearSteps>(); }
 
 Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter& prompter, Progress& progress,
                           const Ir8aRunOptions& options) {

@@ -3,6 +3,7 @@
 #include "app/passwords.h"
 #include "app/startup.h"
 #include "data/query.h"
+#include "data/row_writer.h"
 #include "tests/support/small_company.h"
 #include "tests/support/test_store.h"
 
@@ -117,6 +118,14 @@ TEST(CliTest, Ir8aRunsAsTheUserAndPrintsTheCounters) {
     ye::StartupSettings settings;
     settings.DataRoot = root.Path();
     FillCompany(settings, "SMALL");
+    {
+        // A month's pay each, so that every computed record holds an amount and is kept.
+        QString error;
+        auto c = ye::OpenCompanyData(settings, "SMALL", false, &error);
+        ASSERT_TRUE(c) << error.toStdString();
+        for (const char* emp : {"E001", "E002", "E003", "E004", "E005", "E006"})
+            ye::InsertRow(*c, "P_HTRX", {{"EMPCODE", emp}, {"PERIOD", "201406"}, {"CYCLE", "E"}, {"BASIC", 1000}});
+    }
     const QStringList base{"--data-root", root.Path(), "--company", "SMALL"};
     Result r = RunCli(base + QStringList{"ir8a"}, "master-pass");
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();

@@ -79,9 +79,6 @@ protected:
 };
 YE_BOTH_STORES(Ir8aRunTest);
 
-// One employee whose pay touches most tax lines.
-void FillMixedEmployee(Ir8aRunTest* t);
-
 TEST_P(Ir8aRunTest, TaxLinesTruncationAndFundsOfOneEmployee) {
     Employee("E1", {2010, 1, 1});
     PayYear("E1", "3000", "-600");
