@@ -15,22 +15,28 @@ class FundSetupTest : public ye::test::TestCompany {
 protected:
     void SetUp() override {
         TestCompany::SetUp();
-        if (IsSkipped() || HasFailure()) return;
+        if (IsSkipped() || HasFailure())
+            return;
         session.UserId = "MASTER";
     }
-    void Employee(const QString& no, const QVariantMap& more) {
-        QVariantMap row{{"EMP_NO", no}, {"EMP_NAME", "Name of " + no}, {"PAY_GROUP", "MTHLY"},
+    void Employee(const QString &no, const QVariantMap &more) {
+        QVariantMap row{{"EMP_NO", no},
+                        {"EMP_NAME", "Name of " + no},
+                        {"PAY_GROUP", "MTHLY"},
                         {"HIRED_DATE", QDate(2010, 1, 1)}};
-        for (auto it = more.begin(); it != more.end(); ++it) row.insert(it.key(), it.value());
+        for (auto it = more.begin(); it != more.end(); ++it)
+            row.insert(it.key(), it.value());
         Insert("EMPLOYEE", row);
     }
-    QStringList EmpNos(const std::vector<VoluntaryEmployee>& list) {
+    QStringList EmpNos(const std::vector<VoluntaryEmployee> &list) {
         QStringList out;
-        for (const auto& e : list) out << e.EmpNo;
+        for (const auto &e : list)
+            out << e.EmpNo;
         return out;
     }
-    std::vector<Row> VolRows(const QString& emp) {
-        return SelectRows(Db(), "SELECT * FROM EMPVOL WHERE EMP_NO = :E ORDER BY PERIOD", {{"E", emp}});
+    std::vector<Row> VolRows(const QString &emp) {
+        return SelectRows(Db(), "SELECT * FROM EMPVOL WHERE EMP_NO = :E ORDER BY PERIOD",
+                          {{"E", emp}});
     }
 
     SessionContext session;
@@ -41,9 +47,14 @@ protected:
 TEST_P(FundSetupTest, MosqAndMendakiPartsMakeTheTotalAndHandEditsAreStoredWithTheirAuthor) {
     Employee("E001", {{"RFUND_CODE1", "MOSQ"}, {"EMP_NAME", "Ahmad bin Ali"}});
     Employee("E002", {{"RFUND_CODE2", "MOSQ"}, {"EMP_NAME", "Siti binte Omar"}});
-    auto fund = [&](const char* emp, const char* c1, const char* c2, const char* total) {
-        Insert("CONTR_FUND", {{"YEAR", "2014"}, {"EMP_NO", emp}, {"CATEGORY", "MOSQ"}, {"CODE1_AMT", c1},
-                              {"CODE2_AMT", c2}, {"TOTAL_AMT", total}, {"ADJUST", "F"}});
+    auto fund = [&](const char *emp, const char *c1, const char *c2, const char *total) {
+        Insert("CONTR_FUND", {{"YEAR", "2014"},
+                              {"EMP_NO", emp},
+                              {"CATEGORY", "MOSQ"},
+                              {"CODE1_AMT", c1},
+                              {"CODE2_AMT", c2},
+                              {"TOTAL_AMT", total},
+                              {"ADJUST", "F"}});
     };
     fund("E002", "3.60", "1.40", "5.00");
     fund("E001", "10.75", "5.25", "16.00");
@@ -52,16 +63,18 @@ TEST_P(FundSetupTest, MosqAndMendakiPartsMakeTheTotalAndHandEditsAreStoredWithTh
     ASSERT_EQ(m.rowCount(), 2);
     EXPECT_EQ(m.EmpNo(0), "E001");
     EXPECT_EQ(m.data(m.index(0, FundContributionModel::NameColumn)).toString(), "Ahmad bin Ali");
-    EXPECT_EQ(m.headerData(FundContributionModel::MendakiColumn, Qt::Horizontal).toString(), "MENDAKI");
+    EXPECT_EQ(m.headerData(FundContributionModel::MendakiColumn, Qt::Horizontal).toString(),
+              "MENDAKI");
 
     ASSERT_TRUE(m.setData(m.index(0, FundContributionModel::MosqColumn), "10.00"));
     EXPECT_EQ(m.Mendaki(0), Money::Cents(600));
     ASSERT_TRUE(m.setData(m.index(0, FundContributionModel::MendakiColumn), "2.5"));
     EXPECT_EQ(m.Mosq(0), Money::Cents(1350));
-    for (const char* bad : {"123456", "1.234", "abc", "."})
+    for (const char *bad : {"123456", "1.234", "abc", "."})
         EXPECT_FALSE(m.setData(m.index(0, FundContributionModel::MosqColumn), bad)) << bad;
     EXPECT_EQ(m.Mosq(0), Money::Cents(1350));
-    ASSERT_TRUE(m.setData(m.index(0, FundContributionModel::OverwriteColumn), Qt::Checked, Qt::CheckStateRole));
+    ASSERT_TRUE(m.setData(m.index(0, FundContributionModel::OverwriteColumn), Qt::Checked,
+                          Qt::CheckStateRole));
     EXPECT_EQ(m.PendingRow(), 0);
     ASSERT_TRUE(m.SaveAll(prompter));
     EXPECT_EQ(m.PendingRow(), -1);
@@ -73,20 +86,29 @@ TEST_P(FundSetupTest, MosqAndMendakiPartsMakeTheTotalAndHandEditsAreStoredWithTh
     EXPECT_EQ(r.Text("ADJUST"), "T");
     EXPECT_EQ(r.Text("MODIFIED_BY"), "MASTER");
     EXPECT_EQ(r.Date("MODIFIED_DATE"), QDate(2015, 2, 27));
-    EXPECT_EQ(SelectOne(Db(), "SELECT MODIFIED_BY FROM CONTR_FUND WHERE EMP_NO = 'E002'").Text("MODIFIED_BY"), "");
+    EXPECT_EQ(SelectOne(Db(), "SELECT MODIFIED_BY FROM CONTR_FUND WHERE EMP_NO = 'E002'")
+                  .Text("MODIFIED_BY"),
+              "");
 
     prompter.QueueAnswers({false, true});
     EXPECT_FALSE(m.DeleteRow(1, prompter));
     EXPECT_TRUE(m.DeleteRow(1, prompter));
-    EXPECT_EQ(prompter.Texts(), QStringList({"Are you sure to delete record ?", "Are you sure to delete record ?"}));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList({"Are you sure to delete record ?", "Are you sure to delete record ?"}));
     EXPECT_EQ(SelectRows(Db(), "SELECT * FROM CONTR_FUND").size(), 1u);
 }
 
 TEST_P(FundSetupTest, VoluntaryPeriodsAreAddedOnlyWhereMissingAndAddAllReplacesThem) {
-    Insert("PGRP_TRX", {{"PAY_GROUP", "MTHLY"}, {"YEAR", 2014}, {"PERIOD", "201401"},
-                        {"START_DATE", QDate(2013, 12, 26)}, {"END_DATE", QDate(2014, 1, 25)}});
-    Insert("PGRP_TRX", {{"PAY_GROUP", "MTHLY"}, {"YEAR", 2014}, {"PERIOD", "201412"},
-                        {"START_DATE", QDate(2014, 11, 26)}, {"END_DATE", QDate(2014, 12, 25)}});
+    Insert("PGRP_TRX", {{"PAY_GROUP", "MTHLY"},
+                        {"YEAR", 2014},
+                        {"PERIOD", "201401"},
+                        {"START_DATE", QDate(2013, 12, 26)},
+                        {"END_DATE", QDate(2014, 1, 25)}});
+    Insert("PGRP_TRX", {{"PAY_GROUP", "MTHLY"},
+                        {"YEAR", 2014},
+                        {"PERIOD", "201412"},
+                        {"START_DATE", QDate(2014, 11, 26)},
+                        {"END_DATE", QDate(2014, 12, 25)}});
     Employee("V1", {{"EE_VOLNTRY_FUND", 50.0}, {"ER_VOLNTRY_FUND", 30.5}});
     Employee("V2", {});
     Employee("V3", {{"EE_VOLNTRY_FUND", 20.0}, {"LAST_PAYMENT_DATE", QDate(2013, 12, 20)}});
@@ -94,7 +116,8 @@ TEST_P(FundSetupTest, VoluntaryPeriodsAreAddedOnlyWhereMissingAndAddAllReplacesT
     Employee("V5", {{"ER_VOLNTRY_FUND", 10.0}, {"PAY_GROUP", "NOGROUP"}});
     Employee("V6", {{"EE_VOLNTRY_FUND", 5.0}, {"LAST_PAYMENT_DATE", QDate(2013, 12, 26)}});
 
-    EXPECT_EQ(EmpNos(VoluntaryEmployees(Db(), session, false)), QStringList({"V1", "V2", "V5", "V6"}));
+    EXPECT_EQ(EmpNos(VoluntaryEmployees(Db(), session, false)),
+              QStringList({"V1", "V2", "V5", "V6"}));
     const auto contributors = VoluntaryEmployees(Db(), session, true);
     EXPECT_EQ(EmpNos(contributors), QStringList({"V1", "V5", "V6"}));
 
@@ -127,7 +150,8 @@ TEST_P(FundSetupTest, VoluntaryPeriodsAreAddedOnlyWhereMissingAndAddAllReplacesT
     EXPECT_EQ(AddAllVoluntary(Db(), session, progress), 3);
     rows = VolRows("V1");
     ASSERT_EQ(rows.size(), 25u);
-    for (size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i].Amount("EE_VOL"), Money::Dollars(50)) << i;
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].Amount("EE_VOL"), Money::Dollars(50)) << i;
     EXPECT_EQ(rows[0].Amount("EE_VOL"), Money::Dollars(7)) << "a period outside the range stays";
     EXPECT_EQ(VolRows("V5").size(), 24u);
     EXPECT_EQ(VolRows("V6").size(), 24u) << "last paid on the first day of the year's first period";
@@ -147,13 +171,20 @@ TEST_P(FundSetupTest, VoluntaryPeriodsAreAddedOnlyWhereMissingAndAddAllReplacesT
 }
 
 TEST_P(FundSetupTest, TheActualClassMustBeOneOfTheYearsClasses) {
-    Insert("FW_LEVY", {{"YEAR", "2014"}, {"CLASS", "CLASS1"}, {"CATEGORY", "SC"}, {"DESC", "Singapore citizen"}});
-    Insert("FW_LEVY", {{"YEAR", "2014"}, {"CLASS", "PR_ER"}, {"CATEGORY", "PR"}, {"DESC", "PR full employer"}});
-    Insert("FW_LEVY", {{"YEAR", "2013"}, {"CLASS", "OLD"}, {"CATEGORY", "SC"}, {"DESC", "Last year only"}});
+    Insert(
+        "FW_LEVY",
+        {{"YEAR", "2014"}, {"CLASS", "CLASS1"}, {"CATEGORY", "SC"}, {"DESC", "Singapore citizen"}});
+    Insert(
+        "FW_LEVY",
+        {{"YEAR", "2014"}, {"CLASS", "PR_ER"}, {"CATEGORY", "PR"}, {"DESC", "PR full employer"}});
+    Insert("FW_LEVY",
+           {{"YEAR", "2013"}, {"CLASS", "OLD"}, {"CATEGORY", "SC"}, {"DESC", "Last year only"}});
     Employee("F1", {{"FUND_LEVY", "PR"}});
     Employee("F2", {{"FUND_LEVY", "FOREIGN"}});
     Employee("F3", {{"FUND_LEVY", "CLASS1"}, {"TERMINATION_DATE", QDate(2013, 12, 31)}});
-    Employee("F4", {{"FUND_LEVY", "VOL1"}, {"TERMINATION_DATE", QDate(2014, 1, 1)}, {"CATEGORY", "CLASS1"}});
+    Employee(
+        "F4",
+        {{"FUND_LEVY", "VOL1"}, {"TERMINATION_DATE", QDate(2014, 1, 1)}, {"CATEGORY", "CLASS1"}});
 
     FundClassModel m(Db(), session);
     m.SetPrompter(&prompter);
@@ -162,7 +193,8 @@ TEST_P(FundSetupTest, TheActualClassMustBeOneOfTheYearsClasses) {
     EXPECT_EQ(m.EmpNo(0), "F1");
     EXPECT_EQ(m.EmpNo(1), "F4");
     EXPECT_EQ(m.Classes().size(), 2u);
-    EXPECT_EQ(m.headerData(FundClassModel::PaidColumn, Qt::Horizontal).toString(), "Paid CPF\nLevy Fund");
+    EXPECT_EQ(m.headerData(FundClassModel::PaidColumn, Qt::Horizontal).toString(),
+              "Paid CPF\nLevy Fund");
 
     EXPECT_FALSE(m.setData(m.index(0, FundClassModel::ActualColumn), "OLD"));
     EXPECT_EQ(prompter.Texts(), QStringList{"Invalid Class Code !"});
@@ -170,7 +202,8 @@ TEST_P(FundSetupTest, TheActualClassMustBeOneOfTheYearsClasses) {
     EXPECT_TRUE(m.setData(m.index(0, FundClassModel::ActualColumn), "pr_er"));
     EXPECT_EQ(m.Category(0), "PR_ER");
     ASSERT_TRUE(m.SaveRow(0, prompter));
-    EXPECT_EQ(SelectOne(Db(), "SELECT CATEGORY FROM EMPLOYEE WHERE EMP_NO = 'F1'").Text("CATEGORY"), "PR_ER");
+    EXPECT_EQ(SelectOne(Db(), "SELECT CATEGORY FROM EMPLOYEE WHERE EMP_NO = 'F1'").Text("CATEGORY"),
+              "PR_ER");
 
     EXPECT_TRUE(m.setData(m.index(1, FundClassModel::ActualColumn), ""));
     m.DiscardRow(1);
@@ -179,7 +212,11 @@ TEST_P(FundSetupTest, TheActualClassMustBeOneOfTheYearsClasses) {
 }
 
 TEST_P(FundSetupTest, GlobalAllowanceStartsTheYearsRowWhenItIsMissingAndClearsDesc) {
-    Insert("IR8APARA", {{"YEAR", "2013"}, {"ALLW", 999}, {"METHOD", "H"}, {"COMPANY_TYPE", "5"}, {"PAYER_ID", "8"}});
+    Insert("IR8APARA", {{"YEAR", "2013"},
+                        {"ALLW", 999},
+                        {"METHOD", "H"},
+                        {"COMPANY_TYPE", "5"},
+                        {"PAYER_ID", "8"}});
     GlobalAllowanceState s = OpenGlobalAllowance(Db(), session, prompter);
     EXPECT_EQ(prompter.Texts(), QStringList{"Company Year not found!"});
     EXPECT_FALSE(s.RowExists);
@@ -221,36 +258,53 @@ TEST_P(FundSetupTest, ProcessWritesTheJoinedRemarkForTheUsersSelectedEmployees) 
     Employee("P3", {{"DEPARTMENT_CODE", "IT"}});
     Employee("P4", {{"DEPARTMENT_CODE", "HR"}});
     Employee("P5", {{"DEPARTMENT_CODE", "HR"}, {"TERMINATION_DATE", QDate(2014, 1, 1)}});
-    for (const char* e : {"P1", "P2", "P3", "P5"}) Insert("EMPSERV", {{"EMP_NO", e}, {"USERID", "MASTER"}});
+    for (const char *e : {"P1", "P2", "P3", "P5"})
+        Insert("EMPSERV", {{"EMP_NO", e}, {"USERID", "MASTER"}});
     Insert("EMPSERV", {{"EMP_NO", "P4"}, {"USERID", "OTHER"}});
-    Insert("IRDX8A", {{"EMPCODE", "P1"}, {"YEAR", "2014"}, {"REC_ID", "O"}, {"REMARK", "keep"},
+    Insert("IRDX8A", {{"EMPCODE", "P1"},
+                      {"YEAR", "2014"},
+                      {"REC_ID", "O"},
+                      {"REMARK", "keep"},
                       {"GRATUITY_REMARK", "old"}});
-    Insert("IRDX8A", {{"EMPCODE", "P1"}, {"YEAR", "2013"}, {"REC_ID", "O"}, {"GRATUITY_REMARK", "last year"}});
-    Insert("APPD8B", {{"EMP_NO", "P1"}, {"YEAR", "2014"}, {"GRPID", 1}, {"TYPE", "REM"}, {"REMARK1", "r1"}});
-    Insert("APPD8B", {{"EMP_NO", "P1"}, {"YEAR", "2014"}, {"GRPID", 2}, {"TYPE", "REM"}, {"REMARK1", "g2"}});
+    Insert(
+        "IRDX8A",
+        {{"EMPCODE", "P1"}, {"YEAR", "2013"}, {"REC_ID", "O"}, {"GRATUITY_REMARK", "last year"}});
+    Insert("APPD8B",
+           {{"EMP_NO", "P1"}, {"YEAR", "2014"}, {"GRPID", 1}, {"TYPE", "REM"}, {"REMARK1", "r1"}});
+    Insert("APPD8B",
+           {{"EMP_NO", "P1"}, {"YEAR", "2014"}, {"GRPID", 2}, {"TYPE", "REM"}, {"REMARK1", "g2"}});
     session.SelectionClause = {"EMPLOYEE.DEPARTMENT_CODE = :SEL_DEP", {{"SEL_DEP", "HR"}}};
-    auto remark = [&](const char* emp, const char* year, const char* column) {
-        return SelectOne(Db(), "SELECT * FROM IRDX8A WHERE EMPCODE = :E AND YEAR = :Y AND REC_ID = 'O'",
+    auto remark = [&](const char *emp, const char *year, const char *column) {
+        return SelectOne(Db(),
+                         "SELECT * FROM IRDX8A WHERE EMPCODE = :E AND YEAR = :Y AND REC_ID = 'O'",
                          {{"E", emp}, {"Y", year}})
             .Text(column);
     };
 
     SilentProgress progress;
     prompter.QueueAnswers({false});
-    EXPECT_EQ(ProcessGlobalRemark(Db(), session, "GRATUITY_REMARK", "Alpha", "", "Gamma", progress, prompter), -1);
+    EXPECT_EQ(ProcessGlobalRemark(Db(), session, "GRATUITY_REMARK", "Alpha", "", "Gamma", progress,
+                                  prompter),
+              -1);
     EXPECT_EQ(remark("P1", "2014", "GRATUITY_REMARK"), "old");
 
     prompter.Clear();
-    EXPECT_EQ(ProcessGlobalRemark(Db(), session, "GRATUITY_REMARK", "Alpha", "", "Gamma", progress, prompter), 2);
+    EXPECT_EQ(ProcessGlobalRemark(Db(), session, "GRATUITY_REMARK", "Alpha", "", "Gamma", progress,
+                                  prompter),
+              2);
     EXPECT_EQ(prompter.Texts(), QStringList({"Update record ?", "--COMPLETED --"}));
     EXPECT_EQ(remark("P1", "2014", "GRATUITY_REMARK"), "Alpha  Gamma");
     EXPECT_EQ(remark("P1", "2014", "REMARK"), "keep");
-    EXPECT_EQ(remark("P5", "2014", "GRATUITY_REMARK"), "Alpha  Gamma") << "the row is added when missing";
+    EXPECT_EQ(remark("P5", "2014", "GRATUITY_REMARK"), "Alpha  Gamma")
+        << "the row is added when missing";
     EXPECT_EQ(remark("P1", "2013", "GRATUITY_REMARK"), "last year");
-    for (const char* e : {"P2", "P3", "P4"})
-        EXPECT_TRUE(SelectRows(Db(), "SELECT * FROM IRDX8A WHERE EMPCODE = :E", {{"E", e}}).empty()) << e;
+    for (const char *e : {"P2", "P3", "P4"})
+        EXPECT_TRUE(SelectRows(Db(), "SELECT * FROM IRDX8A WHERE EMPCODE = :E", {{"E", e}}).empty())
+            << e;
 
-    EXPECT_EQ(ProcessGlobalRemark(Db(), session, "DETAIL_SHARE", "One", "Two", "Three", progress, prompter), 2);
+    EXPECT_EQ(ProcessGlobalRemark(Db(), session, "DETAIL_SHARE", "One", "Two", "Three", progress,
+                                  prompter),
+              2);
     EXPECT_EQ(remark("P1", "2014", "DETAIL_SHARE"), "One Two Three");
     const Row group1 = SelectOne(Db(), "SELECT * FROM APPD8B WHERE EMP_NO = 'P1' AND GRPID = 1");
     EXPECT_EQ(group1.Text("REMARK1"), "One");
@@ -260,4 +314,4 @@ TEST_P(FundSetupTest, ProcessWritesTheJoinedRemarkForTheUsersSelectedEmployees) 
 
 YE_BOTH_STORES(FundSetupTest);
 
-}  // namespace
+} // namespace

@@ -16,14 +16,15 @@ struct Result {
     QString err;
 };
 
-Result RunCli(const QStringList& args, const QString& password) {
+Result RunCli(const QStringList &args, const QString &password) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("YEAREND_INI");
     env.insert("YEAREND_PASSWORD", password);
     p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("YEAREND_CLI"), args);
-    if (!p.waitForFinished(60000)) return {-1, {}, "timed out"};
+    if (!p.waitForFinished(60000))
+        return {-1, {}, "timed out"};
     return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
             QString::fromLocal8Bit(p.readAllStandardError())};
 }
@@ -31,7 +32,8 @@ Result RunCli(const QStringList& args, const QString& password) {
 TEST(SetupCliTest, SetupCheckPrintsTheClosingMessagesAndFailsWhenOneStopsTheSave) {
     ASSERT_FALSE(qEnvironmentVariable("YEAREND_CLI").isEmpty());
     ye::test::TempDir root;
-    Result r = RunCli({"--data-root", root.Path(), "init-company", "SETUP", "--name", "Setup Co"}, "");
+    Result r =
+        RunCli({"--data-root", root.Path(), "init-company", "SETUP", "--name", "Setup Co"}, "");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     ye::StartupSettings settings;
     settings.DataRoot = root.Path();
@@ -39,13 +41,13 @@ TEST(SetupCliTest, SetupCheckPrintsTheClosingMessagesAndFailsWhenOneStopsTheSave
     auto c = ye::OpenCompanyData(settings, "SETUP", false, &error);
     ASSERT_TRUE(c) << error.toStdString();
     ye::test::FillSmallCompany(*c);
-    auto set = [&](const QString& assignments) {
+    auto set = [&](const QString &assignments) {
         ye::Execute(*c, "UPDATE IR8APARA SET " + assignments + " WHERE YEAR = '2014'");
     };
     const QStringList base{"--data-root", root.Path(), "--company", "SETUP", "setup-check"};
 
     struct Case {
-        const char* name;
+        const char *name;
         QString assignments;
         int exitCode;
         QString err;
@@ -56,7 +58,8 @@ TEST(SetupCliTest, SetupCheckPrintsTheClosingMessagesAndFailsWhenOneStopsTheSave
          "IR8APARA 2014: the save is refused\n"},
         {"complete", "COMPANY_TYPE = '6', DIRECTOR_APPROVAL = '2014-06-30'", 0, "",
          "IR8APARA 2014: the parameters can be saved\n"},
-        {"older payer ID, warnings only", "PAYER_ID = 'G', DIRECTOR_APPROVAL = NULL, INCOME_TAX = 'T'", 0,
+        {"older payer ID, warnings only",
+         "PAYER_ID = 'G', DIRECTOR_APPROVAL = NULL, INCOME_TAX = 'T'", 0,
          "DIRECTOR APPROVAL date must within basis year !\n"
          "Are you sure the employees Income Tax Borne By employer ?\n",
          "IR8APARA 2014: the parameters can be saved\n"},
@@ -70,14 +73,15 @@ TEST(SetupCliTest, SetupCheckPrintsTheClosingMessagesAndFailsWhenOneStopsTheSave
          "Please enter cut off period for converted database !\n",
          "IR8APARA 2014: the save is refused\n"},
     };
-    for (const Case& k : cases) {
+    for (const Case &k : cases) {
         set(k.assignments);
         r = RunCli(base, "master-pass");
         EXPECT_EQ(r.exitCode, k.exitCode) << k.name;
         EXPECT_EQ(r.err, k.err) << k.name;
         EXPECT_EQ(r.out, k.out) << k.name;
     }
-    const QString before = ye::SelectOne(*c, "SELECT EMAIL_ADDR FROM IR8APARA WHERE YEAR = '2014'").Text("EMAIL_ADDR");
+    const QString before =
+        ye::SelectOne(*c, "SELECT EMAIL_ADDR FROM IR8APARA WHERE YEAR = '2014'").Text("EMAIL_ADDR");
     EXPECT_EQ(before, "") << "the check changes nothing";
 
     ye::Execute(*c, "DELETE FROM IR8APARA");
@@ -90,4 +94,4 @@ TEST(SetupCliTest, SetupCheckPrintsTheClosingMessagesAndFailsWhenOneStopsTheSave
     EXPECT_EQ(RunCli(base + QStringList{"extra"}, "master-pass").exitCode, 2);
 }
 
-}  // namespace
+} // namespace

@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,9 +35,9 @@ protected:
         ASSERT_TRUE(store) << why.toStdString();
         session.UserId = "MASTER";
     }
-    Connection& Db() { return store->Conn(); }
-    void Insert(const QString& table, const QVariantMap& values) {
-        const TableDef* def = FindTable(table);
+    Connection &Db() { return store->Conn(); }
+    void Insert(const QString &table, const QVariantMap &values) {
+        const TableDef *def = FindTable(table);
         ASSERT_TRUE(def);
         QStringList cols, marks;
         QVariantMap params;
@@ -47,9 +47,12 @@ protected:
             marks << QStringLiteral(":V%1").arg(++n);
             params.insert(QStringLiteral("V%1").arg(n), it.value());
         }
-        Execute(Db(), "INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")", params);
+        Execute(Db(),
+                "INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") +
+                    ")",
+                params);
     }
-    void Key(QWidget* w, Qt::Key key) { QTest::keyClick(w, key); }
+    void Key(QWidget *w, Qt::Key key) { QTest::keyClick(w, key); }
 
     std::unique_ptr<ye::test::TestStore> store;
     SessionContext session;
@@ -60,14 +63,14 @@ protected:
 
 class CountingModule : public Ir8aModuleStarter {
 public:
-    void CreateAndRelease(Connection&, const SessionContext&, Prompter&) override { ++Calls; }
+    void CreateAndRelease(Connection &, const SessionContext &, Prompter &) override { ++Calls; }
     int Calls = 0;
 };
 
 class CountingSplitter : public MosqSplitter {
 public:
-    explicit CountingSplitter(Connection& c) : c_(c) {}
-    bool Generate(Connection&, const SessionContext&, Prompter&) override {
+    explicit CountingSplitter(Connection &c) : c_(c) {}
+    bool Generate(Connection &, const SessionContext &, Prompter &) override {
         ++Calls;
         // What a split leaves behind: the row's amounts are recomputed.
         Execute(c_, "UPDATE CONTR_FUND SET CODE1_AMT = 8, CODE2_AMT = 4.5 WHERE ADJUST <> 'T'");
@@ -76,23 +79,30 @@ public:
     int Calls = 0;
 
 private:
-    Connection& c_;
+    Connection &c_;
 };
 
 TEST_F(SetupWindowTest, EverySetupWindowIsRegistered) {
     gui::WindowRegistry registry;
     gui::RegisterAllWindows(registry);
-    for (const char* name : {gui::windows::TaxLineSetup, gui::windows::IrasParameterSetup, gui::windows::MosqSetup,
-                             gui::windows::VoluntarySetup, gui::windows::FundClass, gui::windows::GlobalUpdate})
+    for (const char *name :
+         {gui::windows::TaxLineSetup, gui::windows::IrasParameterSetup, gui::windows::MosqSetup,
+          gui::windows::VoluntarySetup, gui::windows::FundClass, gui::windows::GlobalUpdate})
         EXPECT_TRUE(registry.Has(name)) << name;
 }
 
 TEST_F(SetupWindowTest, TaxLinesAddEditDeleteAndTheQuestionOnClose) {
     Insert("TRNNO", {{"TRNNO", 10}});
-    Insert("ALLOWNCE", {{"ALLOW_CODE", "BASIC"}, {"YEAR", "2014"}, {"DESC", "Basic pay"}, {"TRNNO", 1}, {"IS_TAX", 1}});
-    Insert("ALLOWNCE", {{"ALLOW_CODE", "MOSQ"}, {"YEAR", "2014"}, {"DESC", "Mosque fund"}, {"TRNNO", 2}});
+    Insert("ALLOWNCE", {{"ALLOW_CODE", "BASIC"},
+                        {"YEAR", "2014"},
+                        {"DESC", "Basic pay"},
+                        {"TRNNO", 1},
+                        {"IS_TAX", 1}});
+    Insert("ALLOWNCE",
+           {{"ALLOW_CODE", "MOSQ"}, {"YEAR", "2014"}, {"DESC", "Mosque fund"}, {"TRNNO", 2}});
     Insert("ALLOWNCE", {{"ALLOW_CODE", "USED"}, {"YEAR", "2014"}, {"DESC", "Used"}, {"TRNNO", 3}});
-    Insert("P_DTRXAW", {{"PERIOD", "201406"}, {"CYCLE", "E"}, {"EMPCODE", "E1"}, {"ALLW_DED_CODE", "USED"}});
+    Insert("P_DTRXAW",
+           {{"PERIOD", "201406"}, {"CYCLE", "E"}, {"EMPCODE", "E1"}, {"ALLW_DED_CODE", "USED"}});
 
     gui::TFormAllowance window(Db(), session, prompter);
     window.show();
@@ -100,7 +110,7 @@ TEST_F(SetupWindowTest, TaxLinesAddEditDeleteAndTheQuestionOnClose) {
     EXPECT_EQ(prompter.Texts(), QStringList{"Company Setup undefined !"});
     EXPECT_EQ(window.Hint()->text(),
               "   <F4>/<Right Click>  - Delete  code   <Insert>/<Double Click> - Add Code      ");
-    TaxLineModel* m = window.Model();
+    TaxLineModel *m = window.Model();
     ASSERT_EQ(m->rowCount(), 3);
 
     // Insert adds a row; a duplicate code is refused and the cursor stays on it.
@@ -115,7 +125,9 @@ TEST_F(SetupWindowTest, TaxLinesAddEditDeleteAndTheQuestionOnClose) {
     ASSERT_TRUE(m->setData(m->index(3, TaxLineModel::CodeColumn), "ANEW"));
     ASSERT_TRUE(m->setData(m->index(3, TaxLineModel::TaxColumn), "63. Allowance - Other"));
     EXPECT_TRUE(window.MoveTo(0));
-    EXPECT_EQ(SelectOne(Db(), "SELECT IS_TAX FROM ALLOWNCE WHERE ALLOW_CODE = 'ANEW'").Float("IS_TAX"), 6.0);
+    EXPECT_EQ(
+        SelectOne(Db(), "SELECT IS_TAX FROM ALLOWNCE WHERE ALLOW_CODE = 'ANEW'").Float("IS_TAX"),
+        6.0);
     EXPECT_EQ(SelectOne(Db(), "SELECT TRNNO FROM TRNNO").Int("TRNNO"), 11);
     EXPECT_EQ(m->Field(0, "ALLOW_CODE"), "ANEW") << "the stored code takes its place in code order";
 
@@ -123,8 +135,10 @@ TEST_F(SetupWindowTest, TaxLinesAddEditDeleteAndTheQuestionOnClose) {
     window.Grid()->setCurrentIndex(m->index(1, TaxLineModel::DescriptionColumn));
     ASSERT_TRUE(m->setData(m->index(1, TaxLineModel::DescriptionColumn), "Basic salary"));
     window.Grid()->setCurrentIndex(m->index(2, 0));
-    EXPECT_EQ(SelectOne(Db(), "SELECT " + QuoteName("DESC") + " FROM ALLOWNCE WHERE ALLOW_CODE = 'BASIC'").Text("DESC"),
-              "Basic salary");
+    EXPECT_EQ(
+        SelectOne(Db(), "SELECT " + QuoteName("DESC") + " FROM ALLOWNCE WHERE ALLOW_CODE = 'BASIC'")
+            .Text("DESC"),
+        "Basic salary");
 
     // F4 on reserved and used codes.
     prompter.Clear();
@@ -134,7 +148,8 @@ TEST_F(SetupWindowTest, TaxLinesAddEditDeleteAndTheQuestionOnClose) {
     window.MoveTo(3);
     ASSERT_EQ(m->Field(3, "ALLOW_CODE"), "USED");
     Key(window.Grid(), Qt::Key_F4);
-    EXPECT_EQ(prompter.Texts(), QStringList({"Are you sure to delete record ?", "Sorry,delete reserved code not allowed !",
+    EXPECT_EQ(prompter.Texts(), QStringList({"Are you sure to delete record ?",
+                                             "Sorry,delete reserved code not allowed !",
                                              "Are you sure to delete record ?",
                                              "Sorry !,Allowance code existed in Transaction"}));
     EXPECT_EQ(m->rowCount(), 4);
@@ -162,22 +177,28 @@ TEST_F(SetupWindowTest, TaxLinesAddEditDeleteAndTheQuestionOnClose) {
     window.reject();
     EXPECT_EQ(prompter.Texts(), QStringList{"Code Table Changed, Save ?"});
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(SelectRows(Db(), "SELECT * FROM ALLOWNCE WHERE " + QuoteName("DESC") + " = 'Changed'").empty());
+    EXPECT_TRUE(
+        SelectRows(Db(), "SELECT * FROM ALLOWNCE WHERE " + QuoteName("DESC") + " = 'Changed'")
+            .empty());
 }
 
 TEST_F(SetupWindowTest, TaxLinesClosingWithASaveThatIsRefusedStaysOpen) {
     Insert("PAYPARA1", {{"YEAR", "2014"}});
-    Insert("ALLOWNCE", {{"ALLOW_CODE", "BASIC"}, {"YEAR", "2014"}, {"DESC", "Basic pay"}, {"TRNNO", 1}});
+    Insert("ALLOWNCE",
+           {{"ALLOW_CODE", "BASIC"}, {"YEAR", "2014"}, {"DESC", "Basic pay"}, {"TRNNO", 1}});
     gui::TFormAllowance window(Db(), session, prompter);
     window.show();
     EXPECT_TRUE(prompter.Texts().isEmpty());
     window.AddCode();
-    ASSERT_TRUE(window.Model()->setData(window.Model()->index(1, TaxLineModel::CodeColumn), "BASIC"));
+    ASSERT_TRUE(
+        window.Model()->setData(window.Model()->index(1, TaxLineModel::CodeColumn), "BASIC"));
     prompter.QueueAnswers({true});
     window.reject();
-    EXPECT_EQ(prompter.Texts(), QStringList({"Code Table Changed, Save ?", "Duplicate Allowance Code found !"}));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList({"Code Table Changed, Save ?", "Duplicate Allowance Code found !"}));
     EXPECT_TRUE(window.isVisible());
-    ASSERT_TRUE(window.Model()->setData(window.Model()->index(1, TaxLineModel::CodeColumn), "BONUS"));
+    ASSERT_TRUE(
+        window.Model()->setData(window.Model()->index(1, TaxLineModel::CodeColumn), "BONUS"));
     prompter.Clear();
     prompter.QueueAnswers({true});
     window.reject();
@@ -187,8 +208,10 @@ TEST_F(SetupWindowTest, TaxLinesClosingWithASaveThatIsRefusedStaysOpen) {
 
 TEST_F(SetupWindowTest, TaxLinesForAViewOnlyUser) {
     Insert("PAYPARA1", {{"YEAR", "2014"}});
-    Insert("ALLOWNCE", {{"ALLOW_CODE", "BASIC"}, {"YEAR", "2014"}, {"DESC", "Basic pay"}, {"TRNNO", 1}});
-    Insert("ALLOWNCE", {{"ALLOW_CODE", "TRAN"}, {"YEAR", "2014"}, {"DESC", "Transport"}, {"TRNNO", 2}});
+    Insert("ALLOWNCE",
+           {{"ALLOW_CODE", "BASIC"}, {"YEAR", "2014"}, {"DESC", "Basic pay"}, {"TRNNO", 1}});
+    Insert("ALLOWNCE",
+           {{"ALLOW_CODE", "TRAN"}, {"YEAR", "2014"}, {"DESC", "Transport"}, {"TRNNO", 2}});
     session.ViewDataRight = true;
     gui::TFormAllowance window(Db(), session, prompter);
     window.show();
@@ -203,8 +226,13 @@ TEST_F(SetupWindowTest, TaxLinesForAViewOnlyUser) {
 }
 
 TEST_F(SetupWindowTest, IrasParametersRefuseInvalidValuesAndAskBeforeSaving) {
-    Insert("IR8APARA", {{"YEAR", "2014"}, {"COMPANY_TYPE", "2"}, {"PAYER_ID", "X"}, {"AUTHORISED_PERSON", "Tan"},
-                        {"DESIGNATION", "Director"}, {"EMAIL_ADDR", "hr@x.sg"}, {"IS_CONVERTED", "T"},
+    Insert("IR8APARA", {{"YEAR", "2014"},
+                        {"COMPANY_TYPE", "2"},
+                        {"PAYER_ID", "X"},
+                        {"AUTHORISED_PERSON", "Tan"},
+                        {"DESIGNATION", "Director"},
+                        {"EMAIL_ADDR", "hr@x.sg"},
+                        {"IS_CONVERTED", "T"},
                         {"CONVERTPERIOD", "201406"}});
     CountingModule module;
     gui::TFormIrasParameter window(Db(), session, prompter, module);
@@ -251,7 +279,8 @@ TEST_F(SetupWindowTest, IrasParametersRefuseInvalidValuesAndAskBeforeSaving) {
     EXPECT_EQ(r.Text("PAYER_ID"), "8");
     EXPECT_EQ(r.Text("DESIGNATION"), "Manager");
     EXPECT_EQ(r.Text("BONUS_FROM"), "201404");
-    EXPECT_EQ(SelectOne(Db(), "SELECT COMPUTE_RESIDENCE FROM PAYPARA").Text("COMPUTE_RESIDENCE"), "F");
+    EXPECT_EQ(SelectOne(Db(), "SELECT COMPUTE_RESIDENCE FROM PAYPARA").Text("COMPUTE_RESIDENCE"),
+              "F");
     EXPECT_EQ(module.Calls, 1);
 }
 
@@ -264,7 +293,8 @@ TEST_F(SetupWindowTest, IrasParametersItem5EitherGoesBackOrEndsTheProgram) {
     EXPECT_EQ(window.CompanyType()->currentData().toString(), "6");
     // A first use of the year has no payer ID yet.
     window.PayerId()->setCurrentIndex(window.PayerId()->findData("7"));
-    const QString item5 = "Please ensured Item 5 are filled before proceed! Do you want to proceed?";
+    const QString item5 =
+        "Please ensured Item 5 are filled before proceed! Do you want to proceed?";
     prompter.QueueAnswers({true});
     window.reject();
     EXPECT_EQ(prompter.Texts(), QStringList{item5});
@@ -281,24 +311,35 @@ TEST_F(SetupWindowTest, IrasParametersItem5EitherGoesBackOrEndsTheProgram) {
 
 TEST_F(SetupWindowTest, MosqCounterpartDeleteGenerateAndClose) {
     Insert("EMPLOYEE", {{"EMP_NO", "E001"}, {"EMP_NAME", "Ahmad"}, {"RFUND_CODE1", "MOSQ"}});
-    Insert("CONTR_FUND", {{"YEAR", "2014"}, {"EMP_NO", "E001"}, {"CATEGORY", "MOSQ"}, {"CODE1_AMT", 10.75},
-                          {"CODE2_AMT", 5.25}, {"TOTAL_AMT", 16}, {"ADJUST", "F"}});
-    Insert("CONTR_FUND", {{"YEAR", "2014"}, {"EMP_NO", "E002"}, {"CATEGORY", "MOSQ"}, {"CODE1_AMT", 8},
-                          {"CODE2_AMT", 4.5}, {"TOTAL_AMT", 12.5}, {"ADJUST", "F"}});
+    Insert("CONTR_FUND", {{"YEAR", "2014"},
+                          {"EMP_NO", "E001"},
+                          {"CATEGORY", "MOSQ"},
+                          {"CODE1_AMT", 10.75},
+                          {"CODE2_AMT", 5.25},
+                          {"TOTAL_AMT", 16},
+                          {"ADJUST", "F"}});
+    Insert("CONTR_FUND", {{"YEAR", "2014"},
+                          {"EMP_NO", "E002"},
+                          {"CATEGORY", "MOSQ"},
+                          {"CODE1_AMT", 8},
+                          {"CODE2_AMT", 4.5},
+                          {"TOTAL_AMT", 12.5},
+                          {"ADJUST", "F"}});
     MosqSplitNotAvailable unavailable;
     {
         gui::TFormMosq window(Db(), session, prompter, clock, unavailable);
         window.show();
         EXPECT_EQ(window.windowTitle(), "FUND CONTRIBUTION - ADJUST MOSQ");
         EXPECT_EQ(window.Hint()->text(), "<F4>/<Right Click> - Delete  code ");
-        auto* m = window.Model();
+        auto *m = window.Model();
         ASSERT_EQ(m->rowCount(), 2);
         EXPECT_EQ(m->data(m->index(0, FundContributionModel::NameColumn)).toString(), "Ahmad");
         ASSERT_TRUE(m->setData(m->index(0, FundContributionModel::MosqColumn), "10.00"));
         EXPECT_EQ(m->data(m->index(0, FundContributionModel::MendakiColumn)).toString(), "6.00");
         window.Button("Generate")->click();
         EXPECT_EQ(prompter.Texts(), QStringList{MosqSplitNotAvailableText()});
-        EXPECT_EQ(SelectOne(Db(), "SELECT CODE2_AMT FROM CONTR_FUND WHERE EMP_NO = 'E001'").Amount("CODE2_AMT"),
+        EXPECT_EQ(SelectOne(Db(), "SELECT CODE2_AMT FROM CONTR_FUND WHERE EMP_NO = 'E001'")
+                      .Amount("CODE2_AMT"),
                   Money::Cents(600))
             << "the edit was stored before the split was asked for";
 
@@ -310,7 +351,8 @@ TEST_F(SetupWindowTest, MosqCounterpartDeleteGenerateAndClose) {
         ASSERT_TRUE(m->setData(m->index(1, FundContributionModel::MendakiColumn), "2.50"));
         window.reject();
         EXPECT_EQ(prompter.Texts(), QStringList{"Are you sure to delete record ?"});
-        EXPECT_EQ(SelectOne(Db(), "SELECT CODE1_AMT FROM CONTR_FUND WHERE EMP_NO = 'E002'").Amount("CODE1_AMT"),
+        EXPECT_EQ(SelectOne(Db(), "SELECT CODE1_AMT FROM CONTR_FUND WHERE EMP_NO = 'E002'")
+                      .Amount("CODE1_AMT"),
                   Money::Dollars(10))
             << "an edit is stored when the window closes";
     }
@@ -329,9 +371,11 @@ TEST_F(SetupWindowTest, MosqCounterpartDeleteGenerateAndClose) {
 }
 
 TEST_F(SetupWindowTest, VoluntaryContributionsOfOneEmployeeAndOfAll) {
-    Insert("EMPLOYEE", {{"EMP_NO", "V1"}, {"EMP_NAME", "Tan"}, {"EE_VOLNTRY_FUND", 50.0}, {"PAY_GROUP", "M"}});
+    Insert("EMPLOYEE",
+           {{"EMP_NO", "V1"}, {"EMP_NAME", "Tan"}, {"EE_VOLNTRY_FUND", 50.0}, {"PAY_GROUP", "M"}});
     Insert("EMPLOYEE", {{"EMP_NO", "V2"}, {"EMP_NAME", "Lim"}, {"PAY_GROUP", "M"}});
-    Insert("EMPLOYEE", {{"EMP_NO", "V3"}, {"EMP_NAME", "Ong"}, {"ER_VOLNTRY_FUND", 20.0}, {"PAY_GROUP", "M"}});
+    Insert("EMPLOYEE",
+           {{"EMP_NO", "V3"}, {"EMP_NAME", "Ong"}, {"ER_VOLNTRY_FUND", 20.0}, {"PAY_GROUP", "M"}});
     gui::TFormVoluntary window(Db(), session, prompter, progress);
     window.show();
     EXPECT_EQ(window.windowTitle(), "Employee Voluntary Contribution Setup");
@@ -343,16 +387,19 @@ TEST_F(SetupWindowTest, VoluntaryContributionsOfOneEmployeeAndOfAll) {
 
     window.Button("Add")->click();
     ASSERT_EQ(window.Model()->rowCount(), 24);
-    EXPECT_EQ(window.Model()->data(window.Model()->index(0, VoluntaryModel::EeColumn)).toString(), "50.00");
+    EXPECT_EQ(window.Model()->data(window.Model()->index(0, VoluntaryModel::EeColumn)).toString(),
+              "50.00");
     ASSERT_TRUE(window.Model()->setData(window.Model()->index(0, VoluntaryModel::EeColumn), "60"));
     window.Button(">")->click();
     EXPECT_EQ(window.CurrentEmployee(), "V3");
-    EXPECT_EQ(SelectOne(Db(), "SELECT EE_VOL FROM EMPVOL WHERE EMP_NO = 'V1' AND PERIOD = '201401'").Amount("EE_VOL"),
+    EXPECT_EQ(SelectOne(Db(), "SELECT EE_VOL FROM EMPVOL WHERE EMP_NO = 'V1' AND PERIOD = '201401'")
+                  .Amount("EE_VOL"),
               Money::Dollars(60));
 
     window.Button("&Add All")->click();
     EXPECT_EQ(window.Model()->rowCount(), 24) << "the grid shows the current employee again";
-    EXPECT_EQ(SelectOne(Db(), "SELECT EE_VOL FROM EMPVOL WHERE EMP_NO = 'V1' AND PERIOD = '201401'").Amount("EE_VOL"),
+    EXPECT_EQ(SelectOne(Db(), "SELECT EE_VOL FROM EMPVOL WHERE EMP_NO = 'V1' AND PERIOD = '201401'")
+                  .Amount("EE_VOL"),
               Money::Dollars(50));
 
     prompter.QueueAnswers({false, true});
@@ -365,21 +412,25 @@ TEST_F(SetupWindowTest, VoluntaryContributionsOfOneEmployeeAndOfAll) {
     EXPECT_EQ(SelectRows(Db(), "SELECT * FROM EMPVOL WHERE EMP_NO = 'V1'").size(), 24u);
 
     window.Button("|<")->click();
-    ASSERT_TRUE(window.Model()->setData(window.Model()->index(23, VoluntaryModel::ErColumn), "1.25"));
+    ASSERT_TRUE(
+        window.Model()->setData(window.Model()->index(23, VoluntaryModel::ErColumn), "1.25"));
     window.reject();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(SelectOne(Db(), "SELECT ER_VOL FROM EMPVOL WHERE EMP_NO = 'V1' AND PERIOD = '201512'").Amount("ER_VOL"),
+    EXPECT_EQ(SelectOne(Db(), "SELECT ER_VOL FROM EMPVOL WHERE EMP_NO = 'V1' AND PERIOD = '201512'")
+                  .Amount("ER_VOL"),
               Money::Cents(125));
 }
 
 TEST_F(SetupWindowTest, FundClassRefusesAnUnknownClassAndAsksOnClose) {
-    Insert("FW_LEVY", {{"YEAR", "2014"}, {"CLASS", "PR_ER"}, {"CATEGORY", "PR"}, {"DESC", "PR full employer"}});
+    Insert(
+        "FW_LEVY",
+        {{"YEAR", "2014"}, {"CLASS", "PR_ER"}, {"CATEGORY", "PR"}, {"DESC", "PR full employer"}});
     Insert("EMPLOYEE", {{"EMP_NO", "F1"}, {"EMP_NAME", "Wong"}, {"FUND_LEVY", "PR"}});
     for (bool save : {false, true}) {
         gui::TFormFundClass window(Db(), session, prompter);
         window.show();
         EXPECT_EQ(window.windowTitle(), "Employee Fund Class");
-        auto* m = window.Model();
+        auto *m = window.Model();
         ASSERT_EQ(m->rowCount(), 1);
         prompter.Clear();
         EXPECT_FALSE(m->setData(m->index(0, FundClassModel::ActualColumn), "PR_EE"));
@@ -389,8 +440,9 @@ TEST_F(SetupWindowTest, FundClassRefusesAnUnknownClassAndAsksOnClose) {
         prompter.QueueAnswers({save});
         window.reject();
         EXPECT_EQ(prompter.Texts(), QStringList{"Save changes ?"});
-        EXPECT_EQ(SelectOne(Db(), "SELECT CATEGORY FROM EMPLOYEE WHERE EMP_NO = 'F1'").Text("CATEGORY"),
-                  save ? "PR_ER" : "")
+        EXPECT_EQ(
+            SelectOne(Db(), "SELECT CATEGORY FROM EMPLOYEE WHERE EMP_NO = 'F1'").Text("CATEGORY"),
+            save ? "PR_ER" : "")
             << save;
     }
 }
@@ -417,7 +469,8 @@ TEST_F(SetupWindowTest, GlobalUpdateStartsTheYearAndProcessesRemarks) {
     prompter.Clear();
     window.ProcessButton()->click();
     EXPECT_EQ(prompter.Texts(), QStringList({"Update record ?", "--COMPLETED --"}));
-    EXPECT_EQ(SelectOne(Db(), "SELECT GRATUITY_REMARK FROM IRDX8A WHERE EMPCODE = 'G1'").Text("GRATUITY_REMARK"),
+    EXPECT_EQ(SelectOne(Db(), "SELECT GRATUITY_REMARK FROM IRDX8A WHERE EMPCODE = 'G1'")
+                  .Text("GRATUITY_REMARK"),
               "Paid on retirement  approved");
 
     prompter.Clear();
@@ -428,7 +481,8 @@ TEST_F(SetupWindowTest, GlobalUpdateStartsTheYearAndProcessesRemarks) {
     const Row r = SelectOne(Db(), "SELECT * FROM IR8APARA WHERE YEAR = '2014'");
     EXPECT_EQ(r.Amount("ALLW"), Money::Cents(1234589));
     EXPECT_EQ(r.Text("METHOD"), "H");
-    EXPECT_EQ(SelectOne(Db(), "SELECT ALLW FROM IR8APARA WHERE YEAR = '2013'").Amount("ALLW"), Money::Dollars(500));
+    EXPECT_EQ(SelectOne(Db(), "SELECT ALLW FROM IR8APARA WHERE YEAR = '2013'").Amount("ALLW"),
+              Money::Dollars(500));
 
     // Nothing changed: no question.
     prompter.Clear();
@@ -437,4 +491,4 @@ TEST_F(SetupWindowTest, GlobalUpdateStartsTheYearAndProcessesRemarks) {
     EXPECT_TRUE(prompter.Texts().isEmpty());
 }
 
-}  // namespace
+} // namespace
