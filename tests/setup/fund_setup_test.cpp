@@ -312,6 +312,51 @@ TEST_P(FundSetupTest, ProcessWritesTheJoinedRemarkForTheUsersSelectedEmployees) 
     EXPECT_EQ(SelectOne(Db(), "SELECT REMARK1 FROM APPD8B WHERE GRPID = 2").Text("REMARK1"), "g2");
 }
 
+// The store refuses any row of one employee in a table, as a failing disk or a constraint would.
+void RefuseRowsOf(Connection &c, const QString &table, const QString &column,
+                  const QString &empNo) {
+    const QString name = "refuse_" + table.toLower();
+    if (c.Kind() == StoreKind::Sqlite) {
+        Execute(c, QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN NEW.%3 = '%4' "
+                                  "BEGIN SELECT RAISE(ABORT, 'row refused'); END")
+                       .arg(name, table, column, empNo));
+        return;
+    }
+    Execute(c, QStringLiteral(
+                   "CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN IF NEW.%2 = '%3' THEN "
+                   "RAISE EXCEPTION 'row refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                   .arg(name, column.toLower(), empNo));
+    Execute(c, QStringLiteral(
+                   "CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1()")
+                   .arg(name, table.toLower()));
+}
+
+TEST_P(FundSetupTest, AStoreFailurePartWayLeavesEveryRowAsItWas) {
+    Employee("V1", {{"EE_VOLNTRY_FUND", 50.0}, {"DEPARTMENT_CODE", "HR"}});
+    Employee("V5", {{"EE_VOLNTRY_FUND", 10.0}, {"DEPARTMENT_CODE", "HR"}});
+    for (const char *e : {"V1", "V5"})
+        Insert("EMPSERV", {{"EMP_NO", e}, {"USERID", "MASTER"}});
+    Insert("EMPVOL", {{"EMP_NO", "V1"}, {"PERIOD", "201403"}, {"EE_VOL", 99}, {"ER_VOL", 0}});
+    Insert("IRDX8A", {{"EMPCODE", "V1"}, {"YEAR", "2014"}, {"REC_ID", "O"}, {"REMARK", "before"}});
+    RefuseRowsOf(Db(), "EMPVOL", "EMP_NO", "V5");
+    RefuseRowsOf(Db(), "IRDX8A", "EMPCODE", "V5");
+
+    SilentProgress progress;
+    EXPECT_THROW(AddAllVoluntary(Db(), session, progress), DbError);
+    EXPECT_FALSE(progress.Visible);
+    const auto rows = VolRows("V1");
+    ASSERT_EQ(rows.size(), 1u) << "V1's rows were replaced before V5 failed, and are back";
+    EXPECT_EQ(rows[0].Amount("EE_VOL"), Money::Dollars(99));
+
+    EXPECT_EQ(ProcessGlobalRemark(Db(), session, "REMARK", "after", "", "", progress, prompter),
+              -1);
+    ASSERT_EQ(prompter.Texts(PromptKind::Error).size(), 1u);
+    EXPECT_TRUE(prompter.Texts(PromptKind::Error)[0].contains("row refused"));
+    EXPECT_FALSE(prompter.Texts().contains("--COMPLETED --"));
+    EXPECT_EQ(SelectOne(Db(), "SELECT REMARK FROM IRDX8A WHERE EMPCODE = 'V1'").Text("REMARK"),
+              "before");
+}
+
 YE_BOTH_STORES(FundSetupTest);
 
 } // namespace
