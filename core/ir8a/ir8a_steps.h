@@ -10,6 +10,10 @@
 
 namespace ye::ir8a {
 
+// Every benefit pay code paid in the year leaves a line in IR8AREC under the employee's main row
+// (REC_ID "O"): CODE the pay code, DESC its description, TOTAL the year's sum, UNIT and DAY 0.
+// The lines of pay codes are rebuilt for every employee computed; lines of other codes (benefit
+// items keyed in the payroll) and of other years stay.
 class Ir8aYearSteps : public Ir8aSteps {
 public:
     void Prepare(Ir8aRun &run) override;
@@ -52,7 +56,8 @@ int CleanupRecords(Ir8aRun &run);
 // The "IRAS" action of the record editors: the employee alone is computed without merge and
 // adjustments, and the amounts of his TYPE "C" record are returned as IR8A_ADJ column values
 // (nullopt when he has no record; the run's messages were shown). The user's IR8AR rows are
-// deleted afterwards, as the computation was only a means to the values.
+// deleted afterwards, as the computation was only a means to the values. A database error
+// propagates as DbError.
 std::optional<QVariantMap> ComputedAdjustmentValues(Connection &c, const SessionContext &session,
                                                     Prompter &prompter, Progress &progress,
                                                     const QString &empNo);

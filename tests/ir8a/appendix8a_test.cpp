@@ -1,6 +1,7 @@
 // Benefits in kind in the IR8A run: pay codes with a benefit field, the Appendix 8A values of
 // the main row, residence values and the CPF items of the Appendix 8A step, on both stores.
 
+#include "ir8a/residence.h"
 #include "tests/ir8a/steps_fixture.h"
 
 using namespace ye;
@@ -8,6 +9,48 @@ using namespace ye::ir8a;
 using namespace ye::test;
 
 namespace {
+
+TEST(CalculateResidenceTest, ShareFurnitureRentAndEmployeesRent) {
+    const struct {
+        const char *name;
+        const char *annualValue, *days;
+        qint64 sharers;
+        const char *furniture, *landlordRent, *keyedRent, *rentThroughPay;
+        int daysInYear;
+        bool fromAnnualValue;
+        const char *share, *furnitureValue, *value;
+    } cases[] = {
+        {"partly furnished, two sharers", "12000", "365", 2, "P", "0", "0", "0", 365, true, "6000",
+         "2400", "8400"},
+        {"fully furnished, cut to cents", "40000", "201", 2, "F", "0", "0", "0", 365, true,
+         "11013.69", "5506.84", "16520.53"},
+        {"employee's rent rounded to cents", "36500", "100", 2, "F", "0", "0.0040", "-0.0010", 365,
+         true, "5000", "2500", "7499.99"},
+        {"unfurnished, leap year", "36600", "366", 1, "", "0", "0", "0", 366, true, "36600", "0",
+         "36600"},
+        {"rent to the landlord", "0", "0", 0, "", "6000", "1000.50", "0", 365, false, "0", "0",
+         "4999.50"},
+        {"annual value without sharers", "12000", "365", 0, "P", "0", "100", "0", 365, false, "0",
+         "0", "-100"},
+        {"negative rent to the landlord", "0", "0", 0, "", "-50", "0", "0", 365, false, "0", "0",
+         "0"},
+    };
+    for (const auto &c : cases) {
+        ResidenceInput in;
+        in.AnnualValue = M(c.annualValue);
+        in.Days = M(c.days);
+        in.Sharers = c.sharers;
+        in.FurnitureIndicator = c.furniture;
+        in.FurnitureRent = M(c.landlordRent);
+        in.RentKeyedIn = M(c.keyedRent);
+        in.RentThroughPay = M(c.rentThroughPay);
+        const ResidenceValue v = CalculateResidence(in, c.daysInYear);
+        EXPECT_EQ(v.FromAnnualValue, c.fromAnnualValue) << c.name;
+        EXPECT_EQ(v.Share, M(c.share)) << c.name;
+        EXPECT_EQ(v.Furniture, M(c.furnitureValue)) << c.name;
+        EXPECT_EQ(v.Value, M(c.value)) << c.name << ": " << v.Value.Text(4).toStdString();
+    }
+}
 
 class Appendix8aTest : public Ir8aStepsTest {
 protected:
