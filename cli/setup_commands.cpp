@@ -11,14 +11,13 @@ namespace {
 // The checks the IRAS Parameter Setup runs when it closes, on the stored row of the income
 // year: every message as the window shows it, questions included (nothing is asked or
 // changed), up to the first that stops the save. Exit 1 when one stops it.
-int SetupCheck(CliContext &ctx) {
-    if (!ctx.Args.isEmpty())
-        return ctx.Usage("setup-check takes no arguments");
-    return RunInCompany(ctx, [&](Connection &c, SessionContext &s) {
+int SetupCheck(CliContext& ctx) {
+    if (!ctx.Args.isEmpty()) return ctx.Usage("setup-check takes no arguments");
+    return RunInCompany(ctx, [&](Connection& c, SessionContext& s) {
         std::optional<IrasParameters> row;
         try {
             row = ReadIrasParameters(c, s.IncomeYearText);
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             ctx.Prompter.Error(e.Message);
             return int(ExitStopped);
         }
@@ -28,7 +27,7 @@ int SetupCheck(CliContext &ctx) {
             return int(ExitStopped);
         }
         bool stops = false;
-        for (const ParameterCheck &check : CheckIrasParameters(*row, s)) {
+        for (const ParameterCheck& check : CheckIrasParameters(*row, s)) {
             if (check.Stops)
                 ctx.Prompter.Error(check.Text);
             else
@@ -46,6 +45,6 @@ const RegisterCommand
                "setup-check (the closing checks of the IRAS Parameter Setup on the year's row)",
                SetupCheck);
 
-} // namespace
+}  // namespace
 
-} // namespace ye::cli
+}  // namespace ye::cli

@@ -14,7 +14,7 @@
 namespace ye {
 
 // An amount typed into the grid: at most five digits before and two after the decimal point.
-std::optional<Money> ParseFundAmount(const QString &text);
+std::optional<Money> ParseFundAmount(const QString& text);
 
 // The bar under the grid.
 QString FundContributionHintText();
@@ -32,8 +32,8 @@ public:
         ColumnCount
     };
 
-    FundContributionModel(Connection &c, const SessionContext &session, const Clock &clock,
-                          QObject *parent = nullptr);
+    FundContributionModel(Connection& c, const SessionContext& session, const Clock& clock,
+                          QObject* parent = nullptr);
     // Every CONTR_FUND row in YEAR, EMP_NO, CATEGORY order, with the names of the employees who
     // pay the MOSQ fund. Pending edits are dropped. Throws DbError.
     void Load();
@@ -42,11 +42,11 @@ public:
     int PendingRow() const;
     // Stores the row's edits with who changed it and when, in one transaction. false when the
     // store failed (message shown; the edits stay).
-    bool SaveRow(int row, Prompter &prompter);
+    bool SaveRow(int row, Prompter& prompter);
     // Stores every pending row; false at the first failure.
-    bool SaveAll(Prompter &prompter);
+    bool SaveAll(Prompter& prompter);
     // F4: "Are you sure to delete record ?" and the row goes on Yes. true when deleted.
-    bool DeleteRow(int row, Prompter &prompter);
+    bool DeleteRow(int row, Prompter& prompter);
 
     QString EmpNo(int row) const;
     Money Mosq(int row) const;
@@ -54,13 +54,13 @@ public:
     Money Total(int row) const;
     bool Overwrite(int row) const;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // MOSQ and MENDAKI take an amount (ParseFundAmount); the other part becomes TOTAL minus
     // it. "Overwrite?" takes a check state.
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
@@ -72,10 +72,10 @@ private:
         Money StoredCode1, StoredCode2;
         QString StoredAdjust;
     };
-    Connection &c_;
-    const SessionContext &session_;
-    const Clock &clock_;
+    Connection& c_;
+    const SessionContext& session_;
+    const Clock& clock_;
     std::vector<Line> lines_;
 };
 
-} // namespace ye
+}  // namespace ye

@@ -8,7 +8,7 @@
 
 namespace ye {
 
-const std::vector<ListChoice> &GlobalMethodChoices() {
+const std::vector<ListChoice>& GlobalMethodChoices() {
     static const std::vector<ListChoice> list = {
         {"Calendar Day/365 * Yearly Amount", "O"},
         {"Yearly Amount = Yearly Amount/12 * No of Service Months", "H"},
@@ -17,7 +17,7 @@ const std::vector<ListChoice> &GlobalMethodChoices() {
     return list;
 }
 
-const std::vector<ListChoice> &GlobalGroupChoices() {
+const std::vector<ListChoice>& GlobalGroupChoices() {
     static const std::vector<ListChoice> list = {
         {"Normal staff (Excludes Casual worker)", "N"},
         {"NA", ""},
@@ -25,14 +25,13 @@ const std::vector<ListChoice> &GlobalGroupChoices() {
     return list;
 }
 
-std::optional<Money> ParseYearlyAmount(const QString &text) {
-    if (text.trimmed().isEmpty())
-        return Money();
+std::optional<Money> ParseYearlyAmount(const QString& text) {
+    if (text.trimmed().isEmpty()) return Money();
     return ParseFundAmount(text);
 }
 
-GlobalAllowanceState OpenGlobalAllowance(Connection &c, const SessionContext &session,
-                                         Prompter &prompter) {
+GlobalAllowanceState OpenGlobalAllowance(Connection& c, const SessionContext& session,
+                                         Prompter& prompter) {
     GlobalAllowanceState s;
     const Row r = SelectOne(
         c, QStringLiteral("SELECT ALLW, METHOD, GROUPID FROM IR8APARA WHERE YEAR = :YEAR"),
@@ -46,8 +45,8 @@ GlobalAllowanceState OpenGlobalAllowance(Connection &c, const SessionContext &se
     return s;
 }
 
-bool SaveGlobalAllowance(Connection &c, const SessionContext &session, GlobalAllowanceState &state,
-                         Prompter &prompter) {
+bool SaveGlobalAllowance(Connection& c, const SessionContext& session, GlobalAllowanceState& state,
+                         Prompter& prompter) {
     try {
         Transaction t(c);
         StartYearParameters(c, session);
@@ -62,7 +61,7 @@ bool SaveGlobalAllowance(Connection &c, const SessionContext &session, GlobalAll
              {"GROUPID", state.Value.GroupId},
              {"YEAR", session.IncomeYearText}});
         t.Commit();
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter.Error(e.Message);
         return false;
     }
@@ -75,18 +74,16 @@ QStringList RemarkFields() {
     return {"GRATUITY_REMARK", "DETAIL_SHARE", "REMARK"};
 }
 
-QString JoinRemark(const QString &d1, const QString &d2, const QString &d3) {
+QString JoinRemark(const QString& d1, const QString& d2, const QString& d3) {
     return d1 + " " + d2 + " " + d3;
 }
 
-int ProcessGlobalRemark(Connection &c, const SessionContext &session, const QString &field,
-                        const QString &d1, const QString &d2, const QString &d3, Progress &progress,
-                        Prompter &prompter) {
-    if (!RemarkFields().contains(field))
-        return -1;
-    if (!prompter.AskYesNo(QStringLiteral("Update record ?")))
-        return -1;
-    const ColumnDef *column = FindTable("IRDX8A")->Column(field);
+int ProcessGlobalRemark(Connection& c, const SessionContext& session, const QString& field,
+                        const QString& d1, const QString& d2, const QString& d3, Progress& progress,
+                        Prompter& prompter) {
+    if (!RemarkFields().contains(field)) return -1;
+    if (!prompter.AskYesNo(QStringLiteral("Update record ?"))) return -1;
+    const ColumnDef* column = FindTable("IRDX8A")->Column(field);
     const QString remark = JoinRemark(d1, d2, d3).left(column->Width);
     const SqlClause conditions = CombineClauses({session.UserQueryClause, session.SelectionClause});
     QVariantMap params = conditions.Params;
@@ -108,7 +105,7 @@ int ProcessGlobalRemark(Connection &c, const SessionContext &session, const QStr
         const auto employees = SelectRows(c, sql, params);
         progress.Show(static_cast<int>(employees.size()), QStringLiteral("Global Remark"));
         Transaction t(c);
-        for (const Row &e : employees) {
+        for (const Row& e : employees) {
             if (!progress.Step()) {
                 stopped = true;
                 break;
@@ -139,15 +136,14 @@ int ProcessGlobalRemark(Connection &c, const SessionContext &session, const QStr
             ++done;
         }
         t.Commit();
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         progress.Close();
         prompter.Error(e.Message);
         return -1;
     }
     progress.Close();
-    if (!stopped)
-        prompter.Information(QStringLiteral("--COMPLETED --"));
+    if (!stopped) prompter.Information(QStringLiteral("--COMPLETED --"));
     return done;
 }
 
-} // namespace ye
+}  // namespace ye

@@ -8,9 +8,9 @@ QString MosqSplitNotAvailableText() {
         "version. The rows were not changed.");
 }
 
-bool MosqSplitNotAvailable::Generate(Connection &, const SessionContext &, Prompter &prompter) {
+bool MosqSplitNotAvailable::Generate(Connection&, const SessionContext&, Prompter& prompter) {
     prompter.Information(MosqSplitNotAvailableText());
     return false;
 }
 
-} // namespace ye
+}  // namespace ye

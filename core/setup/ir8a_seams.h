@@ -15,7 +15,7 @@ class MosqSplitter {
 public:
     virtual ~MosqSplitter() = default;
     // Returns false when the split stopped (its message has been shown).
-    virtual bool Generate(Connection &c, const SessionContext &session, Prompter &prompter) = 0;
+    virtual bool Generate(Connection& c, const SessionContext& session, Prompter& prompter) = 0;
 };
 
 // Saving the IRAS parameters creates and releases the IR8A computation module once, so the
@@ -23,21 +23,21 @@ public:
 class Ir8aModuleStarter {
 public:
     virtual ~Ir8aModuleStarter() = default;
-    virtual void CreateAndRelease(Connection &c, const SessionContext &session,
-                                  Prompter &prompter) = 0;
+    virtual void CreateAndRelease(Connection& c, const SessionContext& session,
+                                  Prompter& prompter) = 0;
 };
 
 // Shows MosqSplitNotAvailableText() and returns false.
 class MosqSplitNotAvailable : public MosqSplitter {
 public:
-    bool Generate(Connection &c, const SessionContext &session, Prompter &prompter) override;
+    bool Generate(Connection& c, const SessionContext& session, Prompter& prompter) override;
 };
 QString MosqSplitNotAvailableText();
 
 // Creates nothing: without the IR8A computation there is no module whose creation could run.
 class Ir8aModuleNotAvailable : public Ir8aModuleStarter {
 public:
-    void CreateAndRelease(Connection &, const SessionContext &, Prompter &) override {}
+    void CreateAndRelease(Connection&, const SessionContext&, Prompter&) override {}
 };
 
-} // namespace ye
+}  // namespace ye

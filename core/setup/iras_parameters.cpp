@@ -9,11 +9,11 @@ namespace ye {
 namespace {
 
 struct TextField {
-    const char *Column;
+    const char* Column;
     QString IrasParameters::*Member;
 };
 struct DateField {
-    const char *Column;
+    const char* Column;
     QDate IrasParameters::*Member;
 };
 
@@ -47,21 +47,19 @@ const DateField kDateFields[] = {
     {"ERIS_DATE", &IrasParameters::ErisDate},
 };
 
-bool Blank(const QString &s) {
+bool Blank(const QString& s) {
     return s.trimmed().isEmpty();
 }
 
-void SetIfEmpty(QString &field, const QString &value) {
-    if (Blank(field))
-        field = value;
+void SetIfEmpty(QString& field, const QString& value) {
+    if (Blank(field)) field = value;
 }
-void SetIfUnset(QDate &field, const QDate &value) {
-    if (!DateIsSet(field))
-        field = value;
+void SetIfUnset(QDate& field, const QDate& value) {
+    if (!DateIsSet(field)) field = value;
 }
 
 // "T" for TRAN, "E" for ENTE and "O" otherwise, for an other-allowance code.
-QString NormalisedIsVol(const QString &code, const QString &isVol) {
+QString NormalisedIsVol(const QString& code, const QString& isVol) {
     QString v = isVol.trimmed();
     if (v == "F") {
         const QString upper = code.trimmed().toUpper();
@@ -69,57 +67,48 @@ QString NormalisedIsVol(const QString &code, const QString &isVol) {
             : upper == "ENTE" ? QStringLiteral("E")
                               : QStringLiteral("O");
     }
-    if (v != "T" && v != "E" && v != "O")
-        v = QStringLiteral("O");
+    if (v != "T" && v != "E" && v != "O") v = QStringLiteral("O");
     return v;
 }
 
-void StoreYearRow(Connection &c, const IrasParameters &p, const SessionContext &session,
-                  Prompter &prompter) {
+void StoreYearRow(Connection& c, const IrasParameters& p, const SessionContext& session,
+                  Prompter& prompter) {
     const QString message = BeforeSaveMessage(p, session);
-    if (!message.isEmpty())
-        prompter.Warning(message);
+    if (!message.isEmpty()) prompter.Warning(message);
     WriteIrasParameters(c, p);
 }
 
-} // namespace
+}  // namespace
 
-std::optional<IrasParameters> ReadIrasParameters(Connection &c, const QString &year) {
+std::optional<IrasParameters> ReadIrasParameters(Connection& c, const QString& year) {
     const Row r = SelectOne(c, QStringLiteral("SELECT * FROM IR8APARA  where YEAR = :YEAR"),
                             {{"YEAR", year}});
-    if (r.IsEmpty())
-        return std::nullopt;
+    if (r.IsEmpty()) return std::nullopt;
     IrasParameters p;
     p.Year = r.Text("YEAR");
-    for (const auto &f : kTextFields)
-        p.*(f.Member) = r.Text(QString::fromLatin1(f.Column));
-    for (const auto &f : kDateFields)
-        p.*(f.Member) = r.Date(QString::fromLatin1(f.Column));
+    for (const auto& f : kTextFields) p.*(f.Member) = r.Text(QString::fromLatin1(f.Column));
+    for (const auto& f : kDateFields) p.*(f.Member) = r.Date(QString::fromLatin1(f.Column));
     return p;
 }
 
-void WriteIrasParameters(Connection &c, const IrasParameters &p) {
+void WriteIrasParameters(Connection& c, const IrasParameters& p) {
     QStringList sets;
     SqlQuery q(c);
     int n = 0;
-    for (const auto &f : kTextFields)
+    for (const auto& f : kTextFields)
         sets << QuoteName(QString::fromLatin1(f.Column)) + QStringLiteral(" = :V%1").arg(++n);
-    for (const auto &f : kDateFields)
+    for (const auto& f : kDateFields)
         sets << QuoteName(QString::fromLatin1(f.Column)) + QStringLiteral(" = :V%1").arg(++n);
     q.Prepare("UPDATE IR8APARA SET " + sets.join(", ") + " WHERE YEAR = :KEY_YEAR");
     n = 0;
-    for (const auto &f : kTextFields)
-        q.BindText(QStringLiteral("V%1").arg(++n), p.*(f.Member));
-    for (const auto &f : kDateFields)
-        q.BindDate(QStringLiteral("V%1").arg(++n), p.*(f.Member));
+    for (const auto& f : kTextFields) q.BindText(QStringLiteral("V%1").arg(++n), p.*(f.Member));
+    for (const auto& f : kDateFields) q.BindDate(QStringLiteral("V%1").arg(++n), p.*(f.Member));
     q.BindText("KEY_YEAR", p.Year);
-    if (!q.Exec())
-        throw DbError(q.LastError());
+    if (!q.Exec()) throw DbError(q.LastError());
 }
 
-bool StartYearParameters(Connection &c, const SessionContext &session) {
-    if (ReadIrasParameters(c, session.IncomeYearText))
-        return false;
+bool StartYearParameters(Connection& c, const SessionContext& session) {
+    if (ReadIrasParameters(c, session.IncomeYearText)) return false;
     const Row previous = SelectOne(
         c, QStringLiteral("SELECT COMPANY_TYPE, PAYER_ID FROM IR8APARA WHERE YEAR = :YEAR"),
         {{"YEAR", QString::number(session.IncomeYear - 1)}});
@@ -136,14 +125,14 @@ bool StartYearParameters(Connection &c, const SessionContext &session) {
     return true;
 }
 
-QStringList YearPeriods(const SessionContext &session) {
+QStringList YearPeriods(const SessionContext& session) {
     QStringList periods;
     for (int m = 1; m <= 12; ++m)
         periods << session.IncomeYearText + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
     return periods;
 }
 
-IrasParameterState OpenIrasParameters(Connection &c, const SessionContext &session) {
+IrasParameterState OpenIrasParameters(Connection& c, const SessionContext& session) {
     IrasParameterState s;
     s.Periods = YearPeriods(session);
     const QString year = session.IncomeYearText;
@@ -178,12 +167,10 @@ IrasParameterState OpenIrasParameters(Connection &c, const SessionContext &sessi
     SetIfEmpty(p.IncomeTax, QStringLiteral("F"));
     // The cut-off period defaults to December; a cut-off the user chose is kept (the closing
     // checks clear it when the database is not a converted one).
-    if (!s.Periods.contains(p.ConvertPeriod.trimmed()))
-        p.ConvertPeriod = year + "12";
-    if (p != read)
-        WriteIrasParameters(c, p);
+    if (!s.Periods.contains(p.ConvertPeriod.trimmed())) p.ConvertPeriod = year + "12";
+    if (p != read) WriteIrasParameters(c, p);
 
-    for (const Row &r :
+    for (const Row& r :
          SelectRows(c,
                     QStringLiteral("SELECT ALLOW_CODE, IS_VOL FROM ALLOWNCE WHERE YEAR = :YEAR "
                                    "AND IS_TAX = 6 ORDER BY ALLOW_CODE"),
@@ -200,7 +187,7 @@ IrasParameterState OpenIrasParameters(Connection &c, const SessionContext &sessi
 
     s.Row = s.Stored = p;
     s.ComputeResidence = true;
-    for (const Row &r :
+    for (const Row& r :
          SelectRows(c,
                     QStringLiteral("SELECT ALLOW_CODE, %1 FROM ALLOWNCE WHERE YEAR = :YEAR "
                                    "ORDER BY ALLOW_CODE")
@@ -210,7 +197,7 @@ IrasParameterState OpenIrasParameters(Connection &c, const SessionContext &sessi
     return s;
 }
 
-void ChooseBonusPeriod(IrasParameters &p, const QString &period, const SessionContext &session) {
+void ChooseBonusPeriod(IrasParameters& p, const QString& period, const SessionContext& session) {
     p.BonusPeriod = period;
     const int month = period.mid(4, 2).toInt();
     if (p.Paid19971998 == "T" && month >= 1 && month < 12)
@@ -218,59 +205,57 @@ void ChooseBonusPeriod(IrasParameters &p, const QString &period, const SessionCo
             session.IncomeYearText + QStringLiteral("%1").arg(month + 1, 2, 10, QLatin1Char('0'));
 }
 
-void ClickBonusPaid1999(IrasParameters &p, bool ticked) {
+void ClickBonusPaid1999(IrasParameters& p, bool ticked) {
     p.BonusPaid1999 = ticked ? QStringLiteral("T") : QStringLiteral("F");
     p.Include2 = QStringLiteral("F");
 }
 
-void SetPaid19971998(IrasParameters &p, bool ticked) {
+void SetPaid19971998(IrasParameters& p, bool ticked) {
     p.Paid19971998 = ticked ? QStringLiteral("T") : QStringLiteral("F");
-    if (!ticked)
-        p.Include1 = QStringLiteral("F");
+    if (!ticked) p.Include1 = QStringLiteral("F");
 }
 
-QString BeforeSaveMessage(const IrasParameters &p, const SessionContext &session) {
-    if (p.Include2 != "T")
-        return {};
+QString BeforeSaveMessage(const IrasParameters& p, const SessionContext& session) {
+    if (p.Include2 != "T") return {};
     return QStringLiteral("IRAS recommended to exclude the BONUS'CPF for Bonus paid in year ") +
            session.AssessmentYearText + QStringLiteral("!");
 }
 
-bool ValidCompanyType(const QString &type) {
+bool ValidCompanyType(const QString& type) {
     static const QStringList valid = {"1", "4", "5", "6", "9"};
     return valid.contains(type.trimmed());
 }
 
-bool ValidPayerId(const QString &payerId) {
+bool ValidPayerId(const QString& payerId) {
     static const QStringList valid = {"7", "8", "A", "I", "C", "M", "G", "U"};
     return valid.contains(payerId.trimmed());
 }
 
 namespace {
-const char *const kInvalidType = "Invalid Type of Organisation!";
-const char *const kInvalidPayer = "Invalid Payer ID!";
-const char *const kDirectorDate = "DIRECTOR APPROVAL date must within basis year !";
-const char *const kCutOff = "Please enter cut off period for converted database !";
-const char *const kIncomeTax = "Are you sure the employees Income Tax Borne By employer ?";
-const char *const kItem5 =
+const char* const kInvalidType = "Invalid Type of Organisation!";
+const char* const kInvalidPayer = "Invalid Payer ID!";
+const char* const kDirectorDate = "DIRECTOR APPROVAL date must within basis year !";
+const char* const kCutOff = "Please enter cut off period for converted database !";
+const char* const kIncomeTax = "Are you sure the employees Income Tax Borne By employer ?";
+const char* const kItem5 =
     "Please ensured Item 5 are filled before proceed! Do you want to proceed?";
 
-QString BonusDateMessage(const SessionContext &session) {
+QString BonusDateMessage(const SessionContext& session) {
     return QStringLiteral("Bonus Date must be within year ") + session.IncomeYearText;
 }
-bool DirectorDateOutsideYear(const IrasParameters &p, const SessionContext &session) {
+bool DirectorDateOutsideYear(const IrasParameters& p, const SessionContext& session) {
     return DateYear(p.DirectorApproval) != session.IncomeYear;
 }
-bool BonusDateOutsideYear(const IrasParameters &p, const SessionContext &session) {
+bool BonusDateOutsideYear(const IrasParameters& p, const SessionContext& session) {
     return DateIsSet(p.BonusDeclared1998) && p.BonusDeclared1998.year() != session.IncomeYear;
 }
-bool Item5Incomplete(const IrasParameters &p) {
+bool Item5Incomplete(const IrasParameters& p) {
     return Blank(p.AuthorisedPerson) || Blank(p.Designation) || Blank(p.EmailAddr);
 }
-} // namespace
+}  // namespace
 
-std::vector<ParameterCheck> CheckIrasParameters(const IrasParameters &p,
-                                                const SessionContext &session) {
+std::vector<ParameterCheck> CheckIrasParameters(const IrasParameters& p,
+                                                const SessionContext& session) {
     std::vector<ParameterCheck> out;
     if (!ValidCompanyType(p.CompanyType)) {
         out.push_back({kInvalidType, false, true});
@@ -280,25 +265,21 @@ std::vector<ParameterCheck> CheckIrasParameters(const IrasParameters &p,
         out.push_back({kInvalidPayer, false, true});
         return out;
     }
-    if (DirectorDateOutsideYear(p, session))
-        out.push_back({kDirectorDate, false, false});
+    if (DirectorDateOutsideYear(p, session)) out.push_back({kDirectorDate, false, false});
     if (p.IsConverted == "T" && Blank(p.ConvertPeriod)) {
         out.push_back({kCutOff, false, true});
         return out;
     }
-    if (BonusDateOutsideYear(p, session))
-        out.push_back({BonusDateMessage(session), false, false});
-    if (p.IncomeTax == "T")
-        out.push_back({kIncomeTax, true, false});
-    if (Item5Incomplete(p))
-        out.push_back({kItem5, true, true});
+    if (BonusDateOutsideYear(p, session)) out.push_back({BonusDateMessage(session), false, false});
+    if (p.IncomeTax == "T") out.push_back({kIncomeTax, true, false});
+    if (Item5Incomplete(p)) out.push_back({kItem5, true, true});
     return out;
 }
 
-ParameterClose CloseIrasParameters(Connection &c, const SessionContext &session,
-                                   IrasParameterState &state, Prompter &prompter,
-                                   Ir8aModuleStarter &module) {
-    IrasParameters &p = state.Row;
+ParameterClose CloseIrasParameters(Connection& c, const SessionContext& session,
+                                   IrasParameterState& state, Prompter& prompter,
+                                   Ir8aModuleStarter& module) {
+    IrasParameters& p = state.Row;
     if (!ValidCompanyType(p.CompanyType)) {
         prompter.Warning(kInvalidType);
         return ParameterClose::StayOpen;
@@ -307,16 +288,14 @@ ParameterClose CloseIrasParameters(Connection &c, const SessionContext &session,
         prompter.Warning(kInvalidPayer);
         return ParameterClose::StayOpen;
     }
-    if (DirectorDateOutsideYear(p, session))
-        prompter.Warning(kDirectorDate);
+    if (DirectorDateOutsideYear(p, session)) prompter.Warning(kDirectorDate);
     if (p.IsConverted != "T") {
         p.ConvertPeriod.clear();
     } else if (Blank(p.ConvertPeriod)) {
         prompter.Warning(kCutOff);
         return ParameterClose::StayOpen;
     }
-    if (BonusDateOutsideYear(p, session))
-        prompter.Warning(BonusDateMessage(session));
+    if (BonusDateOutsideYear(p, session)) prompter.Warning(BonusDateMessage(session));
     if (p.IncomeTax == "T" && !prompter.AskYesNo(kIncomeTax)) {
         p.IncomeTax = QStringLiteral("F");
         // Only the answer is stored here; the other changes still wait for "Save Record ? ".
@@ -327,7 +306,7 @@ ParameterClose CloseIrasParameters(Connection &c, const SessionContext &session,
             StoreYearRow(c, answer, session, prompter);
             t.Commit();
             state.Stored.IncomeTax = p.IncomeTax;
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             prompter.Error(e.Message);
             return ParameterClose::StayOpen;
         }
@@ -346,7 +325,7 @@ ParameterClose CloseIrasParameters(Connection &c, const SessionContext &session,
                             {{"V", residence}}) == 0)
                     InsertRow(c, QStringLiteral("PAYPARA"), {{"COMPUTE_RESIDENCE", residence}});
                 t.Commit();
-            } catch (const DbError &e) {
+            } catch (const DbError& e) {
                 prompter.Error(e.Message);
                 return ParameterClose::StayOpen;
             }
@@ -363,7 +342,7 @@ ParameterClose CloseIrasParameters(Connection &c, const SessionContext &session,
                     {{"V", state.ReferenceInclude2}, {"YEAR", ReferenceParameterYear}});
             t.Commit();
             state.StoredReferenceInclude2 = state.ReferenceInclude2;
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             prompter.Error(e.Message);
             return ParameterClose::StayOpen;
         }
@@ -371,4 +350,4 @@ ParameterClose CloseIrasParameters(Connection &c, const SessionContext &session,
     return ParameterClose::Closed;
 }
 
-} // namespace ye
+}  // namespace ye

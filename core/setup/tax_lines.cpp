@@ -12,52 +12,44 @@ namespace {
 
 const QString kAllownce = QStringLiteral("ALLOWNCE");
 
-const TableDef &AllownceTable() {
+const TableDef& AllownceTable() {
     return *FindTable(kAllownce);
 }
 
 // A column's value as the grid keeps it: text, "" for NULL.
-QString FieldText(const Row &r, const ColumnDef &col) {
-    if (r.IsNull(col.Name))
-        return {};
+QString FieldText(const Row& r, const ColumnDef& col) {
+    if (r.IsNull(col.Name)) return {};
     switch (col.Type) {
     case ColumnType::Text:
-    case ColumnType::Memo:
-        return r.Text(col.Name);
-    case ColumnType::Amount:
-        return r.Amount(col.Name).Text(4);
-    case ColumnType::Float:
-        return QString::number(r.Float(col.Name), 'g', 15);
+    case ColumnType::Memo: return r.Text(col.Name);
+    case ColumnType::Amount: return r.Amount(col.Name).Text(4);
+    case ColumnType::Float: return QString::number(r.Float(col.Name), 'g', 15);
     case ColumnType::Integer:
     case ColumnType::SmallInt:
-    case ColumnType::AutoInc:
-        return QString::number(r.Int(col.Name));
-    case ColumnType::Date:
-        return r.Date(col.Name).toString(Qt::ISODate);
+    case ColumnType::AutoInc: return QString::number(r.Int(col.Name));
+    case ColumnType::Date: return r.Date(col.Name).toString(Qt::ISODate);
     case ColumnType::Logical:
         return r.Logical(col.Name) ? QStringLiteral("T") : QStringLiteral("F");
     case ColumnType::Time:
-    case ColumnType::Blob:
-        return r.Value(col.Name).toString();
+    case ColumnType::Blob: return r.Value(col.Name).toString();
     }
     return {};
 }
 
 // The value to write for a column kept as text: NULL for an empty number, date or amount.
-QVariant FieldValue(const ColumnDef &col, const QString &text) {
+QVariant FieldValue(const ColumnDef& col, const QString& text) {
     const bool textual = col.Type == ColumnType::Text || col.Type == ColumnType::Memo;
-    if (!textual && text.trimmed().isEmpty())
-        return QVariant();
+    if (!textual && text.trimmed().isEmpty()) return QVariant();
     return text;
 }
 
-QString Upper(const QString &s) {
+QString Upper(const QString& s) {
     return s.trimmed().toUpper();
 }
 
 // Re-links the code to its general-ledger line. Returns the message to show afterwards ("" when
 // the link is in order).
-QString RefreshGlLink(Connection &c, const QString &code, const QString &glCode) {
+QString RefreshGlLink(Connection& c, const QString& code, const QString& glCode) {
     const QString body = Upper(code);
     const QString gl = Upper(glCode);
     if (gl.isEmpty()) {
@@ -71,7 +63,7 @@ QString RefreshGlLink(Connection &c, const QString &code, const QString &glCode)
         return QStringLiteral("GL Account# not defined !");
     QString debitCredit;
     Row header;
-    for (const char *dc : {"C", "D"}) {
+    for (const char* dc : {"C", "D"}) {
         header =
             SelectOne(c,
                       QStringLiteral(
@@ -83,8 +75,7 @@ QString RefreshGlLink(Connection &c, const QString &code, const QString &glCode)
             break;
         }
     }
-    if (debitCredit.isEmpty())
-        return QStringLiteral("GL Header not defined yet !");
+    if (debitCredit.isEmpty()) return QStringLiteral("GL Header not defined yet !");
     const QVariantMap values{{"DC", debitCredit}, {"LINE", header.Int("LINE")}, {"CODE", body}};
     if (Execute(
             c,
@@ -98,7 +89,7 @@ QString RefreshGlLink(Connection &c, const QString &code, const QString &glCode)
     return {};
 }
 
-qint64 PayLinesOfCode(Connection &c, const QString &code, const QString &from, const QString &to) {
+qint64 PayLinesOfCode(Connection& c, const QString& code, const QString& from, const QString& to) {
     return SelectOne(
                c,
                QStringLiteral("SELECT COUNT(*) AS N FROM P_DTRXAW WHERE ALLW_DED_CODE = :CODE "
@@ -107,9 +98,9 @@ qint64 PayLinesOfCode(Connection &c, const QString &code, const QString &from, c
         .Int("N");
 }
 
-} // namespace
+}  // namespace
 
-const std::vector<ListChoice> &TaxLineChoices() {
+const std::vector<ListChoice>& TaxLineChoices() {
     static const std::vector<ListChoice> list = {
         {"1. Gross Salary", "1"},
         {"2. Bonus", "2"},
@@ -134,7 +125,7 @@ const std::vector<ListChoice> &TaxLineChoices() {
     return list;
 }
 
-const std::vector<ListChoice> &BenefitInKindChoices() {
+const std::vector<ListChoice>& BenefitInKindChoices() {
     static const std::vector<ListChoice> list = {
         {"Interest Payment", "INTEREST_PAYMENT"},
         {"Life Insurance", "LIFE_INSURANCE"},
@@ -152,20 +143,17 @@ const std::vector<ListChoice> &BenefitInKindChoices() {
     return list;
 }
 
-QString ChoiceCaption(const std::vector<ListChoice> &list, const QString &stored) {
-    for (const auto &c : list)
-        if (c.Stored == stored)
-            return c.Caption;
+QString ChoiceCaption(const std::vector<ListChoice>& list, const QString& stored) {
+    for (const auto& c : list)
+        if (c.Stored == stored) return c.Caption;
     return stored;
 }
 
-std::optional<QString> ChoiceStored(const std::vector<ListChoice> &list, const QString &text) {
-    for (const auto &c : list)
-        if (c.Caption == text)
-            return c.Stored;
-    for (const auto &c : list)
-        if (c.Stored == text.trimmed())
-            return c.Stored;
+std::optional<QString> ChoiceStored(const std::vector<ListChoice>& list, const QString& text) {
+    for (const auto& c : list)
+        if (c.Caption == text) return c.Stored;
+    for (const auto& c : list)
+        if (c.Stored == text.trimmed()) return c.Stored;
     return std::nullopt;
 }
 
@@ -174,17 +162,17 @@ QString TaxLineHintText() {
         "   <F4>/<Right Click>  - Delete  code   <Insert>/<Double Click> - Add Code      ");
 }
 
-bool IsCommunityFundCode(const QString &code) {
+bool IsCommunityFundCode(const QString& code) {
     static const QStringList reserved = {"COMC", "CDAC", "MOSQ", "SINDA", "EUCF"};
     return reserved.contains(Upper(code));
 }
 
-bool IsReservedPrefixCode(const QString &code) {
+bool IsReservedPrefixCode(const QString& code) {
     const QString c = code.trimmed();
     return c.startsWith(QLatin1Char('&')) || c.startsWith(QLatin1Char('%'));
 }
 
-bool CheckCompanySetup(Connection &c, const SessionContext &session, Prompter &prompter) {
+bool CheckCompanySetup(Connection& c, const SessionContext& session, Prompter& prompter) {
     const Row row = SelectOne(c, QStringLiteral("SELECT YEAR FROM PAYPARA1 WHERE YEAR = :YEAR"),
                               {{"YEAR", session.IncomeYearText}});
     if (row.IsEmpty()) {
@@ -194,22 +182,21 @@ bool CheckCompanySetup(Connection &c, const SessionContext &session, Prompter &p
     return true;
 }
 
-std::vector<FieldMap> ReadTaxLineCodes(Connection &c, const SessionContext &session) {
+std::vector<FieldMap> ReadTaxLineCodes(Connection& c, const SessionContext& session) {
     std::vector<FieldMap> out;
-    const TableDef &table = AllownceTable();
-    for (const Row &r : SelectRows(
+    const TableDef& table = AllownceTable();
+    for (const Row& r : SelectRows(
              c, QStringLiteral("SELECT  *  FROM  ALLOWNCE WHERE YEAR = :YEAR ORDER BY ALLOW_CODE"),
              {{"YEAR", session.IncomeYearText}})) {
         FieldMap fields;
-        for (const ColumnDef &col : table.Columns)
-            if (r.Has(col.Name))
-                fields.insert(col.Name, FieldText(r, col));
+        for (const ColumnDef& col : table.Columns)
+            if (r.Has(col.Name)) fields.insert(col.Name, FieldText(r, col));
         out.push_back(fields);
     }
     return out;
 }
 
-qint64 TakeTransactionNumber(Connection &c) {
+qint64 TakeTransactionNumber(Connection& c) {
     // Raising every counter row and reading the highest keeps numbers apart even when an old
     // database holds more than one row. The UPDATE locks the rows until the caller commits.
     if (Execute(c, QStringLiteral("UPDATE TRNNO SET TRNNO = COALESCE(TRNNO, 0) + 1")) > 0)
@@ -223,8 +210,8 @@ qint64 TakeTransactionNumber(Connection &c) {
     return next;
 }
 
-std::optional<qint64> AddTaxLineCode(Connection &c, const SessionContext &session,
-                                     const FieldMap &fields, Prompter &prompter) {
+std::optional<qint64> AddTaxLineCode(Connection& c, const SessionContext& session,
+                                     const FieldMap& fields, Prompter& prompter) {
     const QString code = fields.value("ALLOW_CODE").trimmed();
     QString glMessage;
     qint64 number = 0;
@@ -243,14 +230,13 @@ std::optional<qint64> AddTaxLineCode(Connection &c, const SessionContext &sessio
             return std::nullopt;
         }
         QVariantMap values;
-        const TableDef &table = AllownceTable();
+        const TableDef& table = AllownceTable();
         for (auto it = fields.begin(); it != fields.end(); ++it)
-            if (const ColumnDef *col = table.Column(it.key()))
+            if (const ColumnDef* col = table.Column(it.key()))
                 values.insert(col->Name, FieldValue(*col, it.value()));
         values.insert("ALLOW_CODE", code);
         values.insert("YEAR", session.LastPeriod.left(4));
-        if (fields.value("IS_FUND").isEmpty())
-            values.insert("IS_FUND", "N");
+        if (fields.value("IS_FUND").isEmpty()) values.insert("IS_FUND", "N");
         values.insert("TRNNO", number);
         InsertRow(c, kAllownce, values);
         InsertRow(c, QStringLiteral("RTABLE"),
@@ -264,30 +250,28 @@ std::optional<qint64> AddTaxLineCode(Connection &c, const SessionContext &sessio
                    {"HIDE_WAGE", "T"}});
         glMessage = RefreshGlLink(c, code, fields.value("GLCODE"));
         t.Commit();
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter.Error(e.Message);
         return std::nullopt;
     }
-    if (!glMessage.isEmpty())
-        prompter.Warning(glMessage);
+    if (!glMessage.isEmpty()) prompter.Warning(glMessage);
     return number;
 }
 
-bool UpdateTaxLineCode(Connection &c, const SessionContext &session, const QString &code,
-                       qint64 trnNo, const FieldMap &changed, const QString &glCode,
-                       const QString &description, Prompter &prompter) {
+bool UpdateTaxLineCode(Connection& c, const SessionContext& session, const QString& code,
+                       qint64 trnNo, const FieldMap& changed, const QString& glCode,
+                       const QString& description, Prompter& prompter) {
     QString glMessage;
     try {
         Transaction t(c);
         if (!changed.isEmpty()) {
             QStringList sets;
             QVariantMap params{{"KEY_CODE", code}, {"KEY_YEAR", session.IncomeYearText}};
-            const TableDef &table = AllownceTable();
+            const TableDef& table = AllownceTable();
             int n = 0;
             for (auto it = changed.begin(); it != changed.end(); ++it) {
-                const ColumnDef *col = table.Column(it.key());
-                if (!col)
-                    continue;
+                const ColumnDef* col = table.Column(it.key());
+                if (!col) continue;
                 const QString p = QStringLiteral("V%1").arg(++n);
                 sets << QuoteName(col->Name) + " = :" + p;
                 params.insert(p, StoreValue(c, col->Type, FieldValue(*col, it.value())));
@@ -295,29 +279,25 @@ bool UpdateTaxLineCode(Connection &c, const SessionContext &session, const QStri
             SqlQuery q(c);
             q.Prepare("UPDATE ALLOWNCE SET " + sets.join(", ") +
                       " WHERE ALLOW_CODE = :KEY_CODE AND YEAR = :KEY_YEAR");
-            for (auto it = params.begin(); it != params.end(); ++it)
-                q.Bind(it.key(), it.value());
-            if (!q.Exec())
-                throw DbError(q.LastError());
+            for (auto it = params.begin(); it != params.end(); ++it) q.Bind(it.key(), it.value());
+            if (!q.Exec()) throw DbError(q.LastError());
         }
         if (trnNo != 0)
             Execute(c, QStringLiteral("UPDATE RTABLE SET HEADING = :HEADING WHERE NO = :NO"),
                     {{"HEADING", description}, {"NO", trnNo}});
         glMessage = RefreshGlLink(c, changed.value("ALLOW_CODE", code), glCode);
         t.Commit();
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter.Error(e.Message);
         return false;
     }
-    if (!glMessage.isEmpty())
-        prompter.Warning(glMessage);
+    if (!glMessage.isEmpty()) prompter.Warning(glMessage);
     return true;
 }
 
-bool DeleteTaxLineCode(Connection &c, const SessionContext &session, const QString &code,
-                       qint64 trnNo, Prompter &prompter) {
-    if (!prompter.AskYesNo(QStringLiteral("Are you sure to delete record ?")))
-        return false;
+bool DeleteTaxLineCode(Connection& c, const SessionContext& session, const QString& code,
+                       qint64 trnNo, Prompter& prompter) {
+    if (!prompter.AskYesNo(QStringLiteral("Are you sure to delete record ?"))) return false;
     const QString trimmed = code.trimmed();
     try {
         if (trimmed.isEmpty()) {
@@ -352,63 +332,53 @@ bool DeleteTaxLineCode(Connection &c, const SessionContext &session, const QStri
             PayLinesOfCode(c, trimmed, QStringLiteral("199001"), QStringLiteral("202012")) == 0)
             Execute(c, QStringLiteral("DELETE FROM RTABLE WHERE NO = :NO"), {{"NO", trnNo}});
         t.Commit();
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter.Error(e.Message);
         return false;
     }
     return true;
 }
 
-TaxLineModel::TaxLineModel(Connection &c, const SessionContext &session, QObject *parent)
+TaxLineModel::TaxLineModel(Connection& c, const SessionContext& session, QObject* parent)
     : QAbstractTableModel(parent), c_(c), session_(session) {}
 
 void TaxLineModel::Load() {
     auto rows = ReadTaxLineCodes(c_, session_);
     beginResetModel();
     lines_.clear();
-    for (auto &r : rows)
-        lines_.push_back({r, r, false, ++nextId_});
+    for (auto& r : rows) lines_.push_back({r, r, false, ++nextId_});
     Sort();
     endResetModel();
 }
 
 QString TaxLineModel::ColumnField(int column) {
     switch (column) {
-    case CodeColumn:
-        return QStringLiteral("ALLOW_CODE");
-    case DescriptionColumn:
-        return QStringLiteral("DESC");
-    case TaxColumn:
-        return QStringLiteral("IS_TAX");
-    case BenefitColumn:
-        return QStringLiteral("BFIELD");
-    default:
-        return {};
+    case CodeColumn: return QStringLiteral("ALLOW_CODE");
+    case DescriptionColumn: return QStringLiteral("DESC");
+    case TaxColumn: return QStringLiteral("IS_TAX");
+    case BenefitColumn: return QStringLiteral("BFIELD");
+    default: return {};
     }
 }
 
-QString TaxLineModel::SortKey(const Line &line) const {
+QString TaxLineModel::SortKey(const Line& line) const {
     const QString code = line.Values.value("ALLOW_CODE");
-    if (order_ == TaxLineOrder::Code)
-        return code.toUpper();
+    if (order_ == TaxLineOrder::Code) return code.toUpper();
     return line.Values.value("DESC").toUpper() + QChar(0) + code.toUpper();
 }
 
 void TaxLineModel::Sort() {
     // New rows stay at the end until they are stored.
-    std::stable_sort(lines_.begin(), lines_.end(), [this](const Line &a, const Line &b) {
-        if (a.New != b.New)
-            return !a.New;
-        if (a.New)
-            return false;
+    std::stable_sort(lines_.begin(), lines_.end(), [this](const Line& a, const Line& b) {
+        if (a.New != b.New) return !a.New;
+        if (a.New) return false;
         return SortKey(a) < SortKey(b);
     });
 }
 
 int TaxLineModel::RowOfId(int id) const {
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i)
-        if (lines_[static_cast<size_t>(i)].Id == id)
-            return i;
+        if (lines_[static_cast<size_t>(i)].Id == id) return i;
     return -1;
 }
 
@@ -416,8 +386,7 @@ void TaxLineModel::Resort() {
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
     std::vector<int> ids;
-    for (const QModelIndex &i : before)
-        ids.push_back(lines_[static_cast<size_t>(i.row())].Id);
+    for (const QModelIndex& i : before) ids.push_back(lines_[static_cast<size_t>(i.row())].Id);
     Sort();
     QModelIndexList after;
     for (int i = 0; i < before.size(); ++i)
@@ -427,34 +396,29 @@ void TaxLineModel::Resort() {
 }
 
 void TaxLineModel::SetOrder(TaxLineOrder order) {
-    if (order == order_)
-        return;
+    if (order == order_) return;
     order_ = order;
     Resort();
 }
 
-int TaxLineModel::Search(const QString &text) const {
-    if (lines_.empty())
-        return -1;
+int TaxLineModel::Search(const QString& text) const {
+    if (lines_.empty()) return -1;
     const QString wanted = text.toUpper();
     int last = -1;
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
-        const Line &l = lines_[static_cast<size_t>(i)];
-        if (l.New)
-            break;
+        const Line& l = lines_[static_cast<size_t>(i)];
+        if (l.New) break;
         last = i;
         const QString key =
             (order_ == TaxLineOrder::Code ? l.Values.value("ALLOW_CODE") : l.Values.value("DESC"))
                 .toUpper();
-        if (key >= wanted)
-            return i;
+        if (key >= wanted) return i;
     }
     return last < 0 ? 0 : last;
 }
 
 int TaxLineModel::AddRow() {
-    if (ViewOnly())
-        return -1;
+    if (ViewOnly()) return -1;
     const int row = static_cast<int>(lines_.size());
     beginInsertRows({}, row, row);
     Line l;
@@ -474,7 +438,7 @@ bool TaxLineModel::IsNew(int row) const {
 bool TaxLineModel::IsUntouchedNew(int row) const {
     if (row < 0 || row >= static_cast<int>(lines_.size()) || !lines_[static_cast<size_t>(row)].New)
         return false;
-    const FieldMap &v = lines_[static_cast<size_t>(row)].Values;
+    const FieldMap& v = lines_[static_cast<size_t>(row)].Values;
     for (auto it = v.begin(); it != v.end(); ++it)
         if (it.key() != "YEAR" && it.key() != "IS_FUND" && !it.value().trimmed().isEmpty())
             return false;
@@ -482,37 +446,31 @@ bool TaxLineModel::IsUntouchedNew(int row) const {
 }
 
 bool TaxLineModel::RowChanged(int row) const {
-    if (row < 0 || row >= static_cast<int>(lines_.size()))
-        return false;
-    const Line &l = lines_[static_cast<size_t>(row)];
+    if (row < 0 || row >= static_cast<int>(lines_.size())) return false;
+    const Line& l = lines_[static_cast<size_t>(row)];
     return l.New || l.Values != l.Stored;
 }
 
 int TaxLineModel::PendingRow() const {
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i)
-        if (RowChanged(i))
-            return i;
+        if (RowChanged(i)) return i;
     return -1;
 }
 
-QString TaxLineModel::Field(int row, const QString &field) const {
+QString TaxLineModel::Field(int row, const QString& field) const {
     return lines_.at(static_cast<size_t>(row)).Values.value(field.toUpper());
 }
 
-bool TaxLineModel::SetField(int row, const QString &field, const QString &value,
-                            Prompter &prompter) {
-    if (ViewOnly() || row < 0 || row >= static_cast<int>(lines_.size()))
-        return false;
-    Line &l = lines_[static_cast<size_t>(row)];
+bool TaxLineModel::SetField(int row, const QString& field, const QString& value,
+                            Prompter& prompter) {
+    if (ViewOnly() || row < 0 || row >= static_cast<int>(lines_.size())) return false;
+    Line& l = lines_[static_cast<size_t>(row)];
     const QString name = field.toUpper();
-    const ColumnDef *col = AllownceTable().Column(name);
-    if (!col || name == "YEAR" || name == "TRNNO")
-        return false;
+    const ColumnDef* col = AllownceTable().Column(name);
+    if (!col || name == "YEAR" || name == "TRNNO") return false;
     const QString code = l.Values.value("ALLOW_CODE");
-    if (name == "ALLOW_CODE" && !l.New)
-        return false;
-    if (name == "IS_GROSS_RATEPAY" && !IsReservedPrefixCode(code))
-        return false;
+    if (name == "ALLOW_CODE" && !l.New) return false;
+    if (name == "IS_GROSS_RATEPAY" && !IsReservedPrefixCode(code)) return false;
     if (name == "IS_GRP" && code.trimmed().startsWith(QLatin1Char('&'))) {
         const QString flag = Upper(value);
         if (flag == "T" || flag == "Y") {
@@ -521,29 +479,24 @@ bool TaxLineModel::SetField(int row, const QString &field, const QString &value,
         }
     }
     QString v = col->Type == ColumnType::Text ? value.trimmed() : value;
-    if (col->Width > 0 && col->Type == ColumnType::Text)
-        v = v.left(col->Width);
-    if (l.Values.value(name) == v && l.Values.contains(name))
-        return true;
+    if (col->Width > 0 && col->Type == ColumnType::Text) v = v.left(col->Width);
+    if (l.Values.value(name) == v && l.Values.contains(name)) return true;
     l.Values.insert(name, v);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
     return true;
 }
 
-bool TaxLineModel::SaveRow(int row, Prompter &prompter, int *newRow) {
-    if (newRow)
-        *newRow = row;
-    if (!RowChanged(row))
-        return true;
-    Line &l = lines_[static_cast<size_t>(row)];
+bool TaxLineModel::SaveRow(int row, Prompter& prompter, int* newRow) {
+    if (newRow) *newRow = row;
+    if (!RowChanged(row)) return true;
+    Line& l = lines_[static_cast<size_t>(row)];
     if (l.New) {
         if (l.Values.value("ALLOW_CODE").trimmed().isEmpty()) {
             prompter.Warning(QStringLiteral("Please key in the Allowance Code !"));
             return false;
         }
         const auto number = AddTaxLineCode(c_, session_, l.Values, prompter);
-        if (!number)
-            return false;
+        if (!number) return false;
         l.Values.insert("TRNNO", QString::number(*number));
         l.Values.insert("YEAR", session_.LastPeriod.left(4));
         l.New = false;
@@ -560,33 +513,29 @@ bool TaxLineModel::SaveRow(int row, Prompter &prompter, int *newRow) {
     l.Stored = l.Values;
     const int id = l.Id;
     Resort();
-    if (newRow)
-        *newRow = RowOfId(id);
+    if (newRow) *newRow = RowOfId(id);
     return true;
 }
 
 void TaxLineModel::CancelRow(int row) {
-    if (row < 0 || row >= static_cast<int>(lines_.size()))
-        return;
+    if (row < 0 || row >= static_cast<int>(lines_.size())) return;
     if (lines_[static_cast<size_t>(row)].New) {
         beginRemoveRows({}, row, row);
         lines_.erase(lines_.begin() + row);
         endRemoveRows();
         return;
     }
-    Line &l = lines_[static_cast<size_t>(row)];
+    Line& l = lines_[static_cast<size_t>(row)];
     l.Values = l.Stored;
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
-bool TaxLineModel::DeleteRow(int row, Prompter &prompter) {
-    if (ViewOnly() || row < 0 || row >= static_cast<int>(lines_.size()))
-        return false;
-    const Line &l = lines_[static_cast<size_t>(row)];
+bool TaxLineModel::DeleteRow(int row, Prompter& prompter) {
+    if (ViewOnly() || row < 0 || row >= static_cast<int>(lines_.size())) return false;
+    const Line& l = lines_[static_cast<size_t>(row)];
     if (l.New) {
         // Not stored yet: nothing to check.
-        if (!prompter.AskYesNo(QStringLiteral("Are you sure to delete record ?")))
-            return false;
+        if (!prompter.AskYesNo(QStringLiteral("Are you sure to delete record ?"))) return false;
         beginRemoveRows({}, row, row);
         lines_.erase(lines_.begin() + row);
         endRemoveRows();
@@ -601,73 +550,61 @@ bool TaxLineModel::DeleteRow(int row, Prompter &prompter) {
     return true;
 }
 
-int TaxLineModel::rowCount(const QModelIndex &parent) const {
+int TaxLineModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(lines_.size());
 }
 
-int TaxLineModel::columnCount(const QModelIndex &parent) const {
+int TaxLineModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant TaxLineModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return {};
-    const Line &l = lines_[static_cast<size_t>(index.row())];
+QVariant TaxLineModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    const Line& l = lines_[static_cast<size_t>(index.row())];
     const QString value = l.Values.value(ColumnField(index.column()));
     switch (index.column()) {
-    case TaxColumn:
-        return ChoiceCaption(TaxLineChoices(), value);
+    case TaxColumn: return ChoiceCaption(TaxLineChoices(), value);
     case BenefitColumn:
         return value.isEmpty() ? QString() : ChoiceCaption(BenefitInKindChoices(), value);
-    default:
-        return value;
+    default: return value;
     }
 }
 
-bool TaxLineModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+bool TaxLineModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     RecordingPrompter unseen;
-    Prompter &p = prompter_ ? *prompter_ : unseen;
+    Prompter& p = prompter_ ? *prompter_ : unseen;
     QString v = value.toString();
     if (index.column() == TaxColumn || index.column() == BenefitColumn) {
-        const auto &list = index.column() == TaxColumn ? TaxLineChoices() : BenefitInKindChoices();
+        const auto& list = index.column() == TaxColumn ? TaxLineChoices() : BenefitInKindChoices();
         if (index.column() == BenefitColumn && v.trimmed().isEmpty()) {
             v.clear();
         } else {
             const auto stored = ChoiceStored(list, v);
-            if (!stored)
-                return false;
+            if (!stored) return false;
             v = *stored;
         }
     }
     return SetField(index.row(), ColumnField(index.column()), v, p);
 }
 
-Qt::ItemFlags TaxLineModel::flags(const QModelIndex &index) const {
+Qt::ItemFlags TaxLineModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (!index.isValid() || ViewOnly())
-        return f;
-    if (index.column() == CodeColumn && !lines_[static_cast<size_t>(index.row())].New)
-        return f;
+    if (!index.isValid() || ViewOnly()) return f;
+    if (index.column() == CodeColumn && !lines_[static_cast<size_t>(index.row())].New) return f;
     return f | Qt::ItemIsEditable;
 }
 
 QVariant TaxLineModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     switch (section) {
-    case CodeColumn:
-        return QStringLiteral("Code");
-    case DescriptionColumn:
-        return QStringLiteral("Description");
-    case TaxColumn:
-        return QStringLiteral("TAX");
-    case BenefitColumn:
-        return QStringLiteral("Benefit In Kind");
-    default:
-        return {};
+    case CodeColumn: return QStringLiteral("Code");
+    case DescriptionColumn: return QStringLiteral("Description");
+    case TaxColumn: return QStringLiteral("TAX");
+    case BenefitColumn: return QStringLiteral("Benefit In Kind");
+    default: return {};
     }
 }
 
-} // namespace ye
+}  // namespace ye

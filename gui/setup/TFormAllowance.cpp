@@ -19,18 +19,16 @@
 namespace ye::gui {
 
 namespace {
-QStringList Captions(const std::vector<ListChoice> &list, bool withEmpty) {
+QStringList Captions(const std::vector<ListChoice>& list, bool withEmpty) {
     QStringList out;
-    if (withEmpty)
-        out << QString();
-    for (const auto &c : list)
-        out << c.Caption;
+    if (withEmpty) out << QString();
+    for (const auto& c : list) out << c.Caption;
     return out;
 }
-} // namespace
+}  // namespace
 
-TFormAllowance::TFormAllowance(Connection &c, const SessionContext &session, Prompter &prompter,
-                               QWidget *parent)
+TFormAllowance::TFormAllowance(Connection& c, const SessionContext& session, Prompter& prompter,
+                               QWidget* parent)
     : QDialog(parent), session_(session), prompter_(prompter),
       model_(new TaxLineModel(c, session, this)), view_(new QTableView(this)),
       search_(new QLineEdit(this)), searchLabel_(new QLabel("Search Code :", this)),
@@ -42,7 +40,7 @@ TFormAllowance::TFormAllowance(Connection &c, const SessionContext &session, Pro
     try {
         CheckCompanySetup(c, session, prompter_);
         model_->Load();
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter_.Error(e.Message);
     }
     view_->setModel(model_);
@@ -65,20 +63,20 @@ TFormAllowance::TFormAllowance(Connection &c, const SessionContext &session, Pro
     frozen_ = new FrozenColumns(view_);
 
     byCode_->setChecked(true);
-    auto *sorted = new QGroupBox("Sorted by", this);
-    auto *sortedLayout = new QHBoxLayout(sorted);
+    auto* sorted = new QGroupBox("Sorted by", this);
+    auto* sortedLayout = new QHBoxLayout(sorted);
     sortedLayout->addWidget(byCode_);
     sortedLayout->addWidget(byDescription_);
     fixed_->setRange(0, 5);
-    auto *top = new QHBoxLayout;
+    auto* top = new QHBoxLayout;
     top->addWidget(searchLabel_);
     top->addWidget(search_, 1);
     top->addWidget(sorted);
     top->addWidget(new QLabel("Fixed Col", this));
     top->addWidget(fixed_);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setAutoDefault(false);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(view_, 1);
     layout->addWidget(hint_);
@@ -88,26 +86,23 @@ TFormAllowance::TFormAllowance(Connection &c, const SessionContext &session, Pro
     connect(buttons, &QDialogButtonBox::rejected, this, &TFormAllowance::reject);
     connect(search_, &QLineEdit::textEdited, this, &TFormAllowance::Search);
     connect(byCode_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            SetOrder(TaxLineOrder::Code);
+        if (on) SetOrder(TaxLineOrder::Code);
     });
     connect(byDescription_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            SetOrder(TaxLineOrder::Description);
+        if (on) SetOrder(TaxLineOrder::Description);
     });
     connect(fixed_, &QSpinBox::valueChanged, this, [this](int n) { frozen_->SetCount(n); });
-    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (TaxLineModel::ColumnField(index.column()).startsWith("IS"))
             view_->edit(index);
         else
             AddCode();
     });
     connect(view_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &) { DeleteCurrent(); });
+            [this](const QPoint&) { DeleteCurrent(); });
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current, const QModelIndex &previous) {
-                if (moving_ || !previous.isValid() || !model_->RowChanged(previous.row()))
-                    return;
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (moving_ || !previous.isValid() || !model_->RowChanged(previous.row())) return;
                 if (model_->IsUntouchedNew(previous.row())) {
                     const int row = previous.row();
                     QTimer::singleShot(0, this, [this, row] {
@@ -117,21 +112,18 @@ TFormAllowance::TFormAllowance(Connection &c, const SessionContext &session, Pro
                     return;
                 }
                 int stored = previous.row();
-                if (model_->SaveRow(previous.row(), prompter_, &stored))
-                    return;
+                if (model_->SaveRow(previous.row(), prompter_, &stored)) return;
                 // Refused: the cursor goes back to the row so it can be corrected.
                 const QPersistentModelIndex back = model_->index(previous.row(), previous.column());
                 QTimer::singleShot(0, this, [this, back] {
-                    if (!back.isValid())
-                        return;
+                    if (!back.isValid()) return;
                     moving_ = true;
                     view_->setCurrentIndex(back);
                     moving_ = false;
                 });
                 Q_UNUSED(current);
             });
-    if (model_->rowCount() > 0)
-        view_->setCurrentIndex(model_->index(0, 0));
+    if (model_->rowCount() > 0) view_->setCurrentIndex(model_->index(0, 0));
 }
 
 bool TFormAllowance::MoveTo(int row, int column) {
@@ -141,12 +133,10 @@ bool TFormAllowance::MoveTo(int row, int column) {
             model_->CancelRow(current.row());
         } else {
             int stored = current.row();
-            if (!model_->SaveRow(current.row(), prompter_, &stored))
-                return false;
+            if (!model_->SaveRow(current.row(), prompter_, &stored)) return false;
         }
     }
-    if (row < 0 || row >= model_->rowCount())
-        return true;
+    if (row < 0 || row >= model_->rowCount()) return true;
     moving_ = true;
     view_->setCurrentIndex(model_->index(row, column));
     moving_ = false;
@@ -154,8 +144,7 @@ bool TFormAllowance::MoveTo(int row, int column) {
 }
 
 void TFormAllowance::AddCode() {
-    if (model_->ViewOnly())
-        return;
+    if (model_->ViewOnly()) return;
     const QModelIndex current = view_->currentIndex();
     if (current.isValid() && model_->RowChanged(current.row())) {
         if (model_->IsNew(current.row()) && model_->Field(current.row(), "ALLOW_CODE").isEmpty()) {
@@ -163,12 +152,10 @@ void TFormAllowance::AddCode() {
             return;
         }
         int stored = current.row();
-        if (!model_->SaveRow(current.row(), prompter_, &stored))
-            return;
+        if (!model_->SaveRow(current.row(), prompter_, &stored)) return;
     }
     const int row = model_->AddRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     moving_ = true;
     view_->setCurrentIndex(model_->index(row, TaxLineModel::CodeColumn));
     moving_ = false;
@@ -176,20 +163,17 @@ void TFormAllowance::AddCode() {
 }
 
 void TFormAllowance::DeleteCurrent() {
-    if (model_->ViewOnly())
-        return;
+    if (model_->ViewOnly()) return;
     const QModelIndex current = view_->currentIndex();
-    if (!current.isValid())
-        return;
+    if (!current.isValid()) return;
     moving_ = true;
     model_->DeleteRow(current.row(), prompter_);
     moving_ = false;
 }
 
-void TFormAllowance::Search(const QString &text) {
+void TFormAllowance::Search(const QString& text) {
     const int row = model_->Search(text);
-    if (row >= 0)
-        MoveTo(row, view_->currentIndex().isValid() ? view_->currentIndex().column() : 0);
+    if (row >= 0) MoveTo(row, view_->currentIndex().isValid() ? view_->currentIndex().column() : 0);
 }
 
 void TFormAllowance::SetOrder(TaxLineOrder order) {
@@ -200,21 +184,16 @@ void TFormAllowance::SetOrder(TaxLineOrder order) {
     }
     model_->SetOrder(order);
     searchLabel_->setText(order == TaxLineOrder::Code ? "Search Code :" : "Search Desc :");
-    if (view_->currentIndex().isValid())
-        view_->scrollTo(view_->currentIndex());
+    if (view_->currentIndex().isValid()) view_->scrollTo(view_->currentIndex());
 }
 
-bool TFormAllowance::eventFilter(QObject *watched, QEvent *event) {
+bool TFormAllowance::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_ && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
+        auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = view_->currentIndex();
         switch (key->key()) {
-        case Qt::Key_Insert:
-            AddCode();
-            return true;
-        case Qt::Key_F4:
-            DeleteCurrent();
-            return true;
+        case Qt::Key_Insert: AddCode(); return true;
+        case Qt::Key_F4: DeleteCurrent(); return true;
         case Qt::Key_Escape:
             // Esc drops the edits of the current row; with none it closes the window.
             if (current.isValid() && model_->RowChanged(current.row())) {
@@ -234,8 +213,7 @@ bool TFormAllowance::eventFilter(QObject *watched, QEvent *event) {
                     MoveTo(current.row() + 1, 0);
             }
             return true;
-        default:
-            break;
+        default: break;
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -253,8 +231,7 @@ void TFormAllowance::reject() {
     if (pending >= 0) {
         if (prompter_.AskYesNo("Code Table Changed, Save ?")) {
             int stored = pending;
-            if (!model_->SaveRow(pending, prompter_, &stored))
-                return;
+            if (!model_->SaveRow(pending, prompter_, &stored)) return;
         } else {
             model_->CancelRow(pending);
         }
@@ -262,4 +239,4 @@ void TFormAllowance::reject() {
     QDialog::reject();
 }
 
-} // namespace ye::gui
+}  // namespace ye::gui

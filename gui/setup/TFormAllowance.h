@@ -20,19 +20,19 @@ class FrozenColumns;
 class TFormAllowance : public QDialog {
     Q_OBJECT
 public:
-    TFormAllowance(Connection &c, const SessionContext &session, Prompter &prompter,
-                   QWidget *parent = nullptr);
+    TFormAllowance(Connection& c, const SessionContext& session, Prompter& prompter,
+                   QWidget* parent = nullptr);
     // Closing: the questions and checks of the window; it stays open when they say so.
     void reject() override;
 
-    TaxLineModel *Model() const { return model_; }
-    QTableView *Grid() const { return view_; }
-    QLineEdit *SearchBox() const { return search_; }
-    QLabel *SearchLabel() const { return searchLabel_; }
-    QRadioButton *ByCode() const { return byCode_; }
-    QRadioButton *ByDescription() const { return byDescription_; }
-    QSpinBox *FixedColumns() const { return fixed_; }
-    QLabel *Hint() const { return hint_; }
+    TaxLineModel* Model() const { return model_; }
+    QTableView* Grid() const { return view_; }
+    QLineEdit* SearchBox() const { return search_; }
+    QLabel* SearchLabel() const { return searchLabel_; }
+    QRadioButton* ByCode() const { return byCode_; }
+    QRadioButton* ByDescription() const { return byDescription_; }
+    QSpinBox* FixedColumns() const { return fixed_; }
+    QLabel* Hint() const { return hint_; }
 
     // Insert: a new row, its code cell current.
     void AddCode();
@@ -42,24 +42,24 @@ public:
     bool MoveTo(int row, int column = 0);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Search(const QString &text);
+    void Search(const QString& text);
     void SetOrder(TaxLineOrder order);
 
-    const SessionContext &session_;
-    Prompter &prompter_;
-    TaxLineModel *model_;
-    QTableView *view_;
-    QLineEdit *search_;
-    QLabel *searchLabel_;
-    QRadioButton *byCode_;
-    QRadioButton *byDescription_;
-    QSpinBox *fixed_;
-    QLabel *hint_;
-    FrozenColumns *frozen_;
+    const SessionContext& session_;
+    Prompter& prompter_;
+    TaxLineModel* model_;
+    QTableView* view_;
+    QLineEdit* search_;
+    QLabel* searchLabel_;
+    QRadioButton* byCode_;
+    QRadioButton* byDescription_;
+    QSpinBox* fixed_;
+    QLabel* hint_;
+    FrozenColumns* frozen_;
     bool moving_ = false;
 };
 
-} // namespace ye::gui
+}  // namespace ye::gui

@@ -15,13 +15,12 @@
 namespace ye::gui {
 
 namespace {
-QComboBox *ChoiceBox(const std::vector<ListChoice> &list, QWidget *parent) {
-    auto *box = new QComboBox(parent);
-    for (const auto &c : list)
-        box->addItem(c.Caption, c.Stored);
+QComboBox* ChoiceBox(const std::vector<ListChoice>& list, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    for (const auto& c : list) box->addItem(c.Caption, c.Stored);
     return box;
 }
-void Select(QComboBox *box, const QString &value) {
+void Select(QComboBox* box, const QString& value) {
     int i = box->findData(value);
     if (i < 0) {
         box->addItem(value, value);
@@ -29,10 +28,10 @@ void Select(QComboBox *box, const QString &value) {
     }
     box->setCurrentIndex(i);
 }
-} // namespace
+}  // namespace
 
-TFormGlobalUpdate::TFormGlobalUpdate(Connection &c, const SessionContext &session,
-                                     Prompter &prompter, Progress &progress, QWidget *parent)
+TFormGlobalUpdate::TFormGlobalUpdate(Connection& c, const SessionContext& session,
+                                     Prompter& prompter, Progress& progress, QWidget* parent)
     : QDialog(parent), c_(c), session_(session), prompter_(prompter), progress_(progress),
       pages_(new QTabWidget(this)), yearly_(new QLineEdit(this)),
       method_(ChoiceBox(GlobalMethodChoices(), this)),
@@ -41,23 +40,23 @@ TFormGlobalUpdate::TFormGlobalUpdate(Connection &c, const SessionContext &sessio
     setWindowTitle("Global Employee Update ");
     try {
         state_ = OpenGlobalAllowance(c_, session_, prompter_);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter_.Error(e.Message);
     }
     yearly_->setValidator(
         new QRegularExpressionValidator(QRegularExpression("^\\d{0,5}(\\.\\d{0,2})?$"), yearly_));
     yearly_->setAlignment(Qt::AlignRight);
 
-    auto *allowance = new QWidget(this);
-    auto *allowanceForm = new QFormLayout(allowance);
+    auto* allowance = new QWidget(this);
+    auto* allowanceForm = new QFormLayout(allowance);
     allowanceForm->addRow("Yearly Amount", yearly_);
     allowanceForm->addRow("Method", method_);
     allowanceForm->addRow("Type payment", group_);
     allowanceForm->addRow(save_);
 
     field_->addItems(RemarkFields());
-    auto *remark = new QWidget(this);
-    auto *remarkForm = new QFormLayout(remark);
+    auto* remark = new QWidget(this);
+    auto* remarkForm = new QFormLayout(remark);
     remarkForm->addRow("Remark Field", field_);
     for (int i = 0; i < 3; ++i) {
         descriptions_[i] = new QLineEdit(this);
@@ -69,10 +68,10 @@ TFormGlobalUpdate::TFormGlobalUpdate(Connection &c, const SessionContext &sessio
     pages_->addTab(allowance, "Global Allowance");
     pages_->addTab(remark, "Global Remark");
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    for (auto *b : {save_, process_, buttons->button(QDialogButtonBox::Close)})
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    for (auto* b : {save_, process_, buttons->button(QDialogButtonBox::Close)})
         b->setAutoDefault(false);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_, 1);
     layout->addWidget(buttons);
     resize(560, 300);
@@ -81,19 +80,15 @@ TFormGlobalUpdate::TFormGlobalUpdate(Connection &c, const SessionContext &sessio
     connect(buttons, &QDialogButtonBox::rejected, this, &TFormGlobalUpdate::reject);
     connect(save_, &QPushButton::clicked, this, [this] { Save(); });
     connect(process_, &QPushButton::clicked, this, &TFormGlobalUpdate::Process);
-    connect(yearly_, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (filling_)
-            return;
-        if (const auto m = ParseYearlyAmount(text))
-            state_.Value.Yearly = *m;
+    connect(yearly_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (filling_) return;
+        if (const auto m = ParseYearlyAmount(text)) state_.Value.Yearly = *m;
     });
     connect(method_, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (!filling_)
-            state_.Value.Method = method_->currentData().toString();
+        if (!filling_) state_.Value.Method = method_->currentData().toString();
     });
     connect(group_, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (!filling_)
-            state_.Value.GroupId = group_->currentData().toString();
+        if (!filling_) state_.Value.GroupId = group_->currentData().toString();
     });
 }
 
@@ -117,8 +112,7 @@ void TFormGlobalUpdate::Process() {
 void TFormGlobalUpdate::reject() {
     if (state_.Changed()) {
         if (prompter_.AskYesNo("save record ?")) {
-            if (!Save())
-                return;
+            if (!Save()) return;
         } else {
             state_.Value = state_.Stored;
             Fill();
@@ -127,4 +121,4 @@ void TFormGlobalUpdate::reject() {
     QDialog::reject();
 }
 
-} // namespace ye::gui
+}  // namespace ye::gui

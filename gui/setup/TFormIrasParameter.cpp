@@ -20,23 +20,21 @@ namespace ye::gui {
 
 namespace {
 
-QComboBox *ChoiceBox(const std::vector<std::pair<QString, QString>> &items, QWidget *parent) {
-    auto *box = new QComboBox(parent);
-    for (const auto &[caption, value] : items)
-        box->addItem(caption, value);
+QComboBox* ChoiceBox(const std::vector<std::pair<QString, QString>>& items, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    for (const auto& [caption, value] : items) box->addItem(caption, value);
     return box;
 }
 
-QComboBox *PeriodBox(const QStringList &periods, QWidget *parent) {
-    auto *box = new QComboBox(parent);
+QComboBox* PeriodBox(const QStringList& periods, QWidget* parent) {
+    auto* box = new QComboBox(parent);
     box->addItem(QString(), QString());
-    for (const QString &p : periods)
-        box->addItem(p, p);
+    for (const QString& p : periods) box->addItem(p, p);
     return box;
 }
 
 // Shows the stored value; one the list does not offer (older data) is kept as an extra entry.
-void SelectValue(QComboBox *box, const QString &value) {
+void SelectValue(QComboBox* box, const QString& value) {
     int i = box->findData(value);
     if (i < 0) {
         box->addItem(value, value);
@@ -45,25 +43,25 @@ void SelectValue(QComboBox *box, const QString &value) {
     box->setCurrentIndex(i);
 }
 
-QString ValueOf(const QComboBox *box) {
+QString ValueOf(const QComboBox* box) {
     return box->currentData().toString();
 }
 QString Flag(bool on) {
     return on ? QStringLiteral("T") : QStringLiteral("F");
 }
 
-} // namespace
+}  // namespace
 
-TFormIrasParameter::TFormIrasParameter(Connection &c, const SessionContext &session,
-                                       Prompter &prompter, Ir8aModuleStarter &module,
-                                       QWidget *parent)
+TFormIrasParameter::TFormIrasParameter(Connection& c, const SessionContext& session,
+                                       Prompter& prompter, Ir8aModuleStarter& module,
+                                       QWidget* parent)
     : QDialog(parent), c_(c), session_(session), prompter_(prompter), module_(module) {
     setWindowTitle("IRAS Parameter Setup");
     EndProgram = [] { QCoreApplication::exit(0); };
     try {
         state_ = OpenIrasParameters(c_, session_);
         opened_ = true;
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter_.Error(e.Message);
     }
     const QString year = session_.IncomeYearText;
@@ -92,9 +90,9 @@ TFormIrasParameter::TFormIrasParameter(Connection &c, const SessionContext &sess
     convertPeriod_ = PeriodBox(state_.Periods, this);
     nsp1_ = new QComboBox(this);
     nsp2_ = new QComboBox(this);
-    for (QComboBox *box : {nsp1_, nsp2_}) {
+    for (QComboBox* box : {nsp1_, nsp2_}) {
         box->addItem(QString(), QString());
-        for (const auto &code : state_.NspCodes)
+        for (const auto& code : state_.NspCodes)
             box->addItem(code.Caption + "  " + code.Stored, code.Caption);
     }
     person_ = new QLineEdit(this);
@@ -128,20 +126,20 @@ TFormIrasParameter::TFormIrasParameter(Connection &c, const SessionContext &sess
     residence_ = new QCheckBox("Auto Compute Residence Value (For Appendix 8A)", this);
 
     // Company information.
-    auto *company = new QGroupBox("Company Infomation", this);
-    auto *companyForm = new QFormLayout(company);
+    auto* company = new QGroupBox("Company Infomation", this);
+    auto* companyForm = new QFormLayout(company);
     companyForm->addRow("Type of  Organisation", companyType_);
     companyForm->addRow("Payer's ID Type", payerId_);
     companyForm->addRow("1.  Gross Commission  payment by", commPayment_);
-    auto *commLabel = new QLabel("Gross Commission for period ", this);
-    auto *commTo = new QLabel("To ", this);
-    auto *commRow = new QHBoxLayout;
+    auto* commLabel = new QLabel("Gross Commission for period ", this);
+    auto* commTo = new QLabel("To ", this);
+    auto* commRow = new QHBoxLayout;
     commRow->addWidget(commPeriod1_);
     commRow->addWidget(commTo);
     commRow->addWidget(commPeriod2_);
     companyForm->addRow(commLabel, commRow);
     companyForm->addRow("Director's fee approval Date ", directorApproval_);
-    auto *bonusDeclaredLabel =
+    auto* bonusDeclaredLabel =
         new QLabel("2. " + year + " Non-Contractual Bonus declared date on", this);
     companyForm->addRow(bonusDeclaredLabel, bonusDeclared_);
     companyForm->addRow("5.  Authorised person\nmaking the declaration *", person_);
@@ -149,32 +147,32 @@ TFormIrasParameter::TFormIrasParameter(Connection &c, const SessionContext &sess
     companyForm->addRow("Email address of contact person*", email_);
     companyForm->addRow(incomeTax_);
 
-    auto *supplementary = new QGroupBox("IR8A Supplimentary Form (If Applicable)", this);
-    auto *supplementaryForm = new QFormLayout(supplementary);
+    auto* supplementary = new QGroupBox("IR8A Supplimentary Form (If Applicable)", this);
+    auto* supplementaryForm = new QFormLayout(supplementary);
     supplementaryForm->addRow(paid_);
     supplementaryForm->addRow("For " + lastYear + " Bonus  paid in " + year + " up to",
                               bonusPeriod_);
-    auto *bonusLabel = new QLabel("Bonus for period", this);
-    auto *bonusToLabel = new QLabel("To ", this);
-    auto *bonusRow = new QHBoxLayout;
+    auto* bonusLabel = new QLabel("Bonus for period", this);
+    auto* bonusToLabel = new QLabel("To ", this);
+    auto* bonusRow = new QHBoxLayout;
     bonusRow->addWidget(bonusFrom_);
     bonusRow->addWidget(bonusToLabel);
     bonusRow->addWidget(bonusTo_);
     supplementaryForm->addRow(bonusLabel, bonusRow);
     supplementaryForm->addRow(include1_);
 
-    auto *other = new QGroupBox("Other Parameters ", this);
-    auto *otherForm = new QFormLayout(other);
+    auto* other = new QGroupBox("Other Parameters ", this);
+    auto* otherForm = new QFormLayout(other);
     otherForm->addRow("NSP Code 1", nsp1_);
     otherForm->addRow("NSP Code 2", nsp2_);
     otherForm->addRow(converted_);
-    auto *convertLabel = new QLabel(" up to Period", this);
+    auto* convertLabel = new QLabel(" up to Period", this);
     otherForm->addRow(convertLabel, convertPeriod_);
     otherForm->addRow("ERIS START-UPs Date\n(Share Option only)", erisDate_);
     otherForm->addRow(residence_);
 
-    auto *bonusp = new QGroupBox("BONUSP setting Parameter", this);
-    auto *bonuspForm = new QVBoxLayout(bonusp);
+    auto* bonusp = new QGroupBox("BONUSP setting Parameter", this);
+    auto* bonuspForm = new QVBoxLayout(bonusp);
     bonuspForm->addWidget(bonusPaid_);
     bonuspForm->addWidget(include2_);
     bonuspForm->addWidget(referenceInclude2_);
@@ -182,40 +180,37 @@ TFormIrasParameter::TFormIrasParameter(Connection &c, const SessionContext &sess
     hidden_ = {commLabel,      commPeriod1_,   commTo,     commPeriod2_,      bonusDeclaredLabel,
                bonusDeclared_, bonusLabel,     bonusFrom_, bonusToLabel,      bonusTo_,
                convertLabel,   convertPeriod_, include2_,  referenceInclude2_};
-    for (QWidget *w : hidden_)
-        w->setVisible(false);
+    for (QWidget* w : hidden_) w->setVisible(false);
     incomeTax_->setVisible(state_.ReferenceIncomeTax == "T");
 
-    auto *main = new QWidget(this);
-    auto *grid = new QGridLayout(main);
+    auto* main = new QWidget(this);
+    auto* grid = new QGridLayout(main);
     grid->addWidget(company, 0, 0, 2, 1);
     grid->addWidget(supplementary, 0, 1);
     grid->addWidget(other, 1, 1);
     grid->addWidget(bonusp, 2, 0, 1, 2);
-    auto *tabs = new QTabWidget(this);
+    auto* tabs = new QTabWidget(this);
     tabs->addTab(main, "Main");
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setAutoDefault(false);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs, 1);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &TFormIrasParameter::reject);
 
     Fill();
 
-    auto onText = [this](QLineEdit *edit, QString IrasParameters::*member) {
-        connect(edit, &QLineEdit::textChanged, this, [this, member](const QString &t) {
-            if (!filling_)
-                state_.Row.*member = t;
+    auto onText = [this](QLineEdit* edit, QString IrasParameters::*member) {
+        connect(edit, &QLineEdit::textChanged, this, [this, member](const QString& t) {
+            if (!filling_) state_.Row.*member = t;
         });
     };
     onText(person_, &IrasParameters::AuthorisedPerson);
     onText(designation_, &IrasParameters::Designation);
     onText(email_, &IrasParameters::EmailAddr);
-    auto onChoice = [this](QComboBox *box, QString IrasParameters::*member) {
+    auto onChoice = [this](QComboBox* box, QString IrasParameters::*member) {
         connect(box, &QComboBox::currentIndexChanged, this, [this, box, member](int) {
-            if (!filling_)
-                state_.Row.*member = ValueOf(box);
+            if (!filling_) state_.Row.*member = ValueOf(box);
         });
     };
     onChoice(companyType_, &IrasParameters::CompanyType);
@@ -228,19 +223,17 @@ TFormIrasParameter::TFormIrasParameter(Connection &c, const SessionContext &sess
     onChoice(convertPeriod_, &IrasParameters::ConvertPeriod);
     onChoice(nsp1_, &IrasParameters::Nsp1);
     onChoice(nsp2_, &IrasParameters::Nsp2);
-    auto onDate = [this](OptionalDateEdit *edit, QDate IrasParameters::*member) {
-        connect(edit, &QDateEdit::dateChanged, this, [this, edit, member](const QDate &) {
-            if (!filling_)
-                state_.Row.*member = edit->Value();
+    auto onDate = [this](OptionalDateEdit* edit, QDate IrasParameters::*member) {
+        connect(edit, &QDateEdit::dateChanged, this, [this, edit, member](const QDate&) {
+            if (!filling_) state_.Row.*member = edit->Value();
         });
     };
     onDate(directorApproval_, &IrasParameters::DirectorApproval);
     onDate(bonusDeclared_, &IrasParameters::BonusDeclared1998);
     onDate(erisDate_, &IrasParameters::ErisDate);
-    auto onFlag = [this](QCheckBox *box, QString IrasParameters::*member) {
+    auto onFlag = [this](QCheckBox* box, QString IrasParameters::*member) {
         connect(box, &QCheckBox::toggled, this, [this, member](bool on) {
-            if (!filling_)
-                state_.Row.*member = Flag(on);
+            if (!filling_) state_.Row.*member = Flag(on);
         });
     };
     onFlag(include1_, &IrasParameters::Include1);
@@ -248,16 +241,13 @@ TFormIrasParameter::TFormIrasParameter(Connection &c, const SessionContext &sess
     onFlag(incomeTax_, &IrasParameters::IncomeTax);
     onFlag(converted_, &IrasParameters::IsConverted);
     connect(referenceInclude2_, &QCheckBox::toggled, this, [this](bool on) {
-        if (!filling_)
-            state_.ReferenceInclude2 = Flag(on);
+        if (!filling_) state_.ReferenceInclude2 = Flag(on);
     });
     connect(residence_, &QCheckBox::toggled, this, [this](bool on) {
-        if (!filling_)
-            state_.ComputeResidence = on;
+        if (!filling_) state_.ComputeResidence = on;
     });
     connect(bonusPeriod_, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (filling_)
-            return;
+        if (filling_) return;
         ChooseBonusPeriod(state_.Row, ValueOf(bonusPeriod_), session_);
         Fill();
     });
@@ -266,8 +256,7 @@ TFormIrasParameter::TFormIrasParameter(Connection &c, const SessionContext &sess
         Fill();
     });
     connect(paid_, &QCheckBox::toggled, this, [this](bool on) {
-        if (filling_)
-            return;
+        if (filling_) return;
         SetPaid19971998(state_.Row, on);
         Fill();
     });
@@ -275,7 +264,7 @@ TFormIrasParameter::TFormIrasParameter(Connection &c, const SessionContext &sess
 
 void TFormIrasParameter::Fill() {
     filling_ = true;
-    const IrasParameters &p = state_.Row;
+    const IrasParameters& p = state_.Row;
     SelectValue(companyType_, p.CompanyType);
     SelectValue(payerId_, p.PayerId);
     SelectValue(commPayment_, p.CommPayment);
@@ -287,12 +276,9 @@ void TFormIrasParameter::Fill() {
     SelectValue(convertPeriod_, p.ConvertPeriod);
     SelectValue(nsp1_, p.Nsp1);
     SelectValue(nsp2_, p.Nsp2);
-    if (person_->text() != p.AuthorisedPerson)
-        person_->setText(p.AuthorisedPerson);
-    if (designation_->text() != p.Designation)
-        designation_->setText(p.Designation);
-    if (email_->text() != p.EmailAddr)
-        email_->setText(p.EmailAddr);
+    if (person_->text() != p.AuthorisedPerson) person_->setText(p.AuthorisedPerson);
+    if (designation_->text() != p.Designation) designation_->setText(p.Designation);
+    if (email_->text() != p.EmailAddr) email_->setText(p.EmailAddr);
     directorApproval_->SetValue(p.DirectorApproval);
     bonusDeclared_->SetValue(p.BonusDeclared1998);
     erisDate_->SetValue(p.ErisDate);
@@ -309,12 +295,11 @@ void TFormIrasParameter::Fill() {
 
 void TFormIrasParameter::ShowHiddenFields() {
     hiddenShown_ = true;
-    for (QWidget *w : hidden_)
-        w->setVisible(true);
+    for (QWidget* w : hidden_) w->setVisible(true);
     incomeTax_->setVisible(true);
 }
 
-void TFormIrasParameter::keyPressEvent(QKeyEvent *event) {
+void TFormIrasParameter::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F10) {
         ShowHiddenFields();
         return;
@@ -328,22 +313,17 @@ void TFormIrasParameter::reject() {
         return;
     }
     switch (CloseIrasParameters(c_, session_, state_, prompter_, module_)) {
-    case ParameterClose::Closed:
-        QDialog::reject();
-        return;
-    case ParameterClose::StayOpen:
-        Fill();
-        return;
+    case ParameterClose::Closed: QDialog::reject(); return;
+    case ParameterClose::StayOpen: Fill(); return;
     case ParameterClose::FocusAuthorisedPerson:
         Fill();
         person_->setFocus();
         return;
     case ParameterClose::EndProgram:
         QDialog::reject();
-        if (EndProgram)
-            EndProgram();
+        if (EndProgram) EndProgram();
         return;
     }
 }
 
-} // namespace ye::gui
+}  // namespace ye::gui

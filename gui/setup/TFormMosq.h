@@ -17,14 +17,14 @@ namespace ye::gui {
 class TFormMosq : public QDialog {
     Q_OBJECT
 public:
-    TFormMosq(Connection &c, const SessionContext &session, Prompter &prompter, const Clock &clock,
-              MosqSplitter &splitter, QWidget *parent = nullptr);
+    TFormMosq(Connection& c, const SessionContext& session, Prompter& prompter, const Clock& clock,
+              MosqSplitter& splitter, QWidget* parent = nullptr);
     // Closing: the questions and checks of the window; it stays open when they say so.
     void reject() override;
-    FundContributionModel *Model() const { return model_; }
-    QTableView *Grid() const { return view_; }
-    QPushButton *Button(const QString &caption) const;
-    QLabel *Hint() const { return hint_; }
+    FundContributionModel* Model() const { return model_; }
+    QTableView* Grid() const { return view_; }
+    QPushButton* Button(const QString& caption) const;
+    QLabel* Hint() const { return hint_; }
 
     void Generate();
     void DeleteCurrent();
@@ -32,19 +32,19 @@ public:
     void MoveTo(int row);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Reload();
 
-    Connection &c_;
-    const SessionContext &session_;
-    Prompter &prompter_;
-    MosqSplitter &splitter_;
-    FundContributionModel *model_;
-    QTableView *view_;
-    QLabel *hint_;
-    QList<QPushButton *> buttons_;
+    Connection& c_;
+    const SessionContext& session_;
+    Prompter& prompter_;
+    MosqSplitter& splitter_;
+    FundContributionModel* model_;
+    QTableView* view_;
+    QLabel* hint_;
+    QList<QPushButton*> buttons_;
 };
 
-} // namespace ye::gui
+}  // namespace ye::gui

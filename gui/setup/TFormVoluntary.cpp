@@ -19,8 +19,8 @@
 namespace ye::gui {
 
 namespace {
-QComboBox *LookupBox(QWidget *parent) {
-    auto *box = new QComboBox(parent);
+QComboBox* LookupBox(QWidget* parent) {
+    auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->completer()->setCompletionMode(QCompleter::PopupCompletion);
@@ -29,10 +29,10 @@ QComboBox *LookupBox(QWidget *parent) {
     box->setMinimumContentsLength(16);
     return box;
 }
-} // namespace
+}  // namespace
 
-TFormVoluntary::TFormVoluntary(Connection &c, const SessionContext &session, Prompter &prompter,
-                               Progress &progress, QWidget *parent)
+TFormVoluntary::TFormVoluntary(Connection& c, const SessionContext& session, Prompter& prompter,
+                               Progress& progress, QWidget* parent)
     : QDialog(parent), c_(c), session_(session), prompter_(prompter), progress_(progress),
       model_(new VoluntaryModel(c, session, this)), view_(new QTableView(this)),
       onlyContributors_(new QCheckBox("Show  employees who contributed voluntary Fund ?", this)),
@@ -43,29 +43,29 @@ TFormVoluntary::TFormVoluntary(Connection &c, const SessionContext &session, Pro
     const int ch = QFontMetrics(view_->font()).horizontalAdvance(QLatin1Char('X'));
     view_->setColumnWidth(VoluntaryModel::PeriodColumn, 10 * ch);
 
-    auto *lookups = new QFormLayout;
+    auto* lookups = new QFormLayout;
     lookups->addRow("Employee #", byNumber_);
     lookups->addRow("Name", byName_);
-    auto *navigation = new QHBoxLayout;
-    auto *actions = new QHBoxLayout;
-    auto add = [this](QHBoxLayout *row, const char *caption) {
-        auto *b = new QPushButton(caption, this);
+    auto* navigation = new QHBoxLayout;
+    auto* actions = new QHBoxLayout;
+    auto add = [this](QHBoxLayout* row, const char* caption) {
+        auto* b = new QPushButton(caption, this);
         b->setAutoDefault(false);
         row->addWidget(b);
         buttons_ << b;
         return b;
     };
-    auto *first = add(navigation, "|<");
-    auto *prior = add(navigation, "<");
-    auto *next = add(navigation, ">");
-    auto *last = add(navigation, ">|");
+    auto* first = add(navigation, "|<");
+    auto* prior = add(navigation, "<");
+    auto* next = add(navigation, ">");
+    auto* last = add(navigation, ">|");
     navigation->addStretch(1);
-    auto *addButton = add(actions, "Add");
-    auto *deleteButton = add(actions, "Delete");
-    auto *addAll = add(actions, "&Add All");
+    auto* addButton = add(actions, "Add");
+    auto* deleteButton = add(actions, "Delete");
+    auto* addAll = add(actions, "&Add All");
     actions->addStretch(1);
-    auto *close = add(actions, "&Close");
-    auto *layout = new QVBoxLayout(this);
+    auto* close = add(actions, "&Close");
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(onlyContributors_);
     layout->addLayout(lookups);
     layout->addLayout(navigation);
@@ -82,23 +82,20 @@ TFormVoluntary::TFormVoluntary(Connection &c, const SessionContext &session, Pro
     connect(addAll, &QPushButton::clicked, this, &TFormVoluntary::AddAll);
     connect(close, &QPushButton::clicked, this, &TFormVoluntary::reject);
     connect(onlyContributors_, &QCheckBox::toggled, this, [this](bool) {
-        if (!StorePending())
-            return;
+        if (!StorePending()) return;
         LoadEmployees();
     });
-    for (QComboBox *box : {byNumber_, byName_}) {
+    for (QComboBox* box : {byNumber_, byName_}) {
         connect(box, &QComboBox::activated, this, [this](int index) {
-            if (!filling_)
-                ShowEmployee(index);
+            if (!filling_) ShowEmployee(index);
         });
     }
     LoadEmployees();
 }
 
-QPushButton *TFormVoluntary::Button(const QString &caption) const {
-    for (auto *b : buttons_)
-        if (b->text() == caption)
-            return b;
+QPushButton* TFormVoluntary::Button(const QString& caption) const {
+    for (auto* b : buttons_)
+        if (b->text() == caption) return b;
     return nullptr;
 }
 
@@ -109,14 +106,14 @@ QString TFormVoluntary::CurrentEmployee() const {
 void TFormVoluntary::LoadEmployees() {
     try {
         employees_ = VoluntaryEmployees(c_, session_, onlyContributors_->isChecked());
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter_.Error(e.Message);
         employees_.clear();
     }
     filling_ = true;
     byNumber_->clear();
     byName_->clear();
-    for (const auto &e : employees_) {
+    for (const auto& e : employees_) {
         byNumber_->addItem(e.EmpNo.toUpper());
         byName_->addItem(e.Name.toUpper());
     }
@@ -125,7 +122,7 @@ void TFormVoluntary::LoadEmployees() {
     if (employees_.empty()) {
         try {
             model_->Load(QString());
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             prompter_.Error(e.Message);
         }
         return;
@@ -140,10 +137,8 @@ bool TFormVoluntary::StorePending() {
 }
 
 bool TFormVoluntary::ShowEmployee(int index) {
-    if (index < 0 || index >= EmployeeCount())
-        return false;
-    if (!StorePending())
-        return false;
+    if (index < 0 || index >= EmployeeCount()) return false;
+    if (!StorePending()) return false;
     current_ = index;
     filling_ = true;
     byNumber_->setCurrentIndex(index);
@@ -151,7 +146,7 @@ bool TFormVoluntary::ShowEmployee(int index) {
     filling_ = false;
     try {
         model_->Load(employees_[static_cast<size_t>(index)].EmpNo);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter_.Error(e.Message);
         return false;
     }
@@ -159,83 +154,75 @@ bool TFormVoluntary::ShowEmployee(int index) {
 }
 
 void TFormVoluntary::Add() {
-    if (current_ < 0 || !StorePending())
-        return;
+    if (current_ < 0 || !StorePending()) return;
     try {
         AddVoluntaryPeriods(c_, session_, employees_[static_cast<size_t>(current_)]);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter_.Error(e.Message);
     }
     ShowEmployee(current_);
 }
 
 void TFormVoluntary::Delete() {
-    if (current_ < 0)
-        return;
-    if (!prompter_.AskYesNo("Delete record ?"))
-        return;
+    if (current_ < 0) return;
+    if (!prompter_.AskYesNo("Delete record ?")) return;
     try {
         DeleteVoluntaryPeriods(c_, session_, CurrentEmployee());
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter_.Error(e.Message);
     }
     try {
         model_->Load(CurrentEmployee());
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter_.Error(e.Message);
     }
 }
 
 void TFormVoluntary::AddAll() {
-    if (!StorePending())
-        return;
+    if (!StorePending()) return;
     try {
         AddAllVoluntary(c_, session_, progress_);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter_.Error(e.Message);
     }
-    if (current_ >= 0)
-        ShowEmployee(current_);
+    if (current_ >= 0) ShowEmployee(current_);
 }
 
 void TFormVoluntary::reject() {
-    if (!StorePending())
-        return;
+    if (!StorePending()) return;
     QDialog::reject();
 }
 
-TFormFundClass::TFormFundClass(Connection &c, const SessionContext &session, Prompter &prompter,
-                               QWidget *parent)
+TFormFundClass::TFormFundClass(Connection& c, const SessionContext& session, Prompter& prompter,
+                               QWidget* parent)
     : QDialog(parent), prompter_(prompter), model_(new FundClassModel(c, session, this)),
       view_(new QTableView(this)) {
     setWindowTitle("Employee Fund Class");
     model_->SetPrompter(&prompter_);
     try {
         model_->Load();
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter_.Error(e.Message);
     }
     view_->setModel(model_);
     view_->verticalHeader()->hide();
     const int ch = QFontMetrics(view_->font()).horizontalAdvance(QLatin1Char('X'));
     const int widths[] = {12, 43, 10, 11};
-    for (int i = 0; i < FundClassModel::ColumnCount; ++i)
-        view_->setColumnWidth(i, widths[i] * ch);
+    for (int i = 0; i < FundClassModel::ColumnCount; ++i) view_->setColumnWidth(i, widths[i] * ch);
     QStringList classes;
-    for (const auto &fc : model_->Classes())
+    for (const auto& fc : model_->Classes())
         classes << QStringLiteral("%1  %2").arg(fc.Class, -8).arg(fc.Description);
     view_->setItemDelegateForColumn(FundClassModel::ActualColumn,
                                     new ComboDelegate(classes, false, view_));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    auto *layout = new QVBoxLayout(this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_, 1);
     layout->addWidget(buttons);
     resize(760, 480);
     connect(buttons, &QDialogButtonBox::rejected, this, &TFormFundClass::reject);
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &, const QModelIndex &previous) {
-                if (previous.isValid())
-                    model_->SaveRow(previous.row(), prompter_);
+            [this](const QModelIndex&, const QModelIndex& previous) {
+                if (previous.isValid()) model_->SaveRow(previous.row(), prompter_);
             });
 }
 
@@ -244,8 +231,7 @@ void TFormFundClass::reject() {
     const int pending = model_->PendingRow();
     if (pending >= 0) {
         if (prompter_.AskYesNo("Save changes ?")) {
-            if (!model_->SaveRow(pending, prompter_))
-                return;
+            if (!model_->SaveRow(pending, prompter_)) return;
         } else {
             model_->DiscardRow(pending);
         }
@@ -253,4 +239,4 @@ void TFormFundClass::reject() {
     QDialog::reject();
 }
 
-} // namespace ye::gui
+}  // namespace ye::gui

@@ -17,16 +17,16 @@ namespace ye::gui {
 class TFormVoluntary : public QDialog {
     Q_OBJECT
 public:
-    TFormVoluntary(Connection &c, const SessionContext &session, Prompter &prompter,
-                   Progress &progress, QWidget *parent = nullptr);
+    TFormVoluntary(Connection& c, const SessionContext& session, Prompter& prompter,
+                   Progress& progress, QWidget* parent = nullptr);
     // Closing: the questions and checks of the window; it stays open when they say so.
     void reject() override;
-    VoluntaryModel *Model() const { return model_; }
-    QTableView *Grid() const { return view_; }
-    QCheckBox *OnlyContributors() const { return onlyContributors_; }
-    QComboBox *EmployeeBox() const { return byNumber_; }
-    QComboBox *NameBox() const { return byName_; }
-    QPushButton *Button(const QString &caption) const;
+    VoluntaryModel* Model() const { return model_; }
+    QTableView* Grid() const { return view_; }
+    QCheckBox* OnlyContributors() const { return onlyContributors_; }
+    QComboBox* EmployeeBox() const { return byNumber_; }
+    QComboBox* NameBox() const { return byName_; }
+    QPushButton* Button(const QString& caption) const;
     // The employee shown, "" when the list is empty.
     QString CurrentEmployee() const;
     int EmployeeCount() const { return static_cast<int>(employees_.size()); }
@@ -41,35 +41,35 @@ private:
     void LoadEmployees();
     bool StorePending();
 
-    Connection &c_;
-    const SessionContext &session_;
-    Prompter &prompter_;
-    Progress &progress_;
+    Connection& c_;
+    const SessionContext& session_;
+    Prompter& prompter_;
+    Progress& progress_;
     std::vector<VoluntaryEmployee> employees_;
     int current_ = -1;
     bool filling_ = false;
-    VoluntaryModel *model_;
-    QTableView *view_;
-    QCheckBox *onlyContributors_;
-    QComboBox *byNumber_;
-    QComboBox *byName_;
-    QList<QPushButton *> buttons_;
+    VoluntaryModel* model_;
+    QTableView* view_;
+    QCheckBox* onlyContributors_;
+    QComboBox* byNumber_;
+    QComboBox* byName_;
+    QList<QPushButton*> buttons_;
 };
 
 class TFormFundClass : public QDialog {
     Q_OBJECT
 public:
-    TFormFundClass(Connection &c, const SessionContext &session, Prompter &prompter,
-                   QWidget *parent = nullptr);
+    TFormFundClass(Connection& c, const SessionContext& session, Prompter& prompter,
+                   QWidget* parent = nullptr);
     // Closing: the questions and checks of the window; it stays open when they say so.
     void reject() override;
-    FundClassModel *Model() const { return model_; }
-    QTableView *Grid() const { return view_; }
+    FundClassModel* Model() const { return model_; }
+    QTableView* Grid() const { return view_; }
 
 private:
-    Prompter &prompter_;
-    FundClassModel *model_;
-    QTableView *view_;
+    Prompter& prompter_;
+    FundClassModel* model_;
+    QTableView* view_;
 };
 
-} // namespace ye::gui
+}  // namespace ye::gui

@@ -12,13 +12,13 @@ namespace ye::gui {
 class CaptionDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    CaptionDelegate(QStringList captions, QObject *parent = nullptr)
+    CaptionDelegate(QStringList captions, QObject* parent = nullptr)
         : QStyledItemDelegate(parent), captions_(std::move(captions)) {}
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override;
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model,
-                      const QModelIndex &index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
 
 private:
     QStringList captions_;
@@ -29,12 +29,12 @@ class AmountDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
 };
 
 // Posts the value of a cell editor that is still open in the grid.
-void CommitGridEdit(QTableView *view);
+void CommitGridEdit(QTableView* view);
 
 // The pattern of such an amount while it is typed.
 QString AmountPattern();
@@ -43,13 +43,13 @@ QString AmountPattern();
 class OptionalDateEdit : public QDateEdit {
     Q_OBJECT
 public:
-    explicit OptionalDateEdit(QWidget *parent = nullptr);
-    void SetValue(const QDate &d);
+    explicit OptionalDateEdit(QWidget* parent = nullptr);
+    void SetValue(const QDate& d);
     // A null date when empty.
     QDate Value() const;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Keeps the first columns of a grid in place while it scrolls sideways: a second view over
@@ -57,19 +57,19 @@ protected:
 class FrozenColumns : public QObject {
     Q_OBJECT
 public:
-    explicit FrozenColumns(QTableView *view);
+    explicit FrozenColumns(QTableView* view);
     void SetCount(int columns);
     int Count() const { return count_; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Place();
-    QTableView *view_;
-    QWidget *viewport_;
-    QTableView *frozen_;
+    QTableView* view_;
+    QWidget* viewport_;
+    QTableView* frozen_;
     int count_ = 0;
 };
 
-} // namespace ye::gui
+}  // namespace ye::gui

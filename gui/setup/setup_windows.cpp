@@ -8,36 +8,35 @@
 
 namespace ye::gui {
 
-void RegisterSetupWindows(WindowRegistry &registry) {
-    registry.Set(windows::TaxLineSetup, [](WindowContext &w) {
+void RegisterSetupWindows(WindowRegistry& registry) {
+    registry.Set(windows::TaxLineSetup, [](WindowContext& w) {
         TFormAllowance dialog(w.Data, w.Session, w.Prompt, w.Parent);
         dialog.exec();
     });
-    registry.Set(windows::IrasParameterSetup, [](WindowContext &w) {
+    registry.Set(windows::IrasParameterSetup, [](WindowContext& w) {
         // The IR8A computation supplies the module whose creation runs after a save.
         Ir8aModuleNotAvailable module;
         TFormIrasParameter dialog(w.Data, w.Session, w.Prompt, module, w.Parent);
-        if (dialog.Opened())
-            dialog.exec();
+        if (dialog.Opened()) dialog.exec();
     });
-    registry.Set(windows::MosqSetup, [](WindowContext &w) {
+    registry.Set(windows::MosqSetup, [](WindowContext& w) {
         // The IR8A computation supplies the MBMF split behind "Generate".
         MosqSplitNotAvailable splitter;
         TFormMosq dialog(w.Data, w.Session, w.Prompt, w.Today, splitter, w.Parent);
         dialog.exec();
     });
-    registry.Set(windows::VoluntarySetup, [](WindowContext &w) {
+    registry.Set(windows::VoluntarySetup, [](WindowContext& w) {
         TFormVoluntary dialog(w.Data, w.Session, w.Prompt, w.Bar, w.Parent);
         dialog.exec();
     });
-    registry.Set(windows::FundClass, [](WindowContext &w) {
+    registry.Set(windows::FundClass, [](WindowContext& w) {
         TFormFundClass dialog(w.Data, w.Session, w.Prompt, w.Parent);
         dialog.exec();
     });
-    registry.Set(windows::GlobalUpdate, [](WindowContext &w) {
+    registry.Set(windows::GlobalUpdate, [](WindowContext& w) {
         TFormGlobalUpdate dialog(w.Data, w.Session, w.Prompt, w.Bar, w.Parent);
         dialog.exec();
     });
 }
 
-} // namespace ye::gui
+}  // namespace ye::gui

@@ -6,6 +6,6 @@
 
 namespace ye::gui {
 
-void RegisterSetupWindows(WindowRegistry &registry);
+void RegisterSetupWindows(WindowRegistry& registry);
 
-} // namespace ye::gui
+}  // namespace ye::gui

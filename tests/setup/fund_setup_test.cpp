@@ -15,26 +15,23 @@ class FundSetupTest : public ye::test::TestCompany {
 protected:
     void SetUp() override {
         TestCompany::SetUp();
-        if (IsSkipped() || HasFailure())
-            return;
+        if (IsSkipped() || HasFailure()) return;
         session.UserId = "MASTER";
     }
-    void Employee(const QString &no, const QVariantMap &more) {
+    void Employee(const QString& no, const QVariantMap& more) {
         QVariantMap row{{"EMP_NO", no},
                         {"EMP_NAME", "Name of " + no},
                         {"PAY_GROUP", "MTHLY"},
                         {"HIRED_DATE", QDate(2010, 1, 1)}};
-        for (auto it = more.begin(); it != more.end(); ++it)
-            row.insert(it.key(), it.value());
+        for (auto it = more.begin(); it != more.end(); ++it) row.insert(it.key(), it.value());
         Insert("EMPLOYEE", row);
     }
-    QStringList EmpNos(const std::vector<VoluntaryEmployee> &list) {
+    QStringList EmpNos(const std::vector<VoluntaryEmployee>& list) {
         QStringList out;
-        for (const auto &e : list)
-            out << e.EmpNo;
+        for (const auto& e : list) out << e.EmpNo;
         return out;
     }
-    std::vector<Row> VolRows(const QString &emp) {
+    std::vector<Row> VolRows(const QString& emp) {
         return SelectRows(Db(), "SELECT * FROM EMPVOL WHERE EMP_NO = :E ORDER BY PERIOD",
                           {{"E", emp}});
     }
@@ -47,7 +44,7 @@ protected:
 TEST_P(FundSetupTest, MosqAndMendakiPartsMakeTheTotalAndHandEditsAreStoredWithTheirAuthor) {
     Employee("E001", {{"RFUND_CODE1", "MOSQ"}, {"EMP_NAME", "Ahmad bin Ali"}});
     Employee("E002", {{"RFUND_CODE2", "MOSQ"}, {"EMP_NAME", "Siti binte Omar"}});
-    auto fund = [&](const char *emp, const char *c1, const char *c2, const char *total) {
+    auto fund = [&](const char* emp, const char* c1, const char* c2, const char* total) {
         Insert("CONTR_FUND", {{"YEAR", "2014"},
                               {"EMP_NO", emp},
                               {"CATEGORY", "MOSQ"},
@@ -70,7 +67,7 @@ TEST_P(FundSetupTest, MosqAndMendakiPartsMakeTheTotalAndHandEditsAreStoredWithTh
     EXPECT_EQ(m.Mendaki(0), Money::Cents(600));
     ASSERT_TRUE(m.setData(m.index(0, FundContributionModel::MendakiColumn), "2.5"));
     EXPECT_EQ(m.Mosq(0), Money::Cents(1350));
-    for (const char *bad : {"123456", "1.234", "abc", "."})
+    for (const char* bad : {"123456", "1.234", "abc", "."})
         EXPECT_FALSE(m.setData(m.index(0, FundContributionModel::MosqColumn), bad)) << bad;
     EXPECT_EQ(m.Mosq(0), Money::Cents(1350));
     ASSERT_TRUE(m.setData(m.index(0, FundContributionModel::OverwriteColumn), Qt::Checked,
@@ -258,7 +255,7 @@ TEST_P(FundSetupTest, ProcessWritesTheJoinedRemarkForTheUsersSelectedEmployees) 
     Employee("P3", {{"DEPARTMENT_CODE", "IT"}});
     Employee("P4", {{"DEPARTMENT_CODE", "HR"}});
     Employee("P5", {{"DEPARTMENT_CODE", "HR"}, {"TERMINATION_DATE", QDate(2014, 1, 1)}});
-    for (const char *e : {"P1", "P2", "P3", "P5"})
+    for (const char* e : {"P1", "P2", "P3", "P5"})
         Insert("EMPSERV", {{"EMP_NO", e}, {"USERID", "MASTER"}});
     Insert("EMPSERV", {{"EMP_NO", "P4"}, {"USERID", "OTHER"}});
     Insert("IRDX8A", {{"EMPCODE", "P1"},
@@ -274,7 +271,7 @@ TEST_P(FundSetupTest, ProcessWritesTheJoinedRemarkForTheUsersSelectedEmployees) 
     Insert("APPD8B",
            {{"EMP_NO", "P1"}, {"YEAR", "2014"}, {"GRPID", 2}, {"TYPE", "REM"}, {"REMARK1", "g2"}});
     session.SelectionClause = {"EMPLOYEE.DEPARTMENT_CODE = :SEL_DEP", {{"SEL_DEP", "HR"}}};
-    auto remark = [&](const char *emp, const char *year, const char *column) {
+    auto remark = [&](const char* emp, const char* year, const char* column) {
         return SelectOne(Db(),
                          "SELECT * FROM IRDX8A WHERE EMPCODE = :E AND YEAR = :Y AND REC_ID = 'O'",
                          {{"E", emp}, {"Y", year}})
@@ -298,7 +295,7 @@ TEST_P(FundSetupTest, ProcessWritesTheJoinedRemarkForTheUsersSelectedEmployees) 
     EXPECT_EQ(remark("P5", "2014", "GRATUITY_REMARK"), "Alpha  Gamma")
         << "the row is added when missing";
     EXPECT_EQ(remark("P1", "2013", "GRATUITY_REMARK"), "last year");
-    for (const char *e : {"P2", "P3", "P4"})
+    for (const char* e : {"P2", "P3", "P4"})
         EXPECT_TRUE(SelectRows(Db(), "SELECT * FROM IRDX8A WHERE EMPCODE = :E", {{"E", e}}).empty())
             << e;
 
@@ -313,8 +310,8 @@ TEST_P(FundSetupTest, ProcessWritesTheJoinedRemarkForTheUsersSelectedEmployees) 
 }
 
 // The store refuses any row of one employee in a table, as a failing disk or a constraint would.
-void RefuseRowsOf(Connection &c, const QString &table, const QString &column,
-                  const QString &empNo) {
+void RefuseRowsOf(Connection& c, const QString& table, const QString& column,
+                  const QString& empNo) {
     const QString name = "refuse_" + table.toLower();
     if (c.Kind() == StoreKind::Sqlite) {
         Execute(c, QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN NEW.%3 = '%4' "
@@ -334,8 +331,7 @@ void RefuseRowsOf(Connection &c, const QString &table, const QString &column,
 TEST_P(FundSetupTest, AStoreFailurePartWayLeavesEveryRowAsItWas) {
     Employee("V1", {{"EE_VOLNTRY_FUND", 50.0}, {"DEPARTMENT_CODE", "HR"}});
     Employee("V5", {{"EE_VOLNTRY_FUND", 10.0}, {"DEPARTMENT_CODE", "HR"}});
-    for (const char *e : {"V1", "V5"})
-        Insert("EMPSERV", {{"EMP_NO", e}, {"USERID", "MASTER"}});
+    for (const char* e : {"V1", "V5"}) Insert("EMPSERV", {{"EMP_NO", e}, {"USERID", "MASTER"}});
     Insert("EMPVOL", {{"EMP_NO", "V1"}, {"PERIOD", "201403"}, {"EE_VOL", 99}, {"ER_VOL", 0}});
     Insert("IRDX8A", {{"EMPCODE", "V1"}, {"YEAR", "2014"}, {"REC_ID", "O"}, {"REMARK", "before"}});
     RefuseRowsOf(Db(), "EMPVOL", "EMP_NO", "V5");
@@ -359,4 +355,4 @@ TEST_P(FundSetupTest, AStoreFailurePartWayLeavesEveryRowAsItWas) {
 
 YE_BOTH_STORES(FundSetupTest);
 
-} // namespace
+}  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 class CountingModule : public Ir8aModuleStarter {
 public:
-    void CreateAndRelease(Connection &, const SessionContext &, Prompter &) override { ++Calls; }
+    void CreateAndRelease(Connection&, const SessionContext&, Prompter&) override { ++Calls; }
     int Calls = 0;
 };
 
@@ -19,11 +19,10 @@ class IrasParameterTest : public ye::test::TestCompany {
 protected:
     void SetUp() override {
         TestCompany::SetUp();
-        if (IsSkipped() || HasFailure())
-            return;
+        if (IsSkipped() || HasFailure()) return;
         session.UserId = "MASTER";
     }
-    Row Stored(const QString &year) {
+    Row Stored(const QString& year) {
         return SelectOne(Db(), "SELECT * FROM IR8APARA WHERE YEAR = :Y", {{"Y", year}});
     }
     // A complete row of the year that passes every check.
@@ -60,7 +59,7 @@ TEST_P(IrasParameterTest, FirstUseOfTheYearStartsTheRowFromLastYearWithItsDefaul
 
     const Row r = Stored("2014");
     ASSERT_FALSE(r.IsEmpty());
-    const std::pair<const char *, const char *> texts[] = {
+    const std::pair<const char*, const char*> texts[] = {
         {"COMPANY_TYPE", "5"},       {"PAYER_ID", "A"},
         {"COMM_PAYMENT", "M"},       {"PAID_1997_1998", "F"},
         {"INCLUDE1", "F"},           {"BONUS_PAID_1999", "F"},
@@ -70,8 +69,7 @@ TEST_P(IrasParameterTest, FirstUseOfTheYearStartsTheRowFromLastYearWithItsDefaul
         {"COMM_PERIOD2", "201412"},  {"BONUS_TO", "201412"},
         {"CONVERTPERIOD", "201412"}, {"AUTHORISED_PERSON", ""},
     };
-    for (const auto &[column, value] : texts)
-        EXPECT_EQ(r.Text(column), value) << column;
+    for (const auto& [column, value] : texts) EXPECT_EQ(r.Text(column), value) << column;
     EXPECT_EQ(r.Date("1997_BONUS_DECLARED"), QDate(2013, 12, 31));
     EXPECT_EQ(r.Date("1998_BONUS_DECLARED"), QDate(2014, 12, 31));
     EXPECT_EQ(r.Date("DIRECTOR_APPROVAL"), QDate(2014, 12, 31));
@@ -88,11 +86,11 @@ TEST_P(IrasParameterTest, OpeningKeepsValuesAlreadySetAndNormalisesOtherAllowanc
         "UPDATE IR8APARA SET NSP1 = 'NS2', COMPANY_TYPE = '1', DIRECTOR_APPROVAL = '2014-03-31' "
         "WHERE YEAR = '2014'");
     struct Code {
-        const char *code;
+        const char* code;
         int isTax;
-        const char *isVol;
-        const char *year;
-        const char *expected;
+        const char* isVol;
+        const char* year;
+        const char* expected;
     };
     const Code codes[] = {
         {"TRAN", 6, "F", "2014", "T"},  {"ente", 6, "F", "2014", "E"},
@@ -100,7 +98,7 @@ TEST_P(IrasParameterTest, OpeningKeepsValuesAlreadySetAndNormalisesOtherAllowanc
         {"NONE", 6, "", "2014", "O"},   {"KEEP", 6, "E", "2014", "E"},
         {"BASIC", 1, "F", "2014", "F"}, {"TRAN", 6, "F", "2013", "F"},
     };
-    for (const Code &c : codes)
+    for (const Code& c : codes)
         Insert(
             "ALLOWNCE",
             {{"ALLOW_CODE", c.code}, {"YEAR", c.year}, {"IS_TAX", c.isTax}, {"IS_VOL", c.isVol}});
@@ -111,7 +109,7 @@ TEST_P(IrasParameterTest, OpeningKeepsValuesAlreadySetAndNormalisesOtherAllowanc
     EXPECT_EQ(r.Date("DIRECTOR_APPROVAL"), QDate(2014, 3, 31));
     EXPECT_EQ(r.Text("CONVERTPERIOD"), "201406") << "a chosen cut-off survives opening";
     EXPECT_EQ(Stored("9998").Text("INCLUDE2"), "F") << "an existing reference row is left alone";
-    for (const Code &c : codes)
+    for (const Code& c : codes)
         EXPECT_EQ(SelectOne(Db(), "SELECT IS_VOL FROM ALLOWNCE WHERE ALLOW_CODE = :C AND YEAR = :Y",
                             {{"C", c.code}, {"Y", c.year}})
                       .Text("IS_VOL"),
@@ -154,8 +152,8 @@ TEST(IrasParameterRules, ChangesWhileOpen) {
 TEST_P(IrasParameterTest, ClosingChecksRunInTheirOrder) {
     CompleteYear();
     struct Case {
-        const char *name;
-        std::function<void(IrasParameterState &)> change;
+        const char* name;
+        std::function<void(IrasParameterState&)> change;
         std::vector<bool> answers;
         QStringList texts;
         ParameterClose outcome;
@@ -163,9 +161,9 @@ TEST_P(IrasParameterTest, ClosingChecksRunInTheirOrder) {
     const QString item5 =
         "Please ensured Item 5 are filled before proceed! Do you want to proceed?";
     const Case cases[] = {
-        {"nothing changed", [](IrasParameterState &) {}, {}, {}, ParameterClose::Closed},
+        {"nothing changed", [](IrasParameterState&) {}, {}, {}, ParameterClose::Closed},
         {"invalid organisation type",
-         [](IrasParameterState &s) {
+         [](IrasParameterState& s) {
              s.Row.CompanyType = "2";
              s.Row.PayerId = "X";
          },
@@ -173,29 +171,29 @@ TEST_P(IrasParameterTest, ClosingChecksRunInTheirOrder) {
          {"Invalid Type of Organisation!"},
          ParameterClose::StayOpen},
         {"invalid payer ID",
-         [](IrasParameterState &s) { s.Row.PayerId = "X"; },
+         [](IrasParameterState& s) { s.Row.PayerId = "X"; },
          {},
          {"Invalid Payer ID!"},
          ParameterClose::StayOpen},
         {"older payer ID C",
-         [](IrasParameterState &s) { s.Stored.PayerId = s.Row.PayerId = "C"; },
+         [](IrasParameterState& s) { s.Stored.PayerId = s.Row.PayerId = "C"; },
          {},
          {},
          ParameterClose::Closed},
         {"older payer ID G",
-         [](IrasParameterState &s) { s.Stored.PayerId = s.Row.PayerId = "G"; },
+         [](IrasParameterState& s) { s.Stored.PayerId = s.Row.PayerId = "G"; },
          {},
          {},
          ParameterClose::Closed},
         {"director approval outside the year",
-         [](IrasParameterState &s) {
+         [](IrasParameterState& s) {
              s.Stored.DirectorApproval = s.Row.DirectorApproval = QDate(2013, 6, 30);
          },
          {},
          {"DIRECTOR APPROVAL date must within basis year !"},
          ParameterClose::Closed},
         {"converted without cut-off",
-         [](IrasParameterState &s) {
+         [](IrasParameterState& s) {
              s.Row.ConvertPeriod = "";
              s.Row.DirectorApproval = QDate(2013, 6, 30);
          },
@@ -204,39 +202,38 @@ TEST_P(IrasParameterTest, ClosingChecksRunInTheirOrder) {
           "Please enter cut off period for converted database !"},
          ParameterClose::StayOpen},
         {"bonus date outside the year",
-         [](IrasParameterState &s) {
+         [](IrasParameterState& s) {
              s.Stored.BonusDeclared1998 = s.Row.BonusDeclared1998 = QDate(2015, 1, 31);
          },
          {},
          {"Bonus Date must be within year 2014"},
          ParameterClose::Closed},
         {"tax borne by employer confirmed",
-         [](IrasParameterState &s) { s.Stored.IncomeTax = s.Row.IncomeTax = "T"; },
+         [](IrasParameterState& s) { s.Stored.IncomeTax = s.Row.IncomeTax = "T"; },
          {true},
          {"Are you sure the employees Income Tax Borne By employer ?"},
          ParameterClose::Closed},
         {"item 5 incomplete, back to it",
-         [](IrasParameterState &s) { s.Stored.EmailAddr = s.Row.EmailAddr = ""; },
+         [](IrasParameterState& s) { s.Stored.EmailAddr = s.Row.EmailAddr = ""; },
          {true},
          {item5},
          ParameterClose::FocusAuthorisedPerson},
         {"item 5 incomplete, end the program",
-         [](IrasParameterState &s) { s.Stored.Designation = s.Row.Designation = " "; },
+         [](IrasParameterState& s) { s.Stored.Designation = s.Row.Designation = " "; },
          {false},
          {item5},
          ParameterClose::EndProgram},
         {"changed, not saved",
-         [](IrasParameterState &s) { s.Row.Designation = "Manager"; },
+         [](IrasParameterState& s) { s.Row.Designation = "Manager"; },
          {false},
          {"Save Record ? "},
          ParameterClose::Closed},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         IrasParameterState s = OpenIrasParameters(Db(), session);
         c.change(s);
         prompter.Clear();
-        for (bool a : c.answers)
-            prompter.QueueAnswers({a});
+        for (bool a : c.answers) prompter.QueueAnswers({a});
         EXPECT_EQ(CloseIrasParameters(Db(), session, s, prompter, module), c.outcome) << c.name;
         EXPECT_EQ(prompter.Texts(), c.texts) << c.name;
         EXPECT_EQ(module.Calls, 0) << c.name;
@@ -360,4 +357,4 @@ TEST(IrasParameterChecks, CheckingAStoredRowListsTheMessagesUpToTheFirstStop) {
 
 YE_BOTH_STORES(IrasParameterTest);
 
-} // namespace
+}  // namespace

@@ -16,15 +16,14 @@ struct Result {
     QString err;
 };
 
-Result RunCli(const QStringList &args, const QString &password) {
+Result RunCli(const QStringList& args, const QString& password) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("YEAREND_INI");
     env.insert("YEAREND_PASSWORD", password);
     p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("YEAREND_CLI"), args);
-    if (!p.waitForFinished(60000))
-        return {-1, {}, "timed out"};
+    if (!p.waitForFinished(60000)) return {-1, {}, "timed out"};
     return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
             QString::fromLocal8Bit(p.readAllStandardError())};
 }
@@ -41,13 +40,13 @@ TEST(SetupCliTest, SetupCheckPrintsTheClosingMessagesAndFailsWhenOneStopsTheSave
     auto c = ye::OpenCompanyData(settings, "SETUP", false, &error);
     ASSERT_TRUE(c) << error.toStdString();
     ye::test::FillSmallCompany(*c);
-    auto set = [&](const QString &assignments) {
+    auto set = [&](const QString& assignments) {
         ye::Execute(*c, "UPDATE IR8APARA SET " + assignments + " WHERE YEAR = '2014'");
     };
     const QStringList base{"--data-root", root.Path(), "--company", "SETUP", "setup-check"};
 
     struct Case {
-        const char *name;
+        const char* name;
         QString assignments;
         int exitCode;
         QString err;
@@ -73,7 +72,7 @@ TEST(SetupCliTest, SetupCheckPrintsTheClosingMessagesAndFailsWhenOneStopsTheSave
          "Please enter cut off period for converted database !\n",
          "IR8APARA 2014: the save is refused\n"},
     };
-    for (const Case &k : cases) {
+    for (const Case& k : cases) {
         set(k.assignments);
         r = RunCli(base, "master-pass");
         EXPECT_EQ(r.exitCode, k.exitCode) << k.name;
@@ -94,4 +93,4 @@ TEST(SetupCliTest, SetupCheckPrintsTheClosingMessagesAndFailsWhenOneStopsTheSave
     EXPECT_EQ(RunCli(base + QStringList{"extra"}, "master-pass").exitCode, 2);
 }
 
-} // namespace
+}  // namespace

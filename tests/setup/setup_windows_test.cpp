@@ -35,9 +35,9 @@ protected:
         ASSERT_TRUE(store) << why.toStdString();
         session.UserId = "MASTER";
     }
-    Connection &Db() { return store->Conn(); }
-    void Insert(const QString &table, const QVariantMap &values) {
-        const TableDef *def = FindTable(table);
+    Connection& Db() { return store->Conn(); }
+    void Insert(const QString& table, const QVariantMap& values) {
+        const TableDef* def = FindTable(table);
         ASSERT_TRUE(def);
         QStringList cols, marks;
         QVariantMap params;
@@ -52,7 +52,7 @@ protected:
                     ")",
                 params);
     }
-    void Key(QWidget *w, Qt::Key key) { QTest::keyClick(w, key); }
+    void Key(QWidget* w, Qt::Key key) { QTest::keyClick(w, key); }
 
     std::unique_ptr<ye::test::TestStore> store;
     SessionContext session;
@@ -63,14 +63,14 @@ protected:
 
 class CountingModule : public Ir8aModuleStarter {
 public:
-    void CreateAndRelease(Connection &, const SessionContext &, Prompter &) override { ++Calls; }
+    void CreateAndRelease(Connection&, const SessionContext&, Prompter&) override { ++Calls; }
     int Calls = 0;
 };
 
 class CountingSplitter : public MosqSplitter {
 public:
-    explicit CountingSplitter(Connection &c) : c_(c) {}
-    bool Generate(Connection &, const SessionContext &, Prompter &) override {
+    explicit CountingSplitter(Connection& c) : c_(c) {}
+    bool Generate(Connection&, const SessionContext&, Prompter&) override {
         ++Calls;
         // What a split leaves behind: the row's amounts are recomputed.
         Execute(c_, "UPDATE CONTR_FUND SET CODE1_AMT = 8, CODE2_AMT = 4.5 WHERE ADJUST <> 'T'");
@@ -79,13 +79,13 @@ public:
     int Calls = 0;
 
 private:
-    Connection &c_;
+    Connection& c_;
 };
 
 TEST_F(SetupWindowTest, EverySetupWindowIsRegistered) {
     gui::WindowRegistry registry;
     gui::RegisterAllWindows(registry);
-    for (const char *name :
+    for (const char* name :
          {gui::windows::TaxLineSetup, gui::windows::IrasParameterSetup, gui::windows::MosqSetup,
           gui::windows::VoluntarySetup, gui::windows::FundClass, gui::windows::GlobalUpdate})
         EXPECT_TRUE(registry.Has(name)) << name;
@@ -110,7 +110,7 @@ TEST_F(SetupWindowTest, TaxLinesAddEditDeleteAndTheQuestionOnClose) {
     EXPECT_EQ(prompter.Texts(), QStringList{"Company Setup undefined !"});
     EXPECT_EQ(window.Hint()->text(),
               "   <F4>/<Right Click>  - Delete  code   <Insert>/<Double Click> - Add Code      ");
-    TaxLineModel *m = window.Model();
+    TaxLineModel* m = window.Model();
     ASSERT_EQ(m->rowCount(), 3);
 
     // Insert adds a row; a duplicate code is refused and the cursor stays on it.
@@ -331,7 +331,7 @@ TEST_F(SetupWindowTest, MosqCounterpartDeleteGenerateAndClose) {
         window.show();
         EXPECT_EQ(window.windowTitle(), "FUND CONTRIBUTION - ADJUST MOSQ");
         EXPECT_EQ(window.Hint()->text(), "<F4>/<Right Click> - Delete  code ");
-        auto *m = window.Model();
+        auto* m = window.Model();
         ASSERT_EQ(m->rowCount(), 2);
         EXPECT_EQ(m->data(m->index(0, FundContributionModel::NameColumn)).toString(), "Ahmad");
         ASSERT_TRUE(m->setData(m->index(0, FundContributionModel::MosqColumn), "10.00"));
@@ -430,7 +430,7 @@ TEST_F(SetupWindowTest, FundClassRefusesAnUnknownClassAndAsksOnClose) {
         gui::TFormFundClass window(Db(), session, prompter);
         window.show();
         EXPECT_EQ(window.windowTitle(), "Employee Fund Class");
-        auto *m = window.Model();
+        auto* m = window.Model();
         ASSERT_EQ(m->rowCount(), 1);
         prompter.Clear();
         EXPECT_FALSE(m->setData(m->index(0, FundClassModel::ActualColumn), "PR_EE"));
@@ -491,4 +491,4 @@ TEST_F(SetupWindowTest, GlobalUpdateStartsTheYearAndProcessesRemarks) {
     EXPECT_TRUE(prompter.Texts().isEmpty());
 }
 
-} // namespace
+}  // namespace

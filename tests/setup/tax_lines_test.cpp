@@ -18,14 +18,13 @@ class TaxLineTest : public ye::test::TestCompany {
 protected:
     void SetUp() override {
         TestCompany::SetUp();
-        if (IsSkipped() || HasFailure())
-            return;
+        if (IsSkipped() || HasFailure()) return;
         session.UserId = "MASTER";
         Insert("PAYPARA1", {{"YEAR", "2014"}, {"COMPANY", "Small Co"}});
         Insert("TRNNO", {{"TRNNO", 41}});
     }
-    void AddCode(const QString &code, const QString &desc, qint64 trnNo,
-                 const QString &year = "2014") {
+    void AddCode(const QString& code, const QString& desc, qint64 trnNo,
+                 const QString& year = "2014") {
         Insert("ALLOWNCE", {{"ALLOW_CODE", code},
                             {"YEAR", year},
                             {"DESC", desc},
@@ -34,17 +33,16 @@ protected:
         Insert("RTABLE", {{"NO", trnNo}, {"HEADING", desc}, {"CODE", "AMOUNT"}, {"FIELD", code}});
     }
     qint64 Counter() { return SelectOne(Db(), "SELECT TRNNO FROM TRNNO").Int("TRNNO"); }
-    Row Code(const QString &code) {
+    Row Code(const QString& code) {
         return SelectOne(Db(), "SELECT * FROM ALLOWNCE WHERE ALLOW_CODE = :C AND YEAR = '2014'",
                          {{"C", code}});
     }
-    int RowOf(const TaxLineModel &m, const QString &code) {
+    int RowOf(const TaxLineModel& m, const QString& code) {
         for (int r = 0; r < m.rowCount(); ++r)
-            if (m.Field(r, "ALLOW_CODE") == code)
-                return r;
+            if (m.Field(r, "ALLOW_CODE") == code) return r;
         return -1;
     }
-    void SetCell(TaxLineModel &m, int row, int column, const QString &value) {
+    void SetCell(TaxLineModel& m, int row, int column, const QString& value) {
         ASSERT_TRUE(m.setData(m.index(row, column), value)) << column << " " << value.toStdString();
     }
 
@@ -75,7 +73,7 @@ TEST_P(TaxLineTest, AddingStoresTheListValueTakesTheNextNumberAndAddsTheReportCo
     EXPECT_EQ(Counter(), 42);
     const auto columns = SelectRows(Db(), "SELECT * FROM RTABLE");
     ASSERT_EQ(columns.size(), 1u);
-    const Row &rt = columns[0];
+    const Row& rt = columns[0];
     EXPECT_EQ(rt.Int("NO"), 42);
     EXPECT_EQ(rt.Text("HEADING"), "Transport");
     EXPECT_EQ(rt.Text("CODE"), "AMOUNT");
@@ -91,7 +89,7 @@ TEST_P(TaxLineTest, AddingStoresTheListValueTakesTheNextNumberAndAddsTheReportCo
 TEST_P(TaxLineTest, TaxLineCaptionsAreStoredAsTheirNumbersAndUndefinedAsNothing) {
     AddCode("PAY", "Pay", 7);
     struct Case {
-        const char *caption;
+        const char* caption;
         bool isNull;
         double stored;
     };
@@ -103,7 +101,7 @@ TEST_P(TaxLineTest, TaxLineCaptionsAreStoredAsTheirNumbersAndUndefinedAsNothing)
         {"73. Notice Pay$  (By Employer)", false, 73},
         {"Undefined item", true, 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         TaxLineModel m(Db(), session);
         m.Load();
         SetCell(m, 0, TaxLineModel::TaxColumn, c.caption);
@@ -161,10 +159,10 @@ TEST_P(TaxLineTest, EditingRenamesTheReportColumnAndRefreshesTheGlLink) {
     Insert("GLHEADER",
            {{"CATEGORY", "CST"}, {"DEBIT_CREDIT", "D"}, {"GLCODE", "6000"}, {"LINE", 4}});
     struct Case {
-        const char *name;
-        const char *glCode;
-        const char *message;     // "" for none
-        const char *debitCredit; // "" when the code has no GL body row afterwards
+        const char* name;
+        const char* glCode;
+        const char* message;      // "" for none
+        const char* debitCredit;  // "" when the code has no GL body row afterwards
         int line;
     };
     const Case cases[] = {
@@ -175,7 +173,7 @@ TEST_P(TaxLineTest, EditingRenamesTheReportColumnAndRefreshesTheGlLink) {
         {"no account: the body row goes", "", "", "", 0},
     };
     int n = 0;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         TaxLineModel m(Db(), session);
         m.Load();
         prompter.Clear();
@@ -210,7 +208,7 @@ TEST_P(TaxLineTest, DeletingRefusesReservedAndUsedCodesAndKeepsReportColumnsOfOl
     Insert("P_DTRXAW",
            {{"PERIOD", "201205"}, {"CYCLE", "E"}, {"EMPCODE", "E1"}, {"ALLW_DED_CODE", "OLD"}});
     struct Case {
-        const char *code;
+        const char* code;
         std::vector<bool> answers;
         QStringList texts;
         bool deleted;
@@ -242,15 +240,14 @@ TEST_P(TaxLineTest, DeletingRefusesReservedAndUsedCodesAndKeepsReportColumnsOfOl
         {"OLD", {true}, {"Are you sure to delete record ?"}, true, true},
         {"FREE", {true}, {"Are you sure to delete record ?"}, true, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         TaxLineModel m(Db(), session);
         m.Load();
         const int row = RowOf(m, c.code);
         ASSERT_GE(row, 0) << c.code;
         const qint64 number = m.Field(row, "TRNNO").toLongLong();
         prompter.Clear();
-        for (bool answer : c.answers)
-            prompter.QueueAnswers({answer});
+        for (bool answer : c.answers) prompter.QueueAnswers({answer});
         EXPECT_EQ(m.DeleteRow(row, prompter), c.deleted) << c.code;
         EXPECT_EQ(prompter.Texts(), c.texts) << c.code;
         EXPECT_EQ(Code(c.code).IsEmpty(), c.deleted) << c.code;
@@ -274,7 +271,7 @@ TEST_P(TaxLineTest, AViewOnlyUserBrowsesAndSearchesButChangesNothing) {
         EXPECT_FALSE(m.flags(m.index(0, col)) & Qt::ItemIsEditable) << col;
         EXPECT_FALSE(m.setData(m.index(0, col), "X")) << col;
     }
-    for (const char *field : {"IS_FUND", "IS_OT", "GLCODE", "GROUPCODE"})
+    for (const char* field : {"IS_FUND", "IS_OT", "GLCODE", "GROUPCODE"})
         EXPECT_FALSE(m.SetField(0, field, "T", prompter)) << field;
     EXPECT_FALSE(m.DeleteRow(0, prompter));
     EXPECT_TRUE(prompter.Texts().isEmpty());
@@ -362,8 +359,7 @@ TEST(TaxLineConcurrencyTest, TwoConnectionsAddingAtOnceGetDifferentNumbers) {
         t.Commit();
     });
     std::thread b([&] {
-        while (!holding)
-            QThread::msleep(5);
+        while (!holding) QThread::msleep(5);
         QString error;
         auto c = Connection::OpenPostgres({}, schema, false, &error);
         if (!c) {
@@ -387,15 +383,13 @@ TEST(TaxLineConcurrencyTest, TwoConnectionsAddingAtOnceGetDifferentNumbers) {
     auto worker = [&](int w) {
         QString error;
         auto c = Connection::OpenPostgres({}, schema, false, &error);
-        if (!c)
-            return;
+        if (!c) return;
         SessionContext session;
         for (int i = 0; i < 10; ++i) {
             RecordingPrompter p;
             const auto n = AddTaxLineCode(
                 *c, session, {{"ALLOW_CODE", QStringLiteral("W%1_%2").arg(w).arg(i)}}, p);
-            if (n)
-                numbers[w].push_back(*n);
+            if (n) numbers[w].push_back(*n);
         }
     };
     std::thread w0(worker, 0), w1(worker, 1);
@@ -410,4 +404,4 @@ TEST(TaxLineConcurrencyTest, TwoConnectionsAddingAtOnceGetDifferentNumbers) {
     EXPECT_EQ(SelectOne(store->Conn(), "SELECT TRNNO FROM TRNNO").Int("TRNNO"), 122);
 }
 
-} // namespace
+}  // namespace
