@@ -48,8 +48,8 @@ SELECT * FROM EMPLOYEE;"
 {
     echo "# CPF recalculation ($(date -u +%Y-%m-%d), $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg), Release build, SQLite file)"
     echo "# floor: sqlite3 SELECT * of the rows the run reads (pay runs and lines, YTDEMPL, EMPVOL, CPFTRX, EMPBONUS of 201401-201506, EMPLOYEE)"
-    echo "# run: cpf-recalc --recalc-wages less the login; ratio = run / floor; peak: the cpf-recalc process"
-    printf '%-9s %8s %10s %10s %9s %9s %10s %10s %9s\n' employees pay_rows floor_wall floor_cpu run_wall run_cpu ratio_wall ratio_cpu peak_MiB
+    echo "# run: cpf-recalc --recalc-wages less the login; ratio = run / floor; peak: the cpf-recalc process, and the login alone (\"employees\")"
+    printf '%-9s %8s %10s %10s %9s %9s %10s %10s %9s %15s\n' employees pay_rows floor_wall floor_cpu run_wall run_cpu ratio_wall ratio_cpu peak_MiB login_peak_MiB
 } | tee "$results"
 
 declare -A cpu_of wall_of
@@ -64,15 +64,16 @@ for n in "${sizes[@]}"; do
                                  (SELECT COUNT(*) FROM P_DTRXOT) + (SELECT COUNT(*) FROM P_DTRXSF) +
                                  (SELECT COUNT(*) FROM P_DTRXRD) + (SELECT COUNT(*) FROM YTDEMPL)")
     read -r fwall fcpu _ < <(measure sqlite3 "$db" "$floor_sql")
-    read -r lwall lcpu _ < <(YEAREND_PASSWORD="$password" measure "$cli" --data-root "$root" --company DEMO employees)
+    read -r lwall lcpu lpeak < <(YEAREND_PASSWORD="$password" measure "$cli" --data-root "$root" --company DEMO employees)
     read -r twall tcpu peak < <(YEAREND_PASSWORD="$password" measure "$cli" --data-root "$root" --company DEMO cpf-recalc --recalc-wages)
     rwall=$(awk -v t="$twall" -v l="$lwall" 'BEGIN { printf "%.2f", t - l }')
     rcpu=$(awk -v t="$tcpu" -v l="$lcpu" 'BEGIN { printf "%.2f", t - l }')
     cpu_of[$n]=$rcpu
     wall_of[$n]=$rwall
-    printf '%-9s %8s %10s %10s %9s %9s %10s %10s %9s\n' "$n" "$rows" "$fwall" "$fcpu" "$rwall" "$rcpu" \
+    printf '%-9s %8s %10s %10s %9s %9s %10s %10s %9s %15s\n' "$n" "$rows" "$fwall" "$fcpu" "$rwall" "$rcpu" \
         "$(awk -v r="$rwall" -v f="$fwall" 'BEGIN { printf "%.2f", r / f }')" \
-        "$(awk -v r="$rcpu" -v f="$fcpu" 'BEGIN { printf "%.2f", r / f }')" "$((peak / 1024))" | tee -a "$results"
+        "$(awk -v r="$rcpu" -v f="$fcpu" 'BEGIN { printf "%.2f", r / f }')" "$((peak / 1024))" "$((lpeak / 1024))" |
+        tee -a "$results"
 done
 
 # Growth between consecutive sizes: run time per employee should stay flat.

@@ -5,6 +5,10 @@
 #include "data/clause.h"
 #include "data/query.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace ye::cpf {
 
 namespace {
@@ -76,12 +80,27 @@ QStringList CpfRecalcEmployees(Connection& c, const SessionContext& session) {
     const SqlClause where = CombineClauses({yearRule, session.SelectionClause, session.UserQueryClause});
     QVariantMap params = users.Params;
     params.insert(where.Params);
+    // Read forward only, row by row: the query brings whole employee rows, of which only the
+    // number is kept.
+    QSqlQuery q(c.Database());
+    q.setForwardOnly(true);
+    if (!q.prepare(users.Sql + AndText(where) + QStringLiteral(" ORDER BY EMPLOYEE.EMP_NO")))
+        throw DbError(q.lastError().text());
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QVariant& v = it.value();
+        const QString name = QLatin1Char(':') + it.key();
+        if (v.typeId() == QMetaType::QDate)
+            q.bindValue(name, c.SqlDialect().BindDate(v.toDate()));
+        else if (v.typeId() == QMetaType::QString)
+            q.bindValue(name, c.SqlDialect().BindText(v.toString()));
+        else
+            q.bindValue(name, v);
+    }
+    if (!q.exec()) throw DbError(q.lastError().text());
     QStringList employees;
-    // Read row by row: the query brings whole employee rows, of which only the number is kept.
-    SqlQuery q(c);
-    q.Run(users.Sql + AndText(where) + QStringLiteral(" ORDER BY EMPLOYEE.EMP_NO"), params);
-    while (q.Next()) {
-        const QString empNo = q.Current().Text(QStringLiteral("EMP_NO"));
+    const int empNoColumn = q.record().indexOf(QStringLiteral("EMP_NO"));
+    while (q.next()) {
+        const QString empNo = Dialect::ReadText(q.value(empNoColumn));
         if (employees.isEmpty() || employees.last() != empNo) employees << empNo;
     }
     return employees;
