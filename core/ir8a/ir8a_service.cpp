@@ -26,4 +26,16 @@ Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter
     return run.RunIr8aComputation();
 }
 
+bool Ir8aMosqSplitter::Generate(Connection& c, const SessionContext& session, Prompter& prompter) {
+    SilentProgress progress;
+    Ir8aRun run(c, session, prompter, progress);
+    return run.Create();
+}
+
+void Ir8aModuleCreation::CreateAndRelease(Connection& c, const SessionContext& session, Prompter& prompter) {
+    SilentProgress progress;
+    Ir8aRun run(c, session, prompter, progress);
+    run.Create();
+}
+
 }  // namespace ye::ir8a

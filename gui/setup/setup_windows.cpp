@@ -5,6 +5,7 @@
 #include "gui/setup/TFormIrasParameter.h"
 #include "gui/setup/TFormMosq.h"
 #include "gui/setup/TFormVoluntary.h"
+#include "ir8a/ir8a_service.h"
 
 namespace ye::gui {
 
@@ -14,14 +15,12 @@ void RegisterSetupWindows(WindowRegistry& registry) {
         dialog.exec();
     });
     registry.Set(windows::IrasParameterSetup, [](WindowContext& w) {
-        // The IR8A computation supplies the module whose creation runs after a save.
-        Ir8aModuleNotAvailable module;
+        ir8a::Ir8aModuleCreation module;
         TFormIrasParameter dialog(w.Data, w.Session, w.Prompt, module, w.Parent);
         if (dialog.Opened()) dialog.exec();
     });
     registry.Set(windows::MosqSetup, [](WindowContext& w) {
-        // The IR8A computation supplies the MBMF split behind "Generate".
-        MosqSplitNotAvailable splitter;
+        ir8a::Ir8aMosqSplitter splitter;
         TFormMosq dialog(w.Data, w.Session, w.Prompt, w.Today, splitter, w.Parent);
         dialog.exec();
     });

@@ -3,6 +3,7 @@
 #include "data/query.h"
 #include "data/row_writer.h"
 #include "ir8a/ir8a_run.h"
+#include "ir8a/ir8a_service.h"
 #include "tests/support/test_store.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,13 @@ TEST_P(Ir8aRunTest, MbmfSplitFeedsTheFundColumns) {
     EXPECT_EQ(Run({}).State, RunState::Failed);
     EXPECT_EQ(prompter.Texts(), QStringList({"Employee# E2 Invalid MOSQ amount found!"}));
     ExpectAmounts(Record("E2"), {{"FUNDAMT", "2"}}, "left as it was");
+
+    // "Generate" of the MOSQ window runs the same split.
+    Execute(Db(), "DELETE FROM CONTR_FUND WHERE YEAR = '2014'");
+    SessionContext session;
+    ASSERT_TRUE(Ir8aMosqSplitter().Generate(Db(), session, prompter));
+    ExpectAmounts(SelectOne(Db(), "SELECT * FROM CONTR_FUND WHERE YEAR = '2014' AND EMP_NO = 'E2'"),
+                  {{"CODE1_AMT", "18.25"}, {"CODE2_AMT", "12.75"}, {"TOTAL_AMT", "31"}}, "generated");
 }
 
 TEST_P(Ir8aRunTest, BonusPassesFollowTheYearsBonusSettings) {
