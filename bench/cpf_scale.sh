@@ -6,10 +6,10 @@
 #   BUILD_DIR                      release build folder (default build-bench)
 # Results go to bench/results/cpf_scale.txt (and standard output).
 #
-# Times are given as wall time and as CPU time (user + system): on a shared machine the wall
-# time of the run and of the floor move with the other load, their CPU times much less. The
-# login (password check and the user's employee rows) is timed apart with the "employees"
-# command and taken off. The demo company reports next-year bonuses for 2014, so the run also
+# Times are given as wall time and as CPU time (user + system), the best of three rounds: on a
+# shared machine the wall time of the run and of the floor move with the other load, their CPU
+# times much less. The login (password check and the user's employee rows) is timed apart with
+# the "employees" command and taken off. The demo company reports next-year bonuses for 2014, so the run also
 # processes January to June 2015; the script defines the IRAS parameters of 2015 first, as a
 # user must before the recalculation.
 set -euo pipefail
@@ -33,6 +33,8 @@ measure() {
     /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$@" >/dev/null
     awk '{ printf "%.2f %.2f %d\n", $1, $2 + $3, $4 }' "$work/time.txt"
 }
+
+least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a + 0 < b + 0) ? a : b }'; }
 
 floor_sql="SELECT * FROM P_HTRX WHERE PERIOD BETWEEN '201401' AND '201506';
 SELECT * FROM P_DTRXAW WHERE PERIOD BETWEEN '201401' AND '201506';
@@ -63,9 +65,18 @@ for n in "${sizes[@]}"; do
     rows=$(sqlite3 "$db" "SELECT (SELECT COUNT(*) FROM P_HTRX) + (SELECT COUNT(*) FROM P_DTRXAW) +
                                  (SELECT COUNT(*) FROM P_DTRXOT) + (SELECT COUNT(*) FROM P_DTRXSF) +
                                  (SELECT COUNT(*) FROM P_DTRXRD) + (SELECT COUNT(*) FROM YTDEMPL)")
-    read -r fwall fcpu _ < <(measure sqlite3 "$db" "$floor_sql")
-    read -r lwall lcpu lpeak < <(YEAREND_PASSWORD="$password" measure "$cli" --data-root "$root" --company DEMO employees)
-    read -r twall tcpu peak < <(YEAREND_PASSWORD="$password" measure "$cli" --data-root "$root" --company DEMO cpf-recalc --recalc-wages)
+    cp "$db" "$work/start.db"
+    # The best of three rounds, each recalculation on the company as generated.
+    fwall=999999 fcpu=999999 lwall=999999 lcpu=999999 twall=999999 tcpu=999999 lpeak=0 peak=0
+    for round in 1 2 3; do
+        cp "$work/start.db" "$db"
+        read -r w u _ < <(measure sqlite3 "$db" "$floor_sql")
+        fwall=$(least "$fwall" "$w") fcpu=$(least "$fcpu" "$u")
+        read -r w u m < <(YEAREND_PASSWORD="$password" measure "$cli" --data-root "$root" --company DEMO employees)
+        lwall=$(least "$lwall" "$w") lcpu=$(least "$lcpu" "$u") lpeak=$((m > lpeak ? m : lpeak))
+        read -r w u m < <(YEAREND_PASSWORD="$password" measure "$cli" --data-root "$root" --company DEMO cpf-recalc --recalc-wages)
+        twall=$(least "$twall" "$w") tcpu=$(least "$tcpu" "$u") peak=$((m > peak ? m : peak))
+    done
     rwall=$(awk -v t="$twall" -v l="$lwall" 'BEGIN { printf "%.2f", t - l }')
     rcpu=$(awk -v t="$tcpu" -v l="$lcpu" 'BEGIN { printf "%.2f", t - l }')
     cpu_of[$n]=$rcpu
