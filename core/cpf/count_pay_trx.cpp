@@ -15,21 +15,27 @@ qint64 DayNumber(const QDate& d) {
     return DateIsSet(d) ? d.toJulianDay() - dayZero : 0;
 }
 
-QString YearMonthOf(const QDate& d) { return d.toString(QStringLiteral("yyyyMM")); }
+QString YearMonthOf(const QDate& d) {
+    return d.toString(QStringLiteral("yyyyMM"));
+}
 
-Money Abs(Money m) { return m.IsNegative() ? -m : m; }
+Money Abs(Money m) {
+    return m.IsNegative() ? -m : m;
+}
 
-bool StartsWith(const QString& code, const char* prefix) { return code.startsWith(QLatin1String(prefix)); }
+bool StartsWith(const QString& code, const char* prefix) {
+    return code.startsWith(QLatin1String(prefix));
+}
 
 }  // namespace
 
-TCountPayTrxObject::TCountPayTrxObject(const CpfSetup& setup, int incomeYear, QString assessmentYearText)
-    : setup_(setup),
-      incomeYear_(incomeYear),
-      assessmentYearText_(std::move(assessmentYearText)),
+TCountPayTrxObject::TCountPayTrxObject(const CpfSetup& setup, int incomeYear,
+                                       QString assessmentYearText)
+    : setup_(setup), incomeYear_(incomeYear), assessmentYearText_(std::move(assessmentYearText)),
       runYear_(QString::number(incomeYear)) {}
 
-void TCountPayTrxObject::Reset(EmployeeCpfData& employee, const QString& period, QChar cycle, QStringList* warnings) {
+void TCountPayTrxObject::Reset(EmployeeCpfData& employee, const QString& period, QChar cycle,
+                               QStringList* warnings) {
     Data = &employee;
     CurrentRun = nullptr;
     Period = period;
@@ -57,13 +63,15 @@ void TCountPayTrxObject::Reset(EmployeeCpfData& employee, const QString& period,
     // The pay group's dates of the period, else those of the standard pay group. Without
     // either the dates are not set: no other employee's or period's dates are borrowed.
     const PayGroupDates* dates = setup_.PayGroup(e.PayGroup, period);
-    if (!dates) dates = setup_.PayGroup(QStringLiteral("STD"), period);
+    if (!dates)
+        dates = setup_.PayGroup(QStringLiteral("STD"), period);
     if (dates) {
         Dates = *dates;
     } else {
         Dates = PayGroupDates();
         if (warnings && employee.PayGroupWarnedPeriod != period) {
-            warnings->append(QStringLiteral("Employee#") + e.EmpNo + QStringLiteral(" Warning , Pay Group STD not defined !"));
+            warnings->append(QStringLiteral("Employee#") + e.EmpNo +
+                             QStringLiteral(" Warning , Pay Group STD not defined !"));
             employee.PayGroupWarnedPeriod = period;
         }
     }
@@ -72,13 +80,18 @@ void TCountPayTrxObject::Reset(EmployeeCpfData& employee, const QString& period,
 
 const YearSetup& TCountPayTrxObject::RunYearSetup() const {
     const YearSetup* y = setup_.Year(runYear_);
-    if (!y || !y->HasIr8apara) throw CpfStop(ParametersMissingText(runYear_));
+    if (!y || !y->HasIr8apara)
+        throw CpfStop(ParametersMissingText(runYear_));
     return *y;
 }
 
-const YearSetup* TCountPayTrxObject::PeriodYearSetup() const { return setup_.Year(PeriodYear()); }
+const YearSetup* TCountPayTrxObject::PeriodYearSetup() const {
+    return setup_.Year(PeriodYear());
+}
 
-double TCountPayTrxObject::PrYears(const QString& period) const { return AgeAt(period, Emp().PrApproveDate); }
+double TCountPayTrxObject::PrYears(const QString& period) const {
+    return AgeAt(period, Emp().PrApproveDate);
+}
 
 void TCountPayTrxObject::AddByFund(const QString& fund, Money amount) {
     if (fund == QLatin1String("O")) {
@@ -101,13 +114,16 @@ void TCountPayTrxObject::ClassifyRun(const PayRun& run) {
 
     // Bonuses declared for earlier years: every BONUSP code counts as a next-year bonus and
     // other BONU* codes as income-year bonuses, up to the declared bonus period.
-    const bool declaredBonus = year.Paid19971998 == QLatin1String("T") && Period <= year.BonusPeriod;
+    const bool declaredBonus =
+        year.Paid19971998 == QLatin1String("T") && Period <= year.BonusPeriod;
     for (const PayLine& line : run.Allowances) {
         auto found = year.AllowanceFund.constFind(line.Code);
-        if (found == year.AllowanceFund.constEnd()) continue;
+        if (found == year.AllowanceFund.constEnd())
+            continue;
         const QString& fund = *found;
         const bool counted = fund == QLatin1String("O") || fund == QLatin1String("A");
-        if (!counted) continue;
+        if (!counted)
+            continue;
         const bool ordinary = fund == QLatin1String("O");
         if (declaredBonus) {
             if (StartsWith(line.Code, "BONUSP")) {
@@ -137,13 +153,16 @@ void TCountPayTrxObject::ClassifyRun(const PayRun& run) {
     } else {
         for (const TypedAmount& ot : run.Overtime) {
             auto it = year.OvertimeFund.find(ot.Type);
-            if (it != year.OvertimeFund.end()) AddByFund(it->second, ot.Amount);
+            if (it != year.OvertimeFund.end())
+                AddByFund(it->second, ot.Amount);
         }
         for (const TypedAmount& sf : run.Shifts) {
             auto it = year.ShiftFund.find(sf.Type);
-            if (it != year.ShiftFund.end()) AddByFund(it->second, sf.Amount);
+            if (it != year.ShiftFund.end())
+                AddByFund(it->second, sf.Amount);
         }
-        for (Money rd : run.RestDays) AddByFund(restDayFund, rd);
+        for (Money rd : run.RestDays)
+            AddByFund(restDayFund, rd);
     }
     Ow += run.TotalNpl;
     TotalWage += run.TotalNpl;
@@ -156,21 +175,29 @@ QString TCountPayTrxObject::PeriodStatus() const {
     const qint64 t = DayNumber(Emp().TerminationDate);
     const qint64 h = DayNumber(Emp().HiredDate);
     const qint64 l = DayNumber(Emp().LastPaymentDate);
-    if (Cycle == QLatin1Char('E') && Emp().IsSemiMonthly == QLatin1String("T") && s <= t && t <= mi && mi < l &&
-        l <= en)
+    if (Cycle == QLatin1Char('E') && Emp().IsSemiMonthly == QLatin1String("T") && s <= t &&
+        t <= mi && mi < l && l <= en)
         return QStringLiteral("NT");
-    if (t < s && t != 0) return l >= s ? QStringLiteral("NT") : QStringLiteral("T");
-    if (h > mi && Cycle == QLatin1Char('M')) return QStringLiteral("NA");
-    if (h > en) return QStringLiteral("NA");
-    if (s <= t && t <= mi) return QStringLiteral("M");
-    if (s <= h && h <= en) return QStringLiteral("C");
+    if (t < s && t != 0)
+        return l >= s ? QStringLiteral("NT") : QStringLiteral("T");
+    if (h > mi && Cycle == QLatin1Char('M'))
+        return QStringLiteral("NA");
+    if (h > en)
+        return QStringLiteral("NA");
+    if (s <= t && t <= mi)
+        return QStringLiteral("M");
+    if (s <= h && h <= en)
+        return QStringLiteral("C");
     return QStringLiteral("N");
 }
 
-void TCountPayTrxObject::SelectRateTable() { Table = RateTableFor(Period); }
+void TCountPayTrxObject::SelectRateTable() {
+    Table = RateTableFor(Period);
+}
 
 bool TCountPayTrxObject::MidMonthSkipped() const {
-    if (Cycle != QLatin1Char('M')) return false;
+    if (Cycle != QLatin1Char('M'))
+        return false;
     const YearSetup* y = PeriodYearSetup();
     const bool deductMid = y && y->DeductMidCpf == QLatin1String("T");
     return !deductMid && PeriodStatus() != QLatin1String("M");
@@ -179,17 +206,20 @@ bool TCountPayTrxObject::MidMonthSkipped() const {
 void TCountPayTrxObject::ReadVoluntary() {
     Vr = Emp().ErVoluntaryFund;
     Ve = Emp().EeVoluntaryFund;
-    if (Vr == 0 && Ve == 0) return;
+    if (Vr == 0 && Ve == 0)
+        return;
     auto it = Data->Voluntary.find(Period);
     if (it != Data->Voluntary.end()) {
         Vr = it->second.EmployerVol.ToDouble();
         Ve = it->second.EmployeeVol.ToDouble();
         return;
     }
-    const bool plainClass1 = Emp().FundLevy == QLatin1String("CLASS1") &&
-                             (Emp().Category.isEmpty() || Emp().Category == QLatin1String("CLASS1")) && Vr == 0;
+    const bool plainClass1 =
+        Emp().FundLevy == QLatin1String("CLASS1") &&
+        (Emp().Category.isEmpty() || Emp().Category == QLatin1String("CLASS1")) && Vr == 0;
     if (!plainClass1)
-        Data->AddMemo(QStringLiteral("Warning !,Employee : ") + Emp().EmpNo + QStringLiteral(" Voluntary not defined !"));
+        Data->AddMemo(QStringLiteral("Warning !,Employee : ") + Emp().EmpNo +
+                      QStringLiteral(" Voluntary not defined !"));
 }
 
 void TCountPayTrxObject::RefreshSums() {
@@ -219,9 +249,11 @@ void TCountPayTrxObject::Prepare() {
 }
 
 Money TCountPayTrxObject::AwCap(ContributionMode mode) const {
-    if (AwPaid.IsZero()) return {};
+    if (AwPaid.IsZero())
+        return {};
     if (mode == ContributionMode::Bonus) {
-        if (RunHasBonusp && PeriodYear() == assessmentYearText_) return std::min(AwPaid, NextYearBonus);
+        if (RunHasBonusp && PeriodYear() == assessmentYearText_)
+            return std::min(AwPaid, NextYearBonus);
         return std::min(AwPaid, IncomeYearBonusAw + NextYearBonus);
     }
     const QDate& t = Emp().TerminationDate;
@@ -231,10 +263,12 @@ Money TCountPayTrxObject::AwCap(ContributionMode mode) const {
 }
 
 Money TCountPayTrxObject::OwCeiling() const {
-    if (Period >= QLatin1String("201109")) return PeriodLimit(QStringLiteral("OWLIMIT"), Period, Emp().TerminationDate);
+    if (Period >= QLatin1String("201109"))
+        return PeriodLimit(QStringLiteral("OWLIMIT"), Period, Emp().TerminationDate);
     const double e = CurrentBand.E;
     if (Period >= QLatin1String("200707"))
-        return e == 0 ? Money::Dollars(4500) : Money::FromDouble(CurrentBand.S5MaxWageEe.ToDouble() / e);
+        return e == 0 ? Money::Dollars(4500)
+                      : Money::FromDouble(CurrentBand.S5MaxWageEe.ToDouble() / e);
     if (CurrentBand.S5MaxWageEe > Money() && e != 0)
         return Money::FromDouble(CurrentBand.S5MaxWageEe.ToDouble() * 100 / e);
     return Money::Dollars(6000);
@@ -245,20 +279,28 @@ Contribution TCountPayTrxObject::ExcessAwAllocation(Money excess) const {
     // year; they take the rates of the period in which they were declared.
     Contribution sum;
     const YtdRows& rows = Data->Ytd;
-    for (auto it = rows.lower_bound(runYear_ + QStringLiteral("01")); it != rows.end() && excess > Money(); ++it) {
+    for (auto it = rows.lower_bound(runYear_ + QStringLiteral("01"));
+         it != rows.end() && excess > Money(); ++it) {
         const YtdRow& row = it->second;
-        if (row.Period > Period) break;
-        if (!row.Alive) continue;
+        if (row.Period > Period)
+            break;
+        if (!row.Alive)
+            continue;
         const Money unused = row.Amounts.CpfAwWage - row.Amounts.ActualAwPaid;
-        if (unused <= Money()) continue;
+        if (unused <= Money())
+            continue;
         const Money a = std::min(excess, unused);
         excess -= a;
         const QString key = RateKey(Category, PrYears(row.Period));
-        if (key.isEmpty()) continue;
-        const RateTable table = row.Period < QLatin1String("201009") ? RateTable::CpfNew : RateTable::CpfNew2;
-        const RateRow* rate = FindRateRow(setup_.RatesOf(table), RateLookupYear(row.Period, runYear_), key,
-                                          AgeAt(row.Period, Emp().Dob));
-        if (!rate) continue;
+        if (key.isEmpty())
+            continue;
+        const RateTable table =
+            row.Period < QLatin1String("201009") ? RateTable::CpfNew : RateTable::CpfNew2;
+        const RateRow* rate =
+            FindRateRow(setup_.RatesOf(table), RateLookupYear(row.Period, runYear_), key,
+                        AgeAt(row.Period, Emp().Dob));
+        if (!rate)
+            continue;
         const Contribution c = BandContribution(ChooseBand(*rate, Money::Dollars(5000)), a);
         sum.Employee += c.Employee;
         sum.Employer += c.Employer;
@@ -306,12 +348,16 @@ void TCountPayTrxObject::ComputeContributions(ContributionMode mode, bool split)
 }
 
 void TCountPayTrxObject::CheckPeriodCpfFound() {
-    if (!PeriodEmployee.IsZero() || !PeriodEmployer.IsZero()) return;
+    if (!PeriodEmployee.IsZero() || !PeriodEmployer.IsZero())
+        return;
     BonusShareEmployee = BonusShareEmployer = Money();
-    const Money cpfWage = CurrentRun ? CurrentRun->NewCpfWage.value_or(CurrentRun->CpfWage) : Money();
+    const Money cpfWage =
+        CurrentRun ? CurrentRun->NewCpfWage.value_or(CurrentRun->CpfWage) : Money();
     if (!cpfWage.IsZero())
-        Data->AddMemo(QStringLiteral("Period : ") + Period + QStringLiteral(". Unable to locate CPF Contribution in YTDEMPL !,Employee : ") +
-                      Emp().EmpNo + QStringLiteral(" !"));
+        Data->AddMemo(
+            QStringLiteral("Period : ") + Period +
+            QStringLiteral(". Unable to locate CPF Contribution in YTDEMPL !,Employee : ") +
+            Emp().EmpNo + QStringLiteral(" !"));
 }
 
 void TCountPayTrxObject::ComputeForKey(const QString& key) {
@@ -324,7 +370,8 @@ void TCountPayTrxObject::ComputeForKey(const QString& key) {
     }
     CompulsoryEmployee = CompulsoryEmployer = Money();
     Rate = FindRateRow(setup_.RatesOf(Table), RateLookupYear(Period, runYear_), key, Age);
-    if (!Rate) return;
+    if (!Rate)
+        return;
 
     const Money savedTotal = TotalWage, savedOw = Ow, savedAw = Aw;
     if (!(IncomeYearBonusOw + IncomeYearBonusAw).IsZero()) {
@@ -338,16 +385,16 @@ void TCountPayTrxObject::ComputeForKey(const QString& key) {
         Aw = IncomeYearBonusAw + NextYearBonus;
         Prepare();
         ComputeContributions(ContributionMode::Bonus, false);
-        BonusShareEmployer =
-            TotalWage > Money::Dollars(750) ? Abs(CompulsoryEmployee) : ApplyRate(Aw, 0.20).TruncDollars();
+        BonusShareEmployer = TotalWage > Money::Dollars(750) ? Abs(CompulsoryEmployee)
+                                                             : ApplyRate(Aw, 0.20).TruncDollars();
         CheckPeriodCpfFound();
     }
     TotalWage = savedTotal;
     Ow = savedOw;
     Aw = savedAw;
 
-    if (PeriodYear() == assessmentYearText_ && Emp().Category != key && Emp().Category == QLatin1String("NONE") &&
-        !NextYearBonus.IsZero())
+    if (PeriodYear() == assessmentYearText_ && Emp().Category != key &&
+        Emp().Category == QLatin1String("NONE") && !NextYearBonus.IsZero())
         return;
 
     Prepare();
@@ -363,10 +410,14 @@ void TCountPayTrxObject::ComputeForKey(const QString& key) {
 
 Contribution TCountPayTrxObject::BonusCpf(const QString& key) {
     QString k = key;
-    if (k == QLatin1String("CLASS1")) k = QStringLiteral("S");
-    else if (k == QLatin1String("PR")) k = PrRateKey(PrYears(Period), false);
-    const RateRow* row = FindRateRow(setup_.RatesOf(Table), RateLookupYear(Period, runYear_), k, Age);
-    if (!row) return {};
+    if (k == QLatin1String("CLASS1"))
+        k = QStringLiteral("S");
+    else if (k == QLatin1String("PR"))
+        k = PrRateKey(PrYears(Period), false);
+    const RateRow* row =
+        FindRateRow(setup_.RatesOf(Table), RateLookupYear(Period, runYear_), k, Age);
+    if (!row)
+        return {};
     Rate = row;
     Contribution result;
     if (!(IncomeYearBonusOw + IncomeYearBonusAw + NextYearBonus).IsZero() && RunHasBonusp) {
@@ -392,13 +443,18 @@ Contribution TCountPayTrxObject::BonusCpf(const QString& key) {
 
 void TCountPayTrxObject::BonusPair() {
     PairA = PairB = Contribution();
-    if (PeriodYear() != assessmentYearText_ || NextYearBonus.IsZero()) return;
+    if (PeriodYear() != assessmentYearText_ || NextYearBonus.IsZero())
+        return;
     const QString& f = Emp().FundLevy;
     QString key;
-    if (f == QLatin1String("PR")) key = PrRateKey(PrYears(Period), false);
-    else if (f == QLatin1String("PR_ER")) key = PrRateKey(PrYears(Period), true);
-    else if (f == QLatin1String("CLASS1") || f == QLatin1String("NONE")) key = QStringLiteral("S");
-    else if (f == QLatin1String("COW") || f == QLatin1String("CSM") || f == QLatin1String("NPE") || f == QLatin1String("PEN"))
+    if (f == QLatin1String("PR"))
+        key = PrRateKey(PrYears(Period), false);
+    else if (f == QLatin1String("PR_ER"))
+        key = PrRateKey(PrYears(Period), true);
+    else if (f == QLatin1String("CLASS1") || f == QLatin1String("NONE"))
+        key = QStringLiteral("S");
+    else if (f == QLatin1String("COW") || f == QLatin1String("CSM") || f == QLatin1String("NPE") ||
+             f == QLatin1String("PEN"))
         key = f;
     else
         return;
@@ -409,7 +465,8 @@ void TCountPayTrxObject::BonusPair() {
     } else {
         PairA = PairB = BonusCpf(key);
     }
-    Data->EmpBonus[EmployeeCpfData::Key(Period, Cycle)] = EmpBonusCpf{PairB.Employee, PairB.Employer};
+    Data->EmpBonus[EmployeeCpfData::Key(Period, Cycle)] =
+        EmpBonusCpf{PairB.Employee, PairB.Employer};
 }
 
 }  // namespace ye::cpf

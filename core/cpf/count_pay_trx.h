@@ -28,7 +28,8 @@ public:
     // Starts the run (period, cycle) of an employee: every sum and result 0, the pay group
     // dates, the category, the age and the back-dated CPF of the period. Warnings go to
     // warnings (the missing pay group message) and to the employee's MEMO.
-    void Reset(EmployeeCpfData& employee, const QString& period, QChar cycle, QStringList* warnings);
+    void Reset(EmployeeCpfData& employee, const QString& period, QChar cycle,
+               QStringList* warnings);
 
     // The run's OW, AW, total wage and BONUSP items. Throws CpfStop when the run year has no
     // IRAS parameters.

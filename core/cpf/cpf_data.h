@@ -41,9 +41,9 @@ struct PayGroupDates {
 };
 
 struct CpfSetup {
-    std::map<QString, YearSetup> Years;                   // by YEAR text
-    std::map<RateTable, std::vector<RateRow>> Rates;      // sorted in index order
-    std::map<QString, QString> CycleFlags;                // PERIOD + CYCLE -> FLAG
+    std::map<QString, YearSetup> Years;                              // by YEAR text
+    std::map<RateTable, std::vector<RateRow>> Rates;                 // sorted in index order
+    std::map<QString, QString> CycleFlags;                           // PERIOD + CYCLE -> FLAG
     std::map<std::pair<QString, QString>, PayGroupDates> PayGroups;  // (PAY_GROUP, PERIOD)
 
     const YearSetup* Year(const QString& year) const;
@@ -55,8 +55,8 @@ struct CpfSetup {
 // The employee master columns the rules read.
 struct CpfEmployee {
     QString EmpNo;
-    QString Category;   // EMPLOYEE.CATEGORY
-    QString FundLevy;   // EMPLOYEE.FUND_LEVY
+    QString Category;  // EMPLOYEE.CATEGORY
+    QString FundLevy;  // EMPLOYEE.FUND_LEVY
     QString PayGroup;
     QString IsSemiMonthly;
     QDate Dob;
@@ -82,18 +82,18 @@ struct PayRun {
     QString Period;
     QChar Cycle;
     Money Basic;
-    Money TotalNpl;  // no-pay leave, negative
+    Money TotalNpl;     // no-pay leave, negative
     Money CpfEmployee;  // CPFEMPEE, negative
     Money CpfEmployer;  // CPFEMPER
     Money CpfWage;      // CPF_WAGE as stored
     Money OtAmount;
     Money ShiftAmount;
     Money RestAmount;
-    std::vector<PayLine> Allowances;   // P_DTRXAW
-    std::vector<TypedAmount> Overtime; // P_DTRXOT
-    std::vector<TypedAmount> Shifts;   // P_DTRXSF
-    std::vector<Money> RestDays;       // P_DTRXRD
-    std::optional<Money> NewCpfWage;   // CPF_WAGE to write
+    std::vector<PayLine> Allowances;    // P_DTRXAW
+    std::vector<TypedAmount> Overtime;  // P_DTRXOT
+    std::vector<TypedAmount> Shifts;    // P_DTRXSF
+    std::vector<Money> RestDays;        // P_DTRXRD
+    std::optional<Money> NewCpfWage;    // CPF_WAGE to write
 };
 
 // The YTDEMPL columns the recalculation reads or writes.
@@ -112,10 +112,10 @@ struct YtdRow {
     QString Period;
     QChar Cycle;
     YtdAmounts Amounts;
-    YtdAmounts Stored;        // as read from the store
-    bool InStore = false;     // the row was read from the store
-    bool Alive = true;        // false once deleted
-    bool Recreated = false;   // deleted and appended again: its other columns start empty
+    YtdAmounts Stored;       // as read from the store
+    bool InStore = false;    // the row was read from the store
+    bool Alive = true;       // false once deleted
+    bool Recreated = false;  // deleted and appended again: its other columns start empty
 };
 
 // Rows of one employee keyed by PERIOD + CYCLE, so that they walk in period, then cycle order.
@@ -134,14 +134,15 @@ struct VoluntaryRow {
 // Everything of one employee that a recalculation reads and writes.
 struct EmployeeCpfData {
     CpfEmployee Employee;
-    std::map<QString, PayRun> Runs;            // PERIOD + CYCLE
+    std::map<QString, PayRun> Runs;  // PERIOD + CYCLE
     YtdRows Ytd;
-    std::map<QString, VoluntaryRow> Voluntary; // first EMPVOL row of each PERIOD
-    std::map<QString, BackDated> BackDatedByPeriod;  // CPFTRX sums by PPERIOD (earlier periods only)
-    std::vector<QString> StoredEmpBonus;       // PERIOD + CYCLE of the EMPBONUS rows read
-    std::map<QString, EmpBonusCpf> EmpBonus;   // EMPBONUS rows to write, PERIOD + CYCLE
-    QString Memo;                              // the employee's MEMO warning, when any
-    QString PayGroupWarnedPeriod;              // the last period warned of missing pay group dates
+    std::map<QString, VoluntaryRow> Voluntary;  // first EMPVOL row of each PERIOD
+    std::map<QString, BackDated>
+        BackDatedByPeriod;                    // CPFTRX sums by PPERIOD (earlier periods only)
+    std::vector<QString> StoredEmpBonus;      // PERIOD + CYCLE of the EMPBONUS rows read
+    std::map<QString, EmpBonusCpf> EmpBonus;  // EMPBONUS rows to write, PERIOD + CYCLE
+    QString Memo;                             // the employee's MEMO warning, when any
+    QString PayGroupWarnedPeriod;             // the last period warned of missing pay group dates
     bool Failed = false;
     QString FailReason;
 

@@ -17,11 +17,17 @@ const QString IncomeYearCycles = QStringLiteral("MEBS12345");
 const QString NextYearCycles = QStringLiteral("MEBS");
 constexpr int NextYearMonthCount = 6;
 
-QString PeriodOf(const QString& year, int month) { return year + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')); }
+QString PeriodOf(const QString& year, int month) {
+    return year + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+}
 
-Money Abs(Money m) { return m.IsNegative() ? -m : m; }
+Money Abs(Money m) {
+    return m.IsNegative() ? -m : m;
+}
 // Amounts written through the payroll's "0.00" mask keep their cents only.
-Money Cents(Money m) { return m.RoundDecimals(2); }
+Money Cents(Money m) {
+    return m.RoundDecimals(2);
+}
 bool WithinOneDollar(Money a, Money b) {
     const Money d = a - b;
     return d >= Money::Dollars(-1) && d <= Money::Dollars(1);
@@ -32,7 +38,8 @@ class ProgressScope {
 public:
     explicit ProgressScope(Progress& p) : p_(p) {}
     ~ProgressScope() {
-        if (shown_) p_.Close();
+        if (shown_)
+            p_.Close();
     }
     void Show(int max, const QString& text) {
         p_.Show(max, text);
@@ -45,8 +52,7 @@ private:
 };
 
 // A table that cannot be read stops the run with the store's reason.
-template <typename Load>
-auto OpenForRecalculation(Load load) {
+template <typename Load> auto OpenForRecalculation(Load load) {
     try {
         return load();
     } catch (const DbError& e) {
@@ -59,11 +65,21 @@ auto OpenForRecalculation(Load load) {
 QString ProcessRunCaption(const QString& period, QChar cycle) {
     QString caption;
     switch (cycle.unicode()) {
-    case 'M': caption = QStringLiteral("Process Mid Month Payroll"); break;
-    case 'E': caption = QStringLiteral("Process End Month Payroll"); break;
-    case 'S': caption = QStringLiteral("Process Special Run Payroll"); break;
-    case 'B': caption = QStringLiteral("Process Bonus Run Payroll"); break;
-    default: caption = QStringLiteral("Process payroll cycle :") + cycle; break;
+    case 'M':
+        caption = QStringLiteral("Process Mid Month Payroll");
+        break;
+    case 'E':
+        caption = QStringLiteral("Process End Month Payroll");
+        break;
+    case 'S':
+        caption = QStringLiteral("Process Special Run Payroll");
+        break;
+    case 'B':
+        caption = QStringLiteral("Process Bonus Run Payroll");
+        break;
+    default:
+        caption = QStringLiteral("Process payroll cycle :") + cycle;
+        break;
     }
     return caption + QStringLiteral(" Period : ") + period;
 }
@@ -74,10 +90,13 @@ QStringList CpfRecalcEmployees(Connection& c, const SessionContext& session) {
     // it, has no run of the year.
     const EmployeeQuery users = UserEmployeeQuery(session);
     const SqlClause yearRule{
-        QStringLiteral("(EMPLOYEE.LAST_PAYMENT_DATE IS NULL OR EMPLOYEE.LAST_PAYMENT_DATE >= :CPF_YEAR_START) AND "
+        QStringLiteral("(EMPLOYEE.LAST_PAYMENT_DATE IS NULL OR EMPLOYEE.LAST_PAYMENT_DATE >= "
+                       ":CPF_YEAR_START) AND "
                        "(EMPLOYEE.HIRED_DATE IS NULL OR EMPLOYEE.HIRED_DATE <= :CPF_YEAR_END)"),
-        {{QStringLiteral("CPF_YEAR_START"), session.YearStart}, {QStringLiteral("CPF_YEAR_END"), session.YearEnd}}};
-    const SqlClause where = CombineClauses({yearRule, session.SelectionClause, session.UserQueryClause});
+        {{QStringLiteral("CPF_YEAR_START"), session.YearStart},
+         {QStringLiteral("CPF_YEAR_END"), session.YearEnd}}};
+    const SqlClause where =
+        CombineClauses({yearRule, session.SelectionClause, session.UserQueryClause});
     QVariantMap params = users.Params;
     params.insert(where.Params);
     // Read forward only, row by row: the query brings whole employee rows, of which only the
@@ -96,12 +115,14 @@ QStringList CpfRecalcEmployees(Connection& c, const SessionContext& session) {
         else
             q.bindValue(name, v);
     }
-    if (!q.exec()) throw DbError(q.lastError().text());
+    if (!q.exec())
+        throw DbError(q.lastError().text());
     QStringList employees;
     const int empNoColumn = q.record().indexOf(QStringLiteral("EMP_NO"));
     while (q.next()) {
         const QString empNo = Dialect::ReadText(q.value(empNoColumn));
-        if (employees.isEmpty() || employees.last() != empNo) employees << empNo;
+        if (employees.isEmpty() || employees.last() != empNo)
+            employees << empNo;
     }
     return employees;
 }
@@ -113,29 +134,29 @@ void ClearEmpBonus(Connection& c) {
 }
 
 bool HasDatabaseYear(Connection& c, const QString& year) {
-    return !SelectOne(c, QStringLiteral("SELECT YEAR FROM PAYPARA1 WHERE YEAR = :YEAR"), {{QStringLiteral("YEAR"), year}})
+    return !SelectOne(c, QStringLiteral("SELECT YEAR FROM PAYPARA1 WHERE YEAR = :YEAR"),
+                      {{QStringLiteral("YEAR"), year}})
                 .IsEmpty();
 }
 
 CpfRecalculation::CpfRecalculation(const CpfSetup& setup, const SessionContext& session,
                                    const CpfRecalcOptions& options, CpfRunLog* log)
-    : setup_(setup),
-      session_(session),
-      options_(options),
-      log_(log),
+    : setup_(setup), session_(session), options_(options), log_(log),
       calc_(setup, session.IncomeYear, session.AssessmentYearText) {
     const QString nextYear = QString::number(session.IncomeYear + 1);
     const YearSetup* y = setup.Year(session.IncomeYearText);
     const YearSetup* y1 = setup.Year(nextYear);
     nextYear_ = y1 && y1->HasPaypara1 && y && y->BonusPaid1999 == QLatin1String("T");
     firstPeriod_ = PeriodOf(session.IncomeYearText, 1);
-    lastPeriod_ = nextYear_ ? PeriodOf(nextYear, NextYearMonthCount) : PeriodOf(session.IncomeYearText, 12);
+    lastPeriod_ =
+        nextYear_ ? PeriodOf(nextYear, NextYearMonthCount) : PeriodOf(session.IncomeYearText, 12);
 }
 
 bool CpfRecalculation::ProcessesRun(const QString& period, QChar cycle) const {
     const QString year = period.left(4);
     const int month = period.mid(4, 2).toInt();
-    if (year == session_.IncomeYearText) return month >= 1 && month <= 12 && IncomeYearCycles.contains(cycle);
+    if (year == session_.IncomeYearText)
+        return month >= 1 && month <= 12 && IncomeYearCycles.contains(cycle);
     if (nextYear_ && year == QString::number(session_.IncomeYear + 1))
         return month >= 1 && month <= NextYearMonthCount && NextYearCycles.contains(cycle);
     return false;
@@ -151,13 +172,15 @@ void CpfRecalculation::ProcessAll(std::vector<EmployeeCpfData>& group) {
     // The run year is handed to the calculator; the session keeps the income year throughout.
     calc_.SetRunYear(session_.IncomeYearText);
     for (int month = 1; month <= 12; ++month)
-        for (QChar cycle : IncomeYearCycles) ProcessRun(group, PeriodOf(session_.IncomeYearText, month), cycle);
+        for (QChar cycle : IncomeYearCycles)
+            ProcessRun(group, PeriodOf(session_.IncomeYearText, month), cycle);
     if (nextYear_) {
         const QString nextYear = QString::number(session_.IncomeYear + 1);
         calc_.SetRunYear(nextYear);
         try {
             for (int month = 1; month <= NextYearMonthCount; ++month)
-                for (QChar cycle : NextYearCycles) ProcessRun(group, PeriodOf(nextYear, month), cycle);
+                for (QChar cycle : NextYearCycles)
+                    ProcessRun(group, PeriodOf(nextYear, month), cycle);
         } catch (...) {
             calc_.SetRunYear(session_.IncomeYearText);
             throw;
@@ -166,11 +189,14 @@ void CpfRecalculation::ProcessAll(std::vector<EmployeeCpfData>& group) {
     }
 }
 
-void CpfRecalculation::ProcessRun(std::vector<EmployeeCpfData>& group, const QString& period, QChar cycle) {
-    if (log_) log_->RunStarted(ProcessRunCaption(period, cycle));
+void CpfRecalculation::ProcessRun(std::vector<EmployeeCpfData>& group, const QString& period,
+                                  QChar cycle) {
+    if (log_)
+        log_->RunStarted(ProcessRunCaption(period, cycle));
     const QString key = EmployeeCpfData::Key(period, cycle);
     for (EmployeeCpfData& e : group) {
-        if (e.Failed || !e.Runs.contains(key)) continue;
+        if (e.Failed || !e.Runs.contains(key))
+            continue;
         try {
             ProcessEmployeeRun(e, period, cycle);
         } catch (const CpfStop&) {
@@ -180,21 +206,26 @@ void CpfRecalculation::ProcessRun(std::vector<EmployeeCpfData>& group, const QSt
             e.FailReason = QString::fromStdString(ex.what());
         }
     }
-    if (log_) log_->RunEnded(QStringLiteral(" - END OF PROCESS - "));
+    if (log_)
+        log_->RunEnded(QStringLiteral(" - END OF PROCESS - "));
 }
 
 void CpfRecalculation::Computation(EmployeeCpfData& e, const QString& category) {
     const QString key = RateKey(category, AgeAt(calc_.Period, e.Employee.PrApproveDate));
-    if (!key.isEmpty()) calc_.ComputeForKey(key);
+    if (!key.isEmpty())
+        calc_.ComputeForKey(key);
     calc_.ReadVoluntary();
     calc_.BonusPair();
 }
 
 void CpfRecalculation::ProcessEmployeeRun(EmployeeCpfData& e, const QString& period, QChar cycle) {
     PayRun* run = e.Run(period, cycle);
-    if (!run) return;
+    if (!run)
+        return;
     calc_.Reset(e, period, cycle, &warnings_);
-    if (log_) log_->EmployeeLine(QStringLiteral("Employee Code [") + e.Employee.EmpNo + QStringLiteral(" ]  ok!"));
+    if (log_)
+        log_->EmployeeLine(QStringLiteral("Employee Code [") + e.Employee.EmpNo +
+                           QStringLiteral(" ]  ok!"));
     calc_.ClassifyRun(*run);
     calc_.SelectRateTable();
     Computation(e, calc_.Category);
@@ -208,7 +239,8 @@ void CpfRecalculation::ProcessEmployeeRun(EmployeeCpfData& e, const QString& per
 
 void CpfRecalculation::WriteRunRow(EmployeeCpfData& e) {
     YtdRow* row = e.Row(calc_.Period, calc_.Cycle);
-    if (!row) return;
+    if (!row)
+        return;
     YtdAmounts& a = row->Amounts;
     if (options_.RecalcWages) {
         PayRun* run = e.Run(calc_.Period, calc_.Cycle);
@@ -235,7 +267,8 @@ void CpfRecalculation::VoluntaryAndBonus(EmployeeCpfData& e) {
     const QString incomeYear = QString::number(k.IncomeYear());
     const QString& assessmentYear = k.AssessmentYearText();
 
-    if (!e.Run(period, QLatin1Char('E'))) e.DeleteRow(period, QLatin1Char('E'));
+    if (!e.Run(period, QLatin1Char('E')))
+        e.DeleteRow(period, QLatin1Char('E'));
 
     QChar target = QLatin1Char('E');
     for (QChar c : QStringLiteral("E1234")) {
@@ -252,7 +285,8 @@ void CpfRecalculation::VoluntaryAndBonus(EmployeeCpfData& e) {
     }
 
     const bool lastBonusRun = setup_.CycleFlag(period, QLatin1Char('B')) == QLatin1String("L");
-    if (period >= assessmentYear + QStringLiteral("01") && cycle == QLatin1Char('B') && lastBonusRun) {
+    if (period >= assessmentYear + QStringLiteral("01") && cycle == QLatin1Char('B') &&
+        lastBonusRun) {
         if (const YtdRow* b = e.Row(period, QLatin1Char('B'))) {
             k.BonusShareEmployee = b->Amounts.EmployeeCpf;
             k.BonusShareEmployer = b->Amounts.EmployerCpf;
@@ -261,18 +295,23 @@ void CpfRecalculation::VoluntaryAndBonus(EmployeeCpfData& e) {
 
     // What was paid above the compulsory amounts is voluntary.
     YtdAmounts& t = e.AppendRow(period, target).Amounts;
-    if (k.CompulsoryEmployer < periodEmployer) t.NspRate = Cents(periodEmployer - Abs(k.CompulsoryEmployer));
-    if (Abs(periodEmployee) > Abs(k.CompulsoryEmployee)) t.NspDaily = Cents(periodEmployee - k.CompulsoryEmployee);
+    if (k.CompulsoryEmployer < periodEmployer)
+        t.NspRate = Cents(periodEmployer - Abs(k.CompulsoryEmployer));
+    if (Abs(periodEmployee) > Abs(k.CompulsoryEmployee))
+        t.NspDaily = Cents(periodEmployee - k.CompulsoryEmployee);
     // A dollar either way is the payroll's rounding, not a voluntary contribution.
-    if (Abs(t.NspRate) == Money::Dollars(1)) t.NspRate = Money();
-    if (Abs(t.NspDaily) == Money::Dollars(1)) t.NspDaily = Money();
+    if (Abs(t.NspRate) == Money::Dollars(1))
+        t.NspRate = Money();
+    if (Abs(t.NspDaily) == Money::Dollars(1))
+        t.NspDaily = Money();
 
     if (periodYear == assessmentYear) {
         // A next-year bonus reported for the income year moves the difference between the
         // two keys' CPF into December's voluntary amounts.
         if (YtdRow* dec = e.Row(incomeYear + QStringLiteral("12"), QLatin1Char('E'))) {
             if (!k.PairA.Employer.IsZero())
-                dec->Amounts.NspRate = Cents(dec->Amounts.NspRate + Abs(k.PairA.Employer) - Abs(k.PairB.Employer));
+                dec->Amounts.NspRate =
+                    Cents(dec->Amounts.NspRate + Abs(k.PairA.Employer) - Abs(k.PairB.Employer));
             if (!k.PairA.Employee.IsZero())
                 dec->Amounts.NspDaily =
                     Cents(dec->Amounts.NspDaily - (Abs(k.PairA.Employee) - Abs(k.PairB.Employee)));
@@ -283,11 +322,13 @@ void CpfRecalculation::VoluntaryAndBonus(EmployeeCpfData& e) {
     const bool noVoluntary = vol == e.Voluntary.end() ||
                              (vol->second.EmployeeVol.IsZero() && vol->second.EmployerVol.IsZero());
     if (noVoluntary && options_.ClearVoluntary) {
-        for (YtdRow* r : e.PeriodRows(period)) r->Amounts.NspRate = r->Amounts.NspDaily = Money();
+        for (YtdRow* r : e.PeriodRows(period))
+            r->Amounts.NspRate = r->Amounts.NspDaily = Money();
     }
 
     YtdRow* own = e.Row(period, cycle);
-    if (!own) return;
+    if (!own)
+        return;
     YtdAmounts& a = own->Amounts;
     a.BonusEmployer = a.Bonusp = a.BonusEmployee = Money();
     const bool hasWage = !(a.CpfAwWage + a.CpfOwWage).IsZero();
@@ -384,7 +425,8 @@ void CpfRecalculation::PeriodSplit(EmployeeCpfData& e) {
             break;
         }
     }
-    if (!receiver && orphan) receiver = e.Row(period, QLatin1Char('E'));
+    if (!receiver && orphan)
+        receiver = e.Row(period, QLatin1Char('E'));
     if (receiver) {
         YtdAmounts& a = receiver->Amounts;
         a.AwCpfEmployee = Cents(k.AwPortionEmployee);
@@ -394,8 +436,9 @@ void CpfRecalculation::PeriodSplit(EmployeeCpfData& e) {
     }
 }
 
-CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session, const CpfRecalcOptions& options,
-                               Prompter& prompter, Progress& progress, CpfRunLog* log) {
+CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session,
+                               const CpfRecalcOptions& options, Prompter& prompter,
+                               Progress& progress, CpfRunLog* log) {
     CpfRecalcResult result;
     const QString year = session.IncomeYearText;
     const QString nextYear = QString::number(session.IncomeYear + 1);
@@ -406,20 +449,24 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session, con
             result.Refused = true;
             return result;
         }
-        const CpfSetup setup = OpenForRecalculation(
-            [&] { return LoadCpfSetup(c, {year, nextYear}, PeriodOf(year, 1), PeriodOf(nextYear, NextYearMonthCount)); });
+        const CpfSetup setup = OpenForRecalculation([&] {
+            return LoadCpfSetup(c, {year, nextYear}, PeriodOf(year, 1),
+                                PeriodOf(nextYear, NextYearMonthCount));
+        });
         CpfRecalculation run(setup, session, options, log);
 
         // Missing IRAS parameters stop the run before anything is changed.
         const YearSetup* y = setup.Year(year);
-        if ((!y || !y->HasIr8apara) && HasPayRuns(c, PeriodOf(year, 1), PeriodOf(year, 12), IncomeYearCycles)) {
+        if ((!y || !y->HasIr8apara) &&
+            HasPayRuns(c, PeriodOf(year, 1), PeriodOf(year, 12), IncomeYearCycles)) {
             prompter.Error(ParametersMissingText(year));
             result.Refused = true;
             return result;
         }
         const YearSetup* y1 = setup.Year(nextYear);
         if (run.NextYearMonths() && (!y1 || !y1->HasIr8apara) &&
-            HasPayRuns(c, PeriodOf(nextYear, 1), PeriodOf(nextYear, NextYearMonthCount), NextYearCycles)) {
+            HasPayRuns(c, PeriodOf(nextYear, 1), PeriodOf(nextYear, NextYearMonthCount),
+                       NextYearCycles)) {
             prompter.Error(ParametersMissingText(nextYear));
             result.Refused = true;
             return result;
@@ -434,14 +481,18 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session, con
         result.Employees = static_cast<int>(employees.size());
         progressScope.Show(result.Employees, QStringLiteral("Payroll Initialization"));
         CpfWriter writer(c);
-        auto processed = [&run](const QString& period, QChar cycle) { return run.ProcessesRun(period, cycle); };
+        auto processed = [&run](const QString& period, QChar cycle) {
+            return run.ProcessesRun(period, cycle);
+        };
         const int groupSize = std::max(1, options.GroupSize);
         for (int start = 0; start < employees.size() && !result.Stopped; start += groupSize) {
             std::vector<EmployeeCpfData> group = OpenForRecalculation([&] {
-                return LoadEmployeeGroup(c, employees.mid(start, groupSize), run.FirstPeriod(), run.LastPeriod());
+                return LoadEmployeeGroup(c, employees.mid(start, groupSize), run.FirstPeriod(),
+                                         run.LastPeriod());
             });
             run.ProcessAll(group);
-            for (const QString& w : run.TakeWarnings()) prompter.Warning(w);
+            for (const QString& w : run.TakeWarnings())
+                prompter.Warning(w);
 
             Transaction t(c);
             int savedInGroup = 0;
@@ -474,7 +525,8 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session, con
             t.Commit();
             result.Saved += savedInGroup;
         }
-        for (const Row& r : SelectRows(c, QStringLiteral("SELECT EMPCODE, MEMO FROM MEMO ORDER BY EMPCODE")))
+        for (const Row& r :
+             SelectRows(c, QStringLiteral("SELECT EMPCODE, MEMO FROM MEMO ORDER BY EMPCODE")))
             result.MemoLines << r.Text(QStringLiteral("MEMO"));
     } catch (const CpfStop& stop) {
         prompter.Error(stop.Message);

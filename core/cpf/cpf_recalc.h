@@ -22,8 +22,9 @@ namespace ye::cpf {
 struct CpfRecalcOptions {
     bool RecalcWages = false;     // "Recalculate Ordinary/Additional Wages ?" shown and ticked
     bool ClearVoluntary = false;  // "Clear  Voluntary record ?" shown and ticked
-    bool ExcludeBonusp = false;   // "Excluding BONUSP  except for CPF Contribution " shown and ticked
-    int GroupSize = 250;          // employees read and computed together
+    bool ExcludeBonusp =
+        false;            // "Excluding BONUSP  except for CPF Contribution " shown and ticked
+    int GroupSize = 250;  // employees read and computed together
 };
 
 // The lines of the window "Payroll Initialization": a caption per payroll run, a line per
@@ -57,8 +58,9 @@ QString ProcessRunCaption(const QString& period, QChar cycle);
 
 // "&Process". Messages go to prompter; the bar steps once per employee written and a stop
 // ends the run after the current employee.
-CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session, const CpfRecalcOptions& options,
-                               Prompter& prompter, Progress& progress, CpfRunLog* log = nullptr);
+CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session,
+                               const CpfRecalcOptions& options, Prompter& prompter,
+                               Progress& progress, CpfRunLog* log = nullptr);
 
 // Empties EMPBONUS (F11 of the dialog). Throws DbError.
 void ClearEmpBonus(Connection& c);
@@ -68,8 +70,8 @@ bool HasDatabaseYear(Connection& c, const QString& year);
 // The payroll runs of a recalculation, processed in memory over a group of employees.
 class CpfRecalculation {
 public:
-    CpfRecalculation(const CpfSetup& setup, const SessionContext& session, const CpfRecalcOptions& options,
-                     CpfRunLog* log);
+    CpfRecalculation(const CpfSetup& setup, const SessionContext& session,
+                     const CpfRecalcOptions& options, CpfRunLog* log);
 
     // Whether the first six months of the next year are processed.
     bool NextYearMonths() const { return nextYear_; }

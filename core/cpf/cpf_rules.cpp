@@ -11,18 +11,26 @@ namespace ye::cpf {
 namespace {
 
 QString YearMonth(const QDate& d) {
-    if (!DateIsSet(d)) return QStringLiteral("189912");
-    return QStringLiteral("%1%2").arg(d.year(), 4, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0'));
+    if (!DateIsSet(d))
+        return QStringLiteral("189912");
+    return QStringLiteral("%1%2")
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'));
 }
 
 // The column of the ceiling table a period falls in.
 int LimitColumn(const QString& period) {
-    if (period <= QLatin1String("200312")) return 0;
+    if (period <= QLatin1String("200312"))
+        return 0;
     const QString year = period.left(4);
-    if (year == QLatin1String("2004")) return 1;
-    if (year == QLatin1String("2005")) return 2;
-    if (period < QLatin1String("201109")) return 3;
-    if (period <= QLatin1String("201112")) return 4;
+    if (year == QLatin1String("2004"))
+        return 1;
+    if (year == QLatin1String("2005"))
+        return 2;
+    if (period < QLatin1String("201109"))
+        return 3;
+    if (period <= QLatin1String("201112"))
+        return 4;
     return 5;
 }
 
@@ -35,7 +43,8 @@ __int128 DivideRounded(__int128 numerator, __int128 denominator) {
     const __int128 q = numerator / denominator;
     const __int128 r = numerator % denominator;
     const __int128 twice = 2 * (r < 0 ? -r : r);
-    if (twice >= denominator) return q + (numerator < 0 ? -1 : 1);
+    if (twice >= denominator)
+        return q + (numerator < 0 ? -1 : 1);
     return q;
 }
 
@@ -44,13 +53,15 @@ constexpr std::int64_t RateScale = 1000000000;  // rates are taken to nine decim
 }  // namespace
 
 QString DatabaseYearMissingText(const QString& year) {
-    return year + QStringLiteral(" Database Year not defined !\n\nYou never define parameter on year: ") + year +
-           QStringLiteral("\nClose this window and go to Parameter menu first!");
+    return year +
+           QStringLiteral(" Database Year not defined !\n\nYou never define parameter on year: ") +
+           year + QStringLiteral("\nClose this window and go to Parameter menu first!");
 }
 
 QString ParametersMissingText(const QString& year) {
-    return year + QStringLiteral(" Parameters not defined !\n\nYou never define parameter on year: ") + year +
-           QStringLiteral("\nClose this window and go to Parameter menu first!");
+    return year +
+           QStringLiteral(" Parameters not defined !\n\nYou never define parameter on year: ") +
+           year + QStringLiteral("\nClose this window and go to Parameter menu first!");
 }
 
 Money PeriodLimit(const QString& name, const QString& period, const QDate& terminationDate) {
@@ -61,16 +72,21 @@ Money PeriodLimit(const QString& name, const QString& period, const QDate& termi
     static const std::int64_t ow[] = {72000, 66000, 60000, 54000, 23333, 60000};
     static const std::int64_t percent[] = {40, 33, 30, 30, 30, 30};
     const QString key = name.trimmed().toUpper();
-    if (key == QLatin1String("OWLIMITGOV")) return Money::Dollars(owLimitGov[col]);
-    if (key == QLatin1String("OWLIMIT")) return Money::Dollars(owLimit[col]);
+    if (key == QLatin1String("OWLIMITGOV"))
+        return Money::Dollars(owLimitGov[col]);
+    if (key == QLatin1String("OWLIMIT"))
+        return Money::Dollars(owLimit[col]);
     if (key == QLatin1String("OWAW")) {
         // Employees who left before September 2011 keep the ceiling of before.
-        if (col == 4 && DateIsSet(terminationDate) && YearMonth(terminationDate) < QLatin1String("201109"))
+        if (col == 4 && DateIsSet(terminationDate) &&
+            YearMonth(terminationDate) < QLatin1String("201109"))
             return Money::Dollars(76500);
         return Money::Dollars(owAw[col]);
     }
-    if (key == QLatin1String("OW")) return Money::Dollars(ow[col]);
-    if (key == QLatin1String("PERCENT")) return Money::Dollars(percent[col]);
+    if (key == QLatin1String("OW"))
+        return Money::Dollars(ow[col]);
+    if (key == QLatin1String("PERCENT"))
+        return Money::Dollars(percent[col]);
     throw CpfStop(QStringLiteral("Invalid Parameter : ") + name);
 }
 
@@ -80,68 +96,91 @@ double AgeAt(const QString& period, const QDate& date) {
     return RoundDecimals(2, (periodMonths - dateMonths) / 12.0);
 }
 
-int Hundredths(double years) { return static_cast<int>(std::llround(years * 100.0)); }
+int Hundredths(double years) {
+    return static_cast<int>(std::llround(years * 100.0));
+}
 
 RateTable RateTableFor(const QString& period) {
-    if (period >= QLatin1String("201009")) return RateTable::CpfNew2;
-    if (period >= QLatin1String("200707")) return RateTable::CpfNew;
+    if (period >= QLatin1String("201009"))
+        return RateTable::CpfNew2;
+    if (period >= QLatin1String("200707"))
+        return RateTable::CpfNew;
     return RateTable::Cpf;
 }
 
 QString RateTableName(RateTable table) {
     switch (table) {
-    case RateTable::Cpf: return QStringLiteral("CPF");
-    case RateTable::CpfNew: return QStringLiteral("CPFNEW");
-    case RateTable::CpfNew2: return QStringLiteral("CPFNEW2");
+    case RateTable::Cpf:
+        return QStringLiteral("CPF");
+    case RateTable::CpfNew:
+        return QStringLiteral("CPFNEW");
+    case RateTable::CpfNew2:
+        return QStringLiteral("CPFNEW2");
     }
     return {};
 }
 
 QString PrRateKey(double prYears, bool employerOnly) {
     const int h = Hundredths(prYears);
-    if (h <= 100) return employerOnly ? QStringLiteral("PR1_ER") : QStringLiteral("PR1");
-    if (h <= 200) return employerOnly ? QStringLiteral("PR2_ER") : QStringLiteral("PR2");
+    if (h <= 100)
+        return employerOnly ? QStringLiteral("PR1_ER") : QStringLiteral("PR1");
+    if (h <= 200)
+        return employerOnly ? QStringLiteral("PR2_ER") : QStringLiteral("PR2");
     return QStringLiteral("PR3");
 }
 
 QString RateKey(const QString& category, double prYears) {
-    if (category == QLatin1String("CLASS1")) return QStringLiteral("S");
-    if (category == QLatin1String("COW") || category == QLatin1String("CSM") || category == QLatin1String("NPE") ||
-        category == QLatin1String("PEN"))
+    if (category == QLatin1String("CLASS1"))
+        return QStringLiteral("S");
+    if (category == QLatin1String("COW") || category == QLatin1String("CSM") ||
+        category == QLatin1String("NPE") || category == QLatin1String("PEN"))
         return category;
-    if (category == QLatin1String("PR")) return PrRateKey(prYears, false);
-    if (category == QLatin1String("PR_ER")) return PrRateKey(prYears, true);
+    if (category == QLatin1String("PR"))
+        return PrRateKey(prYears, false);
+    if (category == QLatin1String("PR_ER"))
+        return PrRateKey(prYears, true);
     return {};
 }
 
 QString RateLookupYear(const QString& period, const QString& runYear) {
-    if (period >= QLatin1String("201401") && period <= QLatin1String("201412")) return QStringLiteral("2015");
-    if (period >= QLatin1String("201501")) return QStringLiteral("2016");
+    if (period >= QLatin1String("201401") && period <= QLatin1String("201412"))
+        return QStringLiteral("2015");
+    if (period >= QLatin1String("201501"))
+        return QStringLiteral("2016");
     return runYear;
 }
 
 void SortRateRows(std::vector<RateRow>& rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const RateRow& a, const RateRow& b) {
-        if (a.Year != b.Year) return a.Year < b.Year;
-        if (a.Category != b.Category) return a.Category < b.Category;
+        if (a.Year != b.Year)
+            return a.Year < b.Year;
+        if (a.Category != b.Category)
+            return a.Category < b.Category;
         return a.AgeType < b.AgeType;
     });
 }
 
-const RateRow* FindRateRow(const std::vector<RateRow>& rows, const QString& year, const QString& key, double age) {
+const RateRow* FindRateRow(const std::vector<RateRow>& rows, const QString& year,
+                           const QString& key, double age) {
     const int ageH = Hundredths(age);
-    auto it = std::lower_bound(rows.begin(), rows.end(), std::make_pair(year, key), [](const RateRow& r, const auto& k) {
-        if (r.Year != k.first) return r.Year < k.first;
-        return r.Category < k.second;
-    });
+    auto it = std::lower_bound(rows.begin(), rows.end(), std::make_pair(year, key),
+                               [](const RateRow& r, const auto& k) {
+                                   if (r.Year != k.first)
+                                       return r.Year < k.first;
+                                   return r.Category < k.second;
+                               });
     for (; it != rows.end() && it->Year <= year && it->Category == key; ++it) {
-        if (Hundredths(it->AgeFrom) > ageH) continue;
-        if (Hundredths(it->AgeTo) == 0 || Hundredths(it->AgeTo) >= ageH) return &*it;
+        if (Hundredths(it->AgeFrom) > ageH)
+            continue;
+        if (Hundredths(it->AgeTo) == 0 || Hundredths(it->AgeTo) >= ageH)
+            return &*it;
     }
     return nullptr;
 }
 
-double RateFraction(double stored) { return stored > 1 ? stored / 100.0 : stored; }
+double RateFraction(double stored) {
+    return stored > 1 ? stored / 100.0 : stored;
+}
 
 Band ChooseBand(const RateRow& row, Money wage) {
     Band b;
@@ -174,7 +213,8 @@ Band ChooseBand(const RateRow& row, Money wage) {
 
 Money ApplyRate(Money amount, double rate) {
     const __int128 k = std::llround(rate * static_cast<double>(RateScale));
-    return Money::FromRaw(static_cast<std::int64_t>(DivideRounded(static_cast<__int128>(amount.Raw()) * k, RateScale)));
+    return Money::FromRaw(static_cast<std::int64_t>(
+        DivideRounded(static_cast<__int128>(amount.Raw()) * k, RateScale)));
 }
 
 Contribution BandContribution(const Band& band, Money w) {
@@ -187,8 +227,10 @@ Contribution BandContribution(const Band& band, Money w) {
     case 2:
     case 3:
     case 4: {
-        const Money eePart = band.E != 0 ? ApplyRate(w - band.MinusEe, band.E) + band.AddEe : Money();
-        const Money erPart = band.R != 0 ? ApplyRate(w - band.MinusEr, band.R) + band.AddEr : Money();
+        const Money eePart =
+            band.E != 0 ? ApplyRate(w - band.MinusEe, band.E) + band.AddEe : Money();
+        const Money erPart =
+            band.R != 0 ? ApplyRate(w - band.MinusEr, band.R) + band.AddEr : Money();
         const Money total = (eePart + erPart).RoundWhole();
         c.Employee = -eePart.TruncDollars();
         c.Employer = total + c.Employee;
@@ -197,13 +239,15 @@ Contribution BandContribution(const Band& band, Money w) {
     case 1:
         c.Employer = band.R != 0 ? ApplyRate(w - band.MinusEr, band.R).RoundWhole() : Money();
         break;
-    default: break;
+    default:
+        break;
     }
     return c;
 }
 
 Contribution CompulsoryContribution(const Band& band, Money w, const BackDated& back) {
-    if (w < Money::Dollars(5000)) w -= back.Wage;
+    if (w < Money::Dollars(5000))
+        w -= back.Wage;
     Contribution c = BandContribution(band, w);
     c.Employee += back.Employee;
     c.Employer += back.Employer;
@@ -222,24 +266,30 @@ Contribution PortionContribution(const Band& band, Money w, double vr, double ve
     switch (band.Number) {
     case 0:
     case 1:
-        if (w >= band.MinusEr) c.Employer = ApplyRate(w - band.MinusEr, band.R).TruncDollars();
+        if (w >= band.MinusEr)
+            c.Employer = ApplyRate(w - band.MinusEr, band.R).TruncDollars();
         break;
     case 2:
     case 3: {
-        const Money eePart = w > band.MinusEe ? ApplyRate(w - band.MinusEe, band.E) + band.AddEe : Money();
-        const Money erPart = w > band.MinusEr ? ApplyRate(w - band.MinusEr, band.R) + band.AddEr : Money();
+        const Money eePart =
+            w > band.MinusEe ? ApplyRate(w - band.MinusEe, band.E) + band.AddEe : Money();
+        const Money erPart =
+            w > band.MinusEr ? ApplyRate(w - band.MinusEr, band.R) + band.AddEr : Money();
         const Money total = (eePart + erPart).RoundWhole();
         c.Employee = -eePart.TruncDollars();
         c.Employer = total + c.Employee;
         break;
     }
-    default: c = CombinedRateContribution(band, w, vr, ve); break;
+    default:
+        c = CombinedRateContribution(band, w, vr, ve);
+        break;
     }
     return c;
 }
 
 Money TruncShare(Money amount, Money numerator, Money denominator) {
-    if (denominator.IsZero()) return {};
+    if (denominator.IsZero())
+        return {};
     // amount x numerator / denominator in raw units, cut to whole dollars toward zero.
     const __int128 product = static_cast<__int128>(amount.Raw()) * numerator.Raw();
     const __int128 perDollar = static_cast<__int128>(denominator.Raw()) * Money::Scale;

@@ -17,7 +17,8 @@ namespace ye::cpf {
 // An error that stops the whole recalculation; Message is shown to the user as it stands.
 class CpfStop : public std::runtime_error {
 public:
-    explicit CpfStop(const QString& message) : std::runtime_error(message.toStdString()), Message(message) {}
+    explicit CpfStop(const QString& message)
+        : std::runtime_error(message.toStdString()), Message(message) {}
     QString Message;
 };
 
@@ -76,7 +77,8 @@ void SortRateRows(std::vector<RateRow>& rows);
 // The row for an age among the rows of (year, key) in index order: rows whose AGE_FROM is
 // above the age are skipped, the first whose AGE_TO is 0 or not below the age is taken.
 // Ages compare at two decimals. nullptr when no row matches. rows must be sorted.
-const RateRow* FindRateRow(const std::vector<RateRow>& rows, const QString& year, const QString& key, double age);
+const RateRow* FindRateRow(const std::vector<RateRow>& rows, const QString& year,
+                           const QString& key, double age);
 
 // A rate as a fraction: 17 gives 0.17, 0.17 stays 0.17.
 double RateFraction(double stored);

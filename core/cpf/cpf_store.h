@@ -16,16 +16,19 @@ namespace ye::cpf {
 // PAYPARA1, IR8APARA, ALLOWNCE, PPARA_OT and PPARA_SF of the given years, the rate tables,
 // and the CYCLE and PGRP_TRX rows of the periods firstPeriod..lastPeriod (both inclusive).
 // Throws DbError.
-CpfSetup LoadCpfSetup(Connection& c, const QStringList& years, const QString& firstPeriod, const QString& lastPeriod);
+CpfSetup LoadCpfSetup(Connection& c, const QStringList& years, const QString& firstPeriod,
+                      const QString& lastPeriod);
 
 // The employees empNos (a run of consecutive numbers of one EMP_NO ordering of this store)
 // with their pay runs, YTDEMPL, EMPVOL, CPFTRX and EMPBONUS rows of the periods
 // firstPeriod..lastPeriod. Employees without an EMPLOYEE row are left out. Throws DbError.
-std::vector<EmployeeCpfData> LoadEmployeeGroup(Connection& c, const QStringList& empNos, const QString& firstPeriod,
+std::vector<EmployeeCpfData> LoadEmployeeGroup(Connection& c, const QStringList& empNos,
+                                               const QString& firstPeriod,
                                                const QString& lastPeriod);
 
 // Whether P_HTRX has a run of the periods first..last in one of the cycles. Throws DbError.
-bool HasPayRuns(Connection& c, const QString& firstPeriod, const QString& lastPeriod, const QString& cycles);
+bool HasPayRuns(Connection& c, const QString& firstPeriod, const QString& lastPeriod,
+                const QString& cycles);
 
 // Writes one employee's changed rows: YTDEMPL (changed, appended and deleted rows),
 // P_HTRX.CPF_WAGE, EMPBONUS (the rows of the processed runs are replaced) and his MEMO row.
@@ -34,7 +37,8 @@ class CpfWriter {
 public:
     explicit CpfWriter(Connection& c);
     ~CpfWriter();
-    void Save(const EmployeeCpfData& e, const std::function<bool(const QString&, QChar)>& processedRun);
+    void Save(const EmployeeCpfData& e,
+              const std::function<bool(const QString&, QChar)>& processedRun);
 
 private:
     Connection& c_;

@@ -39,7 +39,8 @@ void PayrollInitializationWindow::RunStarted(const QString& caption) {
 void PayrollInitializationWindow::EmployeeLine(const QString& line) {
     pending_ << line;
     lines_ << line;
-    if (lines_.size() > MemoLineLimit) lines_.removeFirst();
+    if (lines_.size() > MemoLineLimit)
+        lines_.removeFirst();
 }
 
 void PayrollInitializationWindow::RunEnded(const QString& line) {
@@ -49,12 +50,17 @@ void PayrollInitializationWindow::RunEnded(const QString& line) {
 
 void PayrollInitializationWindow::Flush() {
     // One append per run: adding line by line would cost more than the run itself.
-    if (!pending_.isEmpty()) memo_->appendPlainText(pending_.join(QLatin1Char('\n')));
+    if (!pending_.isEmpty())
+        memo_->appendPlainText(pending_.join(QLatin1Char('\n')));
     pending_.clear();
 }
 
-QString PayrollInitializationWindow::Caption() const { return caption_->text(); }
-QStringList PayrollInitializationWindow::MemoLines() const { return lines_; }
+QString PayrollInitializationWindow::Caption() const {
+    return caption_->text();
+}
+QStringList PayrollInitializationWindow::MemoLines() const {
+    return lines_;
+}
 
 MemoListingWindow::MemoListingWindow(const QStringList& lines, QWidget* parent)
     : QDialog(parent), text_(new QPlainTextEdit(this)) {
@@ -69,34 +75,35 @@ MemoListingWindow::MemoListingWindow(const QStringList& lines, QWidget* parent)
     resize(560, 360);
 }
 
-QString MemoListingWindow::Text() const { return text_->toPlainText(); }
+QString MemoListingWindow::Text() const {
+    return text_->toPlainText();
+}
 
-TFormPeriodInitialize::TFormPeriodInitialize(Connection& data, SessionContext& session, Prompter& prompter,
-                                             Progress& progress, QWidget* parent)
-    : QDialog(parent),
-      data_(data),
-      session_(session),
-      prompter_(prompter),
-      progress_(progress),
-      period_(session.IncomeYearText + QStringLiteral("01")),
-      cycle_(QStringLiteral("E")),
+TFormPeriodInitialize::TFormPeriodInitialize(Connection& data, SessionContext& session,
+                                             Prompter& prompter, Progress& progress,
+                                             QWidget* parent)
+    : QDialog(parent), data_(data), session_(session), prompter_(prompter), progress_(progress),
+      period_(session.IncomeYearText + QStringLiteral("01")), cycle_(QStringLiteral("E")),
       recalcWages_(new QCheckBox(QStringLiteral("Recalculate Ordinary/Additional Wages ?"), this)),
       clearVoluntary_(new QCheckBox(QStringLiteral("Clear  Voluntary record ?"), this)),
-      excludeBonusp_(new QCheckBox(QStringLiteral("Excluding BONUSP  except for CPF Contribution "), this)),
-      noBonuspInCpfMax_(new QCheckBox(QStringLiteral("Do not include BONUSP in the CPFMAX calculation?"), this)),
+      excludeBonusp_(
+          new QCheckBox(QStringLiteral("Excluding BONUSP  except for CPF Contribution "), this)),
+      noBonuspInCpfMax_(
+          new QCheckBox(QStringLiteral("Do not include BONUSP in the CPFMAX calculation?"), this)),
       process_(new QPushButton(QStringLiteral("&Process"), this)),
       cancel_(new QPushButton(QStringLiteral("&Cancel"), this)),
       runWindow_(new PayrollInitializationWindow(this)) {
     setWindowTitle(QStringLiteral("Period Initialize"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("                                  Process Pay Transaction"), this);
+    auto* heading = new QLabel(
+        QStringLiteral("                                  Process Pay Transaction"), this);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     layout->addWidget(heading);
-    for (const char* text :
-         {"This function will compute:", "1. Voluntary Contribution", "2. Supplementary Bonus", "3. CPF contribution"})
+    for (const char* text : {"This function will compute:", "1. Voluntary Contribution",
+                             "2. Supplementary Bonus", "3. CPF contribution"})
         layout->addWidget(new QLabel(QString::fromLatin1(text), this));
     for (QCheckBox* hidden : {recalcWages_, clearVoluntary_, excludeBonusp_}) {
         layout->addWidget(hidden);
@@ -123,7 +130,8 @@ cpf::CpfRecalcOptions TFormPeriodInitialize::Options() const {
 
 void TFormPeriodInitialize::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (checkedYear_) return;
+    if (checkedYear_)
+        return;
     checkedYear_ = true;
     bool hasYear = false;
     try {
@@ -153,11 +161,13 @@ void TFormPeriodInitialize::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormPeriodInitialize::ShowHiddenOptions() {
-    for (QCheckBox* hidden : {recalcWages_, clearVoluntary_, excludeBonusp_}) hidden->setVisible(true);
+    for (QCheckBox* hidden : {recalcWages_, clearVoluntary_, excludeBonusp_})
+        hidden->setVisible(true);
 }
 
 void TFormPeriodInitialize::ClearBonusRecords() {
-    if (!prompter_.AskYesNo(QStringLiteral("Are you sure you want to clear Bonus which affect the variance report?")))
+    if (!prompter_.AskYesNo(QStringLiteral(
+            "Are you sure you want to clear Bonus which affect the variance report?")))
         return;
     try {
         cpf::ClearEmpBonus(data_);
@@ -176,7 +186,8 @@ void TFormPeriodInitialize::RecalculateCpf() {
     runWindow_->hide();
     process_->setEnabled(true);
     cancel_->setEnabled(true);
-    if (result_.Refused) return;
+    if (result_.Refused)
+        return;
     accept();
     if (!result_.MemoLines.isEmpty()) {
         // The listing outlives this dialog: it belongs to the window that opened it.

@@ -56,8 +56,8 @@ private:
 class TFormPeriodInitialize : public QDialog {
     Q_OBJECT
 public:
-    TFormPeriodInitialize(Connection& data, SessionContext& session, Prompter& prompter, Progress& progress,
-                          QWidget* parent = nullptr);
+    TFormPeriodInitialize(Connection& data, SessionContext& session, Prompter& prompter,
+                          Progress& progress, QWidget* parent = nullptr);
 
     QPushButton* ProcessButton() const { return process_; }
     QPushButton* CancelButton() const { return cancel_; }

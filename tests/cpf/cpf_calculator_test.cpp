@@ -13,7 +13,9 @@ using ye::cpf::test::PublishedRates2014;
 
 namespace {
 
-Money M(const char* text) { return *Money::Parse(QString::fromLatin1(text)); }
+Money M(const char* text) {
+    return *Money::Parse(QString::fromLatin1(text));
+}
 
 class CalculatorTest : public ::testing::Test {
 protected:
@@ -22,8 +24,8 @@ protected:
         y.HasPaypara1 = y.HasIr8apara = true;
         y.DeductMidCpf = "F";
         y.RestdayFund = "O";
-        y.AllowanceFund = {{"TRANS", "O"}, {"AWARD", "A"}, {"BONUS", "A"}, {"BONUSP", "A"}, {"BONUSPO", "O"},
-                           {"MEAL", "N"}, {"BONUSX", "A"}};
+        y.AllowanceFund = {{"TRANS", "O"},   {"AWARD", "A"}, {"BONUS", "A"}, {"BONUSP", "A"},
+                           {"BONUSPO", "O"}, {"MEAL", "N"},  {"BONUSX", "A"}};
         y.OvertimeFund = {{1, "O"}, {2, "N"}};
         y.ShiftFund = {{1, "A"}};
         y.FirstOvertimeFund = "O";
@@ -36,7 +38,8 @@ protected:
         }
         SortRateRows(rows);
         setup.Rates[RateTable::CpfNew2] = rows;
-        setup.PayGroups[{"STD", "201403"}] = {QDate(2014, 3, 1), QDate(2014, 3, 31), QDate(2014, 3, 15)};
+        setup.PayGroups[{"STD", "201403"}] = {QDate(2014, 3, 1), QDate(2014, 3, 31),
+                                              QDate(2014, 3, 15)};
 
         e.Employee.EmpNo = "E001";
         e.Employee.FundLevy = "CLASS1";
@@ -52,7 +55,8 @@ protected:
         r.Basic = basic;
         return r;
     }
-    YtdRow& AddYtd(const QString& period, QChar cycle, Money ow, Money aw, Money awPaid, Money ee, Money er) {
+    YtdRow& AddYtd(const QString& period, QChar cycle, Money ow, Money aw, Money awPaid, Money ee,
+                   Money er) {
         YtdRow& row = e.AppendRow(period, cycle);
         row.Amounts.CpfOwWage = ow;
         row.Amounts.CpfAwWage = aw;
@@ -76,8 +80,8 @@ protected:
 
 TEST_F(CalculatorTest, ClassifyRunSortsPayItemsByFundClass) {
     PayRun& run = AddRun("201403", 'E', M("3000"));
-    run.Allowances = {{"TRANS", M("200")}, {"AWARD", M("500")}, {"MEAL", M("80")}, {"NOSUCH", M("999")},
-                      {"BONUSP", M("1000")}, {"BONUSPO", M("300")}};
+    run.Allowances = {{"TRANS", M("200")},  {"AWARD", M("500")},   {"MEAL", M("80")},
+                      {"NOSUCH", M("999")}, {"BONUSP", M("1000")}, {"BONUSPO", M("300")}};
     run.Overtime = {{1, M("150")}, {2, M("70")}};
     run.Shifts = {{1, M("40")}};
     run.RestDays = {M("60")};
@@ -118,10 +122,10 @@ TEST_F(CalculatorTest, DeclaredBonusesAndConvertedRuns) {
     run.ShiftAmount = M("30");
     run.RestAmount = M("10");
     TCountPayTrxObject& k = Start("201403", 'E');
-    EXPECT_EQ(k.NextYearBonus, M("1000"));       // BONUSP up to the declared bonus period
-    EXPECT_EQ(k.IncomeYearBonusAw, M("400"));    // other BONU* codes
-    EXPECT_EQ(k.Ow, M("2230"));                  // 2000 + TRANS 100 + OT header 120 + rest day 10
-    EXPECT_EQ(k.Aw, M("1430"));                  // 1000 + 400 + shift header 30
+    EXPECT_EQ(k.NextYearBonus, M("1000"));     // BONUSP up to the declared bonus period
+    EXPECT_EQ(k.IncomeYearBonusAw, M("400"));  // other BONU* codes
+    EXPECT_EQ(k.Ow, M("2230"));                // 2000 + TRANS 100 + OT header 120 + rest day 10
+    EXPECT_EQ(k.Aw, M("1430"));                // 1000 + 400 + shift header 30
     EXPECT_EQ(k.TotalWage, M("3660"));
 
     // After the declared and converted periods the ordinary rules apply again.
@@ -162,8 +166,10 @@ TEST_F(CalculatorTest, PeriodStatusOfTheEmployee) {
         {"hired after mid-month, mid run", 'M', QDate(2014, 3, 20), {}, {}, "", "NA"},
         {"hired after the period", 'E', QDate(2014, 4, 2), {}, {}, "", "NA"},
         {"left in the first half", 'M', QDate(2010, 1, 4), QDate(2014, 3, 10), {}, "", "M"},
-        {"left before the period", 'E', QDate(2010, 1, 4), QDate(2014, 2, 20), QDate(2014, 2, 28), "", "T"},
-        {"left before, paid in period", 'E', QDate(2010, 1, 4), QDate(2014, 2, 20), QDate(2014, 3, 5), "", "NT"},
+        {"left before the period", 'E', QDate(2010, 1, 4), QDate(2014, 2, 20), QDate(2014, 2, 28),
+         "", "T"},
+        {"left before, paid in period", 'E', QDate(2010, 1, 4), QDate(2014, 2, 20),
+         QDate(2014, 3, 5), "", "NT"},
         {"semi-monthly, left first half, paid second", 'E', QDate(2010, 1, 4), QDate(2014, 3, 14),
          QDate(2014, 3, 20), "T", "NT"},
         {"left in the second half", 'E', QDate(2010, 1, 4), QDate(2014, 3, 20), {}, "", "N"},
@@ -230,7 +236,8 @@ TEST_F(CalculatorTest, OrdinaryWagesAboveTheMonthlyCeilingAreChargedUpToIt) {
 TEST_F(CalculatorTest, AdditionalWagesAreChargedAsThePayrollCappedThem) {
     // 6,000 a month: 60,000 of ordinary wages subject to CPF in the year leave an AW ceiling
     // of 85,000 - 60,000 = 25,000. The December bonus of 30,000 is paid with 25,000 subject.
-    ASSERT_EQ(PeriodLimit("OWAW", "201412") - PeriodLimit("OWLIMIT", "201412") * 12, Money::Dollars(25000));
+    ASSERT_EQ(PeriodLimit("OWAW", "201412") - PeriodLimit("OWLIMIT", "201412") * 12,
+              Money::Dollars(25000));
     PayRun& dec = AddRun("201412", 'E', M("6000"));
     dec.Allowances = {{"BONUS", M("30000")}};
     AddYtd("201412", 'E', M("6000"), M("30000"), M("25000"), M("-6000"), M("4800"));

@@ -29,7 +29,8 @@ Result RunCli(const QStringList& args, const QString& password = QStringLiteral(
     env.insert("YEAREND_PASSWORD", password);
     p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("YEAREND_CLI"), args);
-    if (!p.waitForFinished(120000)) return {-1, {}, "timed out"};
+    if (!p.waitForFinished(120000))
+        return {-1, {}, "timed out"};
     return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
             QString::fromLocal8Bit(p.readAllStandardError())};
 }
@@ -38,7 +39,8 @@ class CpfCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(qEnvironmentVariable("YEAREND_CLI").isEmpty());
-        const Result r = RunCli({"--data-root", root.Path(), "init-company", "LIM", "--name", "Lim Engineering"});
+        const Result r = RunCli(
+            {"--data-root", root.Path(), "init-company", "LIM", "--name", "Lim Engineering"});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         settings.DataRoot = root.Path();
         QString error;
@@ -47,7 +49,11 @@ protected:
         cpf::test::FillCpfCompanyBase(*db);
         InsertRow(*db, "QUERYHD", {{"CODE", "SALES"}, {"DESCRIPTION", "Sales department"}});
         InsertRow(*db, "QUERY",
-                  {{"CODE", "SALES"}, {"FIELD", "DEPARTMENT_CODE"}, {"OP", "="}, {"VALUE", "SALES"}, {"TYPE", "A"}});
+                  {{"CODE", "SALES"},
+                   {"FIELD", "DEPARTMENT_CODE"},
+                   {"OP", "="},
+                   {"VALUE", "SALES"},
+                   {"TYPE", "A"}});
         // E001 (sales) has an employer percentage without EMPVOL rows; E002 (IT) paid 60 / 104
         // above the compulsory 820 / 656 of 4,100 (basic and transport allowance).
         const struct {
@@ -59,24 +65,41 @@ protected:
         } people[] = {{"E001", "SALES", 1.0, "-800", "640"}, {"E002", "IT", 0.0, "-880", "760"}};
         for (const auto& p : people) {
             InsertRow(*db, "EMPLOYEE",
-                      {{"EMP_NO", p.no}, {"EMP_NAME", QString("Employee ") + p.no}, {"DEPARTMENT_CODE", p.dept},
-                       {"FUND_LEVY", "CLASS1"}, {"PAY_GROUP", "STD"}, {"DOB", QDate(1980, 5, 1)},
-                       {"HIRED_DATE", QDate(2010, 1, 4)}, {"ER_VOLNTRY_FUND", p.erVol}});
+                      {{"EMP_NO", p.no},
+                       {"EMP_NAME", QString("Employee ") + p.no},
+                       {"DEPARTMENT_CODE", p.dept},
+                       {"FUND_LEVY", "CLASS1"},
+                       {"PAY_GROUP", "STD"},
+                       {"DOB", QDate(1980, 5, 1)},
+                       {"HIRED_DATE", QDate(2010, 1, 4)},
+                       {"ER_VOLNTRY_FUND", p.erVol}});
             InsertRow(*db, "P_HTRX",
-                      {{"PERIOD", "201403"}, {"CYCLE", "E"}, {"EMPCODE", p.no}, {"BASIC", QVariant::fromValue(M("4000"))},
-                       {"CPFEMPEE", QVariant::fromValue(M(p.ee))}, {"CPFEMPER", QVariant::fromValue(M(p.er))}});
+                      {{"PERIOD", "201403"},
+                       {"CYCLE", "E"},
+                       {"EMPCODE", p.no},
+                       {"BASIC", QVariant::fromValue(M("4000"))},
+                       {"CPFEMPEE", QVariant::fromValue(M(p.ee))},
+                       {"CPFEMPER", QVariant::fromValue(M(p.er))}});
             InsertRow(*db, "P_DTRXAW",
-                      {{"PERIOD", "201403"}, {"CYCLE", "E"}, {"EMPCODE", p.no}, {"ALLW_DED_CODE", "TRANS"},
+                      {{"PERIOD", "201403"},
+                       {"CYCLE", "E"},
+                       {"EMPCODE", p.no},
+                       {"ALLW_DED_CODE", "TRANS"},
                        {"AMOUNT", QVariant::fromValue(M("100"))}});
             InsertRow(*db, "YTDEMPL",
-                      {{"EMPCODE", p.no}, {"PERIOD", "201403"}, {"CYCLE", "E"}, {"CPFOWWAGE", QVariant::fromValue(M("4000"))},
-                       {"EMPLOYEECPF", QVariant::fromValue(M(p.ee))}, {"EMPLOYERCPF", QVariant::fromValue(M(p.er))}});
+                      {{"EMPCODE", p.no},
+                       {"PERIOD", "201403"},
+                       {"CYCLE", "E"},
+                       {"CPFOWWAGE", QVariant::fromValue(M("4000"))},
+                       {"EMPLOYEECPF", QVariant::fromValue(M(p.ee))},
+                       {"EMPLOYERCPF", QVariant::fromValue(M(p.er))}});
         }
         base = {"--data-root", root.Path(), "--company", "LIM"};
     }
 
     Row Ytd(const QString& empNo) {
-        return SelectOne(*db, "SELECT * FROM YTDEMPL WHERE EMPCODE = :E AND PERIOD = :P AND CYCLE = :C",
+        return SelectOne(*db,
+                         "SELECT * FROM YTDEMPL WHERE EMPCODE = :E AND PERIOD = :P AND CYCLE = :C",
                          {{"E", empNo}, {"P", "201403"}, {"C", "E"}});
     }
 
@@ -101,7 +124,8 @@ TEST_F(CpfCliTest, ProcessesTheUsersEmployeesAndPrintsTheMemoLines) {
     EXPECT_EQ(r.out, "Warning !,Employee : E001 Voluntary not defined !\n");
     EXPECT_EQ(Ytd("E002").Amount("NSPRATE"), Money());
     EXPECT_EQ(Ytd("E002").Amount("CPFOWWAGE"), M("4000"));
-    EXPECT_EQ(Ytd("E001").Amount("CPFOWWAGE"), M("4100"));  // the transport allowance is ordinary wage
+    EXPECT_EQ(Ytd("E001").Amount("CPFOWWAGE"),
+              M("4100"));  // the transport allowance is ordinary wage
 
     // Clearing the voluntary records of months without EMPVOL amounts.
     r = RunCli(base + QStringList{"cpf-recalc", "--clear-voluntary"});
@@ -112,7 +136,8 @@ TEST_F(CpfCliTest, ProcessesTheUsersEmployeesAndPrintsTheMemoLines) {
 TEST_F(CpfCliTest, StoppingMessagesAndBadArguments) {
     Result r = RunCli(base + QStringList{"cpf-recalc", "--recalc-everything"});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.err.contains("cpf-recalc: unexpected \"--recalc-everything\"")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("cpf-recalc: unexpected \"--recalc-everything\""))
+        << r.err.toStdString();
 
     Execute(*db, "DELETE FROM IR8APARA");
     r = RunCli(base + QStringList{"cpf-recalc"});

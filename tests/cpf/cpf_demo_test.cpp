@@ -20,7 +20,8 @@ class CpfDemoTest : public ye::test::TestCompany {
 protected:
     void SetUp() override {
         TestCompany::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+        if (IsSkipped() || HasFatalFailure())
+            return;
         DemoOptions options;
         options.Employees = std::max(60, DemoMinimumEmployees());
         SilentProgress quiet;
@@ -28,7 +29,10 @@ protected:
         // The demo reports next-year bonuses for 2014, so the first months of 2015 are processed
         // too; their IRAS parameters are defined as the user does before the recalculation.
         if (SelectOne(Db(), "SELECT YEAR FROM IR8APARA WHERE YEAR = :Y", {{"Y", "2015"}}).IsEmpty())
-            Insert("IR8APARA", {{"YEAR", "2015"}, {"PAID_1997_1998", "F"}, {"BONUS_PAID_1999", "F"}, {"IS_CONVERTED", "F"}});
+            Insert("IR8APARA", {{"YEAR", "2015"},
+                                {"PAID_1997_1998", "F"},
+                                {"BONUS_PAID_1999", "F"},
+                                {"IS_CONVERTED", "F"}});
         session.UserId = "MASTER";
         ASSERT_TRUE(PrepareUserEmployees(Db(), session, quiet, prompter));
     }
@@ -51,8 +55,9 @@ protected:
 YE_BOTH_STORES(CpfDemoTest);
 
 TEST_P(CpfDemoTest, EveryEmployeesPortionsAddUpToTheCpfDeductedInHisPayRuns) {
-    const auto deducted = Sums("SELECT EMPCODE, SUM(CPFEMPEE) AS EE, SUM(CPFEMPER) AS ER FROM P_HTRX "
-                               "WHERE PERIOD BETWEEN :P1 AND :P2 GROUP BY EMPCODE");
+    const auto deducted =
+        Sums("SELECT EMPCODE, SUM(CPFEMPEE) AS EE, SUM(CPFEMPER) AS ER FROM P_HTRX "
+             "WHERE PERIOD BETWEEN :P1 AND :P2 GROUP BY EMPCODE");
     ASSERT_GT(deducted.size(), 50);
     for (bool recalcWages : {false, true}) {
         SCOPED_TRACE(recalcWages ? "wages recalculated" : "payroll wages kept");
@@ -62,13 +67,15 @@ TEST_P(CpfDemoTest, EveryEmployeesPortionsAddUpToTheCpfDeductedInHisPayRuns) {
         EXPECT_FALSE(r.Refused || r.Aborted || r.Stopped);
         EXPECT_TRUE(r.Failed.isEmpty());
         EXPECT_EQ(r.Saved, r.Employees);
-        EXPECT_TRUE(prompter.Texts(PromptKind::Error).isEmpty()) << prompter.Texts().join("|").toStdString();
+        EXPECT_TRUE(prompter.Texts(PromptKind::Error).isEmpty())
+            << prompter.Texts().join("|").toStdString();
 
         const auto portions = Sums("SELECT EMPCODE, SUM(OWCPFEMPEE + AWCPFEMPEE) AS EE, "
                                    "SUM(OWCPFEMPER + AWCPFEMPER) AS ER FROM YTDEMPL "
                                    "WHERE PERIOD BETWEEN :P1 AND :P2 GROUP BY EMPCODE");
-        const auto recorded = Sums("SELECT EMPCODE, SUM(EMPLOYEECPF) AS EE, SUM(EMPLOYERCPF) AS ER FROM YTDEMPL "
-                                   "WHERE PERIOD BETWEEN :P1 AND :P2 GROUP BY EMPCODE");
+        const auto recorded =
+            Sums("SELECT EMPCODE, SUM(EMPLOYEECPF) AS EE, SUM(EMPLOYERCPF) AS ER FROM YTDEMPL "
+                 "WHERE PERIOD BETWEEN :P1 AND :P2 GROUP BY EMPCODE");
         int withCpf = 0;
         for (auto it = deducted.begin(); it != deducted.end(); ++it) {
             const Totals p = portions.value(it.key());
@@ -77,7 +84,8 @@ TEST_P(CpfDemoTest, EveryEmployeesPortionsAddUpToTheCpfDeductedInHisPayRuns) {
             EXPECT_EQ(p.Employer, it->Employer) << it.key().toStdString();
             EXPECT_EQ(y.Employee, it->Employee) << it.key().toStdString();
             EXPECT_EQ(y.Employer, it->Employer) << it.key().toStdString();
-            if (!it->Employer.IsZero()) ++withCpf;
+            if (!it->Employer.IsZero())
+                ++withCpf;
         }
         EXPECT_GT(withCpf, 40);
     }

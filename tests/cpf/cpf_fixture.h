@@ -32,18 +32,21 @@ protected:
     void ReportNextYearBonuses();
     void AddEmployee(const QString& empNo, const QVariantMap& columns = {});
     // A P_HTRX run with its basic pay and the CPF the payroll deducted (employee negative).
-    void AddRun(const QString& empNo, const QString& period, const QString& cycle, const char* basic,
-                const char* employeeCpf, const char* employerCpf, const QVariantMap& columns = {});
-    void AddLine(const QString& empNo, const QString& period, const QString& cycle, const QString& code,
-                 const char* amount);
-    void AddYtd(const QString& empNo, const QString& period, const QString& cycle, const QVariantMap& columns);
+    void AddRun(const QString& empNo, const QString& period, const QString& cycle,
+                const char* basic, const char* employeeCpf, const char* employerCpf,
+                const QVariantMap& columns = {});
+    void AddLine(const QString& empNo, const QString& period, const QString& cycle,
+                 const QString& code, const char* amount);
+    void AddYtd(const QString& empNo, const QString& period, const QString& cycle,
+                const QVariantMap& columns);
 
     Row YtdRow(const QString& empNo, const QString& period, const QString& cycle);
     bool HasYtdRow(const QString& empNo, const QString& period, const QString& cycle);
     // Every YTDEMPL row, in key order, as text: for comparing whole outcomes.
     QStringList YtdDump();
     // Checks the listed amount columns of a row exactly.
-    void ExpectAmounts(const Row& row, std::initializer_list<std::pair<const char*, const char*>> expected,
+    void ExpectAmounts(const Row& row,
+                       std::initializer_list<std::pair<const char*, const char*>> expected,
                        const char* what);
 
     // The user's employee rows, as the login prepares them.

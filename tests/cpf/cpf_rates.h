@@ -16,22 +16,18 @@ struct PublishedRate {
     const char* AgeType;
     double AgeFrom;
     double AgeTo;
-    double Employer;   // % of TW
-    double Employee;   // % of TW from $750
-    double PhaseIn;    // employee factor on (TW - 500) between $500 and $750
+    double Employer;  // % of TW
+    double Employee;  // % of TW from $750
+    double PhaseIn;   // employee factor on (TW - 500) between $500 and $750
 };
 
 // Citizens ("S") by age band, and permanent residents in their first, second and third year
 // (aged 50 and below).
 inline const PublishedRate PublishedRates2014[] = {
-    {"S", "1", 0, 50, 16, 20, 0.6},
-    {"S", "2", 50.01, 55, 14, 18.5, 0.555},
-    {"S", "3", 55.01, 60, 10.5, 13, 0.39},
-    {"S", "4", 60.01, 65, 7, 7.5, 0.225},
-    {"S", "5", 65.01, 0, 6.5, 5, 0.15},
-    {"PR1", "1", 0, 50, 4, 5, 0.15},
-    {"PR2", "1", 0, 50, 9, 15, 0.45},
-    {"PR3", "1", 0, 50, 16, 20, 0.6},
+    {"S", "1", 0, 50, 16, 20, 0.6},        {"S", "2", 50.01, 55, 14, 18.5, 0.555},
+    {"S", "3", 55.01, 60, 10.5, 13, 0.39}, {"S", "4", 60.01, 65, 7, 7.5, 0.225},
+    {"S", "5", 65.01, 0, 6.5, 5, 0.15},    {"PR1", "1", 0, 50, 4, 5, 0.15},
+    {"PR2", "1", 0, 50, 9, 15, 0.45},      {"PR3", "1", 0, 50, 16, 20, 0.6},
 };
 
 inline RateRow MakeRateRow(const PublishedRate& p, const QString& year) {

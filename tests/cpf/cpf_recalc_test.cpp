@@ -13,7 +13,9 @@ using namespace ye::cpf::test;
 
 namespace {
 
-QVariant A(const char* text) { return QVariant::fromValue(M(text)); }
+QVariant A(const char* text) {
+    return QVariant::fromValue(M(text));
+}
 
 class CpfRecalcTest : public CpfCompany {};
 YE_BOTH_STORES(CpfRecalcTest);
@@ -24,8 +26,12 @@ TEST_P(CpfRecalcTest, MonthAboveTheOrdinaryWageCeiling) {
     AddRun("E001", "201401", "E", "10000", "-1000", "800", {{"CPF_WAGE", A("5000")}});
     AddLine("E001", "201401", "E", "TRANS", "500");
     AddYtd("E001", "201401", "E",
-           {{"CPFOWWAGE", A("5000")}, {"EMPLOYEECPF", A("-1000")}, {"EMPLOYERCPF", A("800")},
-            {"NSPRATE", A("50")}, {"BONUSP", A("7")}, {"ACTUAL_AW_PAID", A("0")}});
+           {{"CPFOWWAGE", A("5000")},
+            {"EMPLOYEECPF", A("-1000")},
+            {"EMPLOYERCPF", A("800")},
+            {"NSPRATE", A("50")},
+            {"BONUSP", A("7")},
+            {"ACTUAL_AW_PAID", A("0")}});
     // A run whose payroll deducted nothing.
     AddRun("E001", "201402", "E", "0", "0", "0", {{"CPF_WAGE", A("100")}});
     AddYtd("E001", "201402", "E", {{"CPFOWWAGE", A("0")}});
@@ -38,9 +44,19 @@ TEST_P(CpfRecalcTest, MonthAboveTheOrdinaryWageCeiling) {
     EXPECT_TRUE(Prompter.Texts().isEmpty()) << Prompter.Texts().join("|").toStdString();
 
     ExpectAmounts(YtdRow("E001", "201401", "E"),
-                  {{"CPFOWWAGE", "10500"}, {"CPFAWWAGE", "0"}, {"EMPLOYEECPF", "-1000"}, {"EMPLOYERCPF", "800"},
-                   {"OWCPFEMPEE", "-1000"}, {"OWCPFEMPER", "800"}, {"AWCPFEMPEE", "0"}, {"AWCPFEMPER", "0"},
-                   {"NSPRATE", "0"}, {"NSPDAILY", "0"}, {"BONUSP", "0"}, {"BONUSPEE", "0"}, {"BONUSPER", "0"}},
+                  {{"CPFOWWAGE", "10500"},
+                   {"CPFAWWAGE", "0"},
+                   {"EMPLOYEECPF", "-1000"},
+                   {"EMPLOYERCPF", "800"},
+                   {"OWCPFEMPEE", "-1000"},
+                   {"OWCPFEMPER", "800"},
+                   {"AWCPFEMPEE", "0"},
+                   {"AWCPFEMPER", "0"},
+                   {"NSPRATE", "0"},
+                   {"NSPDAILY", "0"},
+                   {"BONUSP", "0"},
+                   {"BONUSPEE", "0"},
+                   {"BONUSPER", "0"}},
                   "January");
     const auto wages = SelectRows(Db(), "SELECT PERIOD, CPF_WAGE FROM P_HTRX ORDER BY PERIOD");
     ASSERT_EQ(wages.size(), 2u);
@@ -51,10 +67,14 @@ TEST_P(CpfRecalcTest, MonthAboveTheOrdinaryWageCeiling) {
 TEST_P(CpfRecalcTest, WithoutTheHiddenOptionsThePayrollWagesStay) {
     AddEmployee("E001");
     AddRun("E001", "201401", "E", "10000", "-1000", "800", {{"CPF_WAGE", A("5000")}});
-    AddYtd("E001", "201401", "E", {{"CPFOWWAGE", A("5000")}, {"EMPLOYEECPF", A("-990")}, {"EMPLOYERCPF", A("800")}});
+    AddYtd("E001", "201401", "E",
+           {{"CPFOWWAGE", A("5000")}, {"EMPLOYEECPF", A("-990")}, {"EMPLOYERCPF", A("800")}});
     Recalc();
     ExpectAmounts(YtdRow("E001", "201401", "E"),
-                  {{"CPFOWWAGE", "5000"}, {"EMPLOYEECPF", "-990"}, {"EMPLOYERCPF", "800"}, {"OWCPFEMPEE", "-990"},
+                  {{"CPFOWWAGE", "5000"},
+                   {"EMPLOYEECPF", "-990"},
+                   {"EMPLOYERCPF", "800"},
+                   {"OWCPFEMPEE", "-990"},
                    {"OWCPFEMPER", "800"}},
                   "January");
     EXPECT_EQ(SelectOne(Db(), "SELECT CPF_WAGE FROM P_HTRX").Amount("CPF_WAGE"), M("5000"));
@@ -67,18 +87,31 @@ TEST_P(CpfRecalcTest, PeriodWithAnEndOfMonthAndABonusRun) {
     AddRun("E002", "201412", "E", "4000", "-800", "640");
     AddRun("E002", "201412", "B", "0", "-1600", "1280");
     AddLine("E002", "201412", "B", "BONUS", "8000");
-    AddYtd("E002", "201412", "E", {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-800")}, {"EMPLOYERCPF", A("640")}});
+    AddYtd("E002", "201412", "E",
+           {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-800")}, {"EMPLOYERCPF", A("640")}});
     AddYtd("E002", "201412", "B",
-           {{"CPFAWWAGE", A("8000")}, {"ACTUAL_AW_PAID", A("8000")}, {"EMPLOYEECPF", A("-1600")},
-            {"EMPLOYERCPF", A("1280")}, {"AWCPFEMPEE", A("-5")}});
+           {{"CPFAWWAGE", A("8000")},
+            {"ACTUAL_AW_PAID", A("8000")},
+            {"EMPLOYEECPF", A("-1600")},
+            {"EMPLOYERCPF", A("1280")},
+            {"AWCPFEMPEE", A("-5")}});
     Recalc();
     ExpectAmounts(YtdRow("E002", "201412", "E"),
-                  {{"OWCPFEMPEE", "-800"}, {"OWCPFEMPER", "640"}, {"AWCPFEMPEE", "-1600"}, {"AWCPFEMPER", "1280"},
-                   {"NSPRATE", "0"}, {"NSPDAILY", "0"}},
+                  {{"OWCPFEMPEE", "-800"},
+                   {"OWCPFEMPER", "640"},
+                   {"AWCPFEMPEE", "-1600"},
+                   {"AWCPFEMPER", "1280"},
+                   {"NSPRATE", "0"},
+                   {"NSPDAILY", "0"}},
                   "end of month row");
     ExpectAmounts(YtdRow("E002", "201412", "B"),
-                  {{"OWCPFEMPEE", "0"}, {"OWCPFEMPER", "0"}, {"AWCPFEMPEE", "0"}, {"AWCPFEMPER", "0"},
-                   {"CPFAWWAGE", "8000"}, {"NSPRATE", "0"}, {"NSPDAILY", "0"}},
+                  {{"OWCPFEMPEE", "0"},
+                   {"OWCPFEMPER", "0"},
+                   {"AWCPFEMPEE", "0"},
+                   {"AWCPFEMPER", "0"},
+                   {"CPFAWWAGE", "8000"},
+                   {"NSPRATE", "0"},
+                   {"NSPDAILY", "0"}},
                   "bonus row");
 }
 
@@ -92,35 +125,50 @@ TEST_P(CpfRecalcTest, NextYearBonusReportedForTheIncomeYear) {
     AddEmployee("E004", {{"CATEGORY", "PR"}, {"PR_APPROVE_DATE", QDate(2014, 6, 20)}});
     for (const char* e : {"E003", "E004"}) {
         AddRun(e, "201412", "E", "4000", "-800", "640");
-        AddYtd(e, "201412", "E", {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-800")}, {"EMPLOYERCPF", A("640")}});
+        AddYtd(e, "201412", "E",
+               {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-800")}, {"EMPLOYERCPF", A("640")}});
         AddRun(e, "201502", "E", "4000", "-800", "640");
-        AddYtd(e, "201502", "E", {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-800")}, {"EMPLOYERCPF", A("640")}});
+        AddYtd(e, "201502", "E",
+               {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-800")}, {"EMPLOYERCPF", A("640")}});
         AddRun(e, "201502", "B", "0", "-600", "480");
         AddLine(e, "201502", "B", "BONUSPNY", "3000");
         AddYtd(e, "201502", "B",
-               {{"CPFAWWAGE", A("3000")}, {"ACTUAL_AW_PAID", A("3000")}, {"EMPLOYEECPF", A("-600")},
+               {{"CPFAWWAGE", A("3000")},
+                {"ACTUAL_AW_PAID", A("3000")},
+                {"EMPLOYEECPF", A("-600")},
                 {"EMPLOYERCPF", A("480")}});
     }
     const CpfRecalcResult r = Recalc();
     EXPECT_EQ(r.Saved, 2);
-    EXPECT_TRUE(Prompter.Texts(PromptKind::Error).isEmpty()) << Prompter.Texts().join("|").toStdString();
+    EXPECT_TRUE(Prompter.Texts(PromptKind::Error).isEmpty())
+        << Prompter.Texts().join("|").toStdString();
 
-    ExpectAmounts(YtdRow("E003", "201412", "E"),
-                  {{"NSPRATE", "0"}, {"NSPDAILY", "0"}, {"OWCPFEMPEE", "-800"}, {"OWCPFEMPER", "640"}}, "E003 December");
-    ExpectAmounts(YtdRow("E003", "201502", "B"),
-                  {{"BONUSP", "3000"}, {"BONUSPEE", "-600"}, {"BONUSPER", "0"}, {"AWCPFEMPEE", "0"}}, "E003 bonus run");
+    ExpectAmounts(
+        YtdRow("E003", "201412", "E"),
+        {{"NSPRATE", "0"}, {"NSPDAILY", "0"}, {"OWCPFEMPEE", "-800"}, {"OWCPFEMPER", "640"}},
+        "E003 December");
+    ExpectAmounts(
+        YtdRow("E003", "201502", "B"),
+        {{"BONUSP", "3000"}, {"BONUSPEE", "-600"}, {"BONUSPER", "0"}, {"AWCPFEMPEE", "0"}},
+        "E003 bonus run");
     // February was paid at the compulsory rates: nothing voluntary, although the CPF on the
     // bonus alone (600 / 480) is less than the period's.
     ExpectAmounts(YtdRow("E003", "201502", "E"),
-                  {{"OWCPFEMPEE", "-800"}, {"OWCPFEMPER", "640"}, {"AWCPFEMPEE", "-600"}, {"AWCPFEMPER", "480"},
-                   {"NSPRATE", "0"}, {"NSPDAILY", "0"}},
+                  {{"OWCPFEMPEE", "-800"},
+                   {"OWCPFEMPER", "640"},
+                   {"AWCPFEMPEE", "-600"},
+                   {"AWCPFEMPER", "480"},
+                   {"NSPRATE", "0"},
+                   {"NSPDAILY", "0"}},
                   "E003 February");
 
     // E004 in December: compulsory at PR1 (200 / 160), so 600 / 480 of what was paid is
     // voluntary; the bonus moves 480 - 120 and 600 - 150 more into December.
-    ExpectAmounts(YtdRow("E004", "201412", "E"), {{"NSPRATE", "840"}, {"NSPDAILY", "-1050"}}, "E004 December");
+    ExpectAmounts(YtdRow("E004", "201412", "E"), {{"NSPRATE", "840"}, {"NSPDAILY", "-1050"}},
+                  "E004 December");
     // February 2015 at PR1 on 7,000 (350 / 280) against 1,400 / 1,120 paid.
-    ExpectAmounts(YtdRow("E004", "201502", "E"), {{"NSPRATE", "840"}, {"NSPDAILY", "-1050"}}, "E004 February");
+    ExpectAmounts(YtdRow("E004", "201502", "E"), {{"NSPRATE", "840"}, {"NSPDAILY", "-1050"}},
+                  "E004 February");
 
     const auto bonus = SelectRows(Db(), "SELECT * FROM EMPBONUS ORDER BY EMPCODE");
     ASSERT_EQ(bonus.size(), 2u);
@@ -139,9 +187,13 @@ TEST_P(CpfRecalcTest, NextYearMonthsAreLeftAloneUnlessBonusesAreReportedForTheIn
     AddRun("E003", "201502", "B", "0", "-600", "480");
     AddLine("E003", "201502", "B", "BONUSPNY", "3000");
     AddYtd("E003", "201502", "B",
-           {{"CPFAWWAGE", A("3000")}, {"ACTUAL_AW_PAID", A("3000")}, {"EMPLOYEECPF", A("-600")},
-            {"EMPLOYERCPF", A("480")}, {"BONUSPEE", A("-1")}});
-    Insert("EMPBONUS", {{"EMPCODE", "E003"}, {"PERIOD", "201502"}, {"CYCLE", "B"}, {"BONUS", 3000.0}});
+           {{"CPFAWWAGE", A("3000")},
+            {"ACTUAL_AW_PAID", A("3000")},
+            {"EMPLOYEECPF", A("-600")},
+            {"EMPLOYERCPF", A("480")},
+            {"BONUSPEE", A("-1")}});
+    Insert("EMPBONUS",
+           {{"EMPCODE", "E003"}, {"PERIOD", "201502"}, {"CYCLE", "B"}, {"BONUS", 3000.0}});
     const QStringList before = YtdDump();
     Recalc();
     EXPECT_EQ(YtdDump(), before);
@@ -151,33 +203,42 @@ TEST_P(CpfRecalcTest, NextYearMonthsAreLeftAloneUnlessBonusesAreReportedForTheIn
 TEST_P(CpfRecalcTest, VoluntaryContributionsArePaidAboveTheCompulsoryAmounts) {
     // E005 pays 2% and his employer 3% above the compulsory 36% of 4,000 (800 / 640).
     AddEmployee("E005", {{"EE_VOLNTRY_FUND", 2.0}, {"ER_VOLNTRY_FUND", 3.0}});
-    Insert("EMPVOL", {{"EMP_NO", "E005"}, {"PERIOD", "201403"}, {"EE_VOL", A("2")}, {"ER_VOL", A("3")}});
+    Insert("EMPVOL",
+           {{"EMP_NO", "E005"}, {"PERIOD", "201403"}, {"EE_VOL", A("2")}, {"ER_VOL", A("3")}});
     AddRun("E005", "201403", "E", "4000", "-880", "760");
-    AddYtd("E005", "201403", "E", {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-880")}, {"EMPLOYERCPF", A("760")}});
+    AddYtd("E005", "201403", "E",
+           {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-880")}, {"EMPLOYERCPF", A("760")}});
     // E006 has no voluntary setup; his payroll deducted 50 / 60 too much.
     AddEmployee("E006");
     AddRun("E006", "201403", "E", "4000", "-850", "700");
-    AddYtd("E006", "201403", "E", {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-850")}, {"EMPLOYERCPF", A("700")}});
+    AddYtd("E006", "201403", "E",
+           {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-850")}, {"EMPLOYERCPF", A("700")}});
     // E007: a dollar either way is rounding, not voluntary.
     AddEmployee("E007");
     AddRun("E007", "201403", "E", "4000", "-801", "641");
-    AddYtd("E007", "201403", "E", {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-801")}, {"EMPLOYERCPF", A("641")}});
+    AddYtd("E007", "201403", "E",
+           {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-801")}, {"EMPLOYERCPF", A("641")}});
     // E008 has an employer percentage but no EMPVOL row for the month: a MEMO warning.
     AddEmployee("E008", {{"ER_VOLNTRY_FUND", 1.0}});
     AddRun("E008", "201403", "E", "4000", "-800", "640");
-    AddYtd("E008", "201403", "E", {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-800")}, {"EMPLOYERCPF", A("640")}});
+    AddYtd("E008", "201403", "E",
+           {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-800")}, {"EMPLOYERCPF", A("640")}});
     // E009 pays CPF under a category without a rate key: everything paid is voluntary.
     AddEmployee("E009", {{"FUND_LEVY", "NONE"}});
     AddRun("E009", "201403", "E", "2000", "-400", "320");
-    AddYtd("E009", "201403", "E", {{"CPFOWWAGE", A("2000")}, {"EMPLOYEECPF", A("-400")}, {"EMPLOYERCPF", A("320")}});
+    AddYtd("E009", "201403", "E",
+           {{"CPFOWWAGE", A("2000")}, {"EMPLOYEECPF", A("-400")}, {"EMPLOYERCPF", A("320")}});
 
     const CpfRecalcResult r = Recalc();
-    ExpectAmounts(YtdRow("E005", "201403", "E"),
-                  {{"NSPRATE", "120"}, {"NSPDAILY", "-80"}, {"OWCPFEMPEE", "-880"}, {"OWCPFEMPER", "760"}}, "E005");
+    ExpectAmounts(
+        YtdRow("E005", "201403", "E"),
+        {{"NSPRATE", "120"}, {"NSPDAILY", "-80"}, {"OWCPFEMPEE", "-880"}, {"OWCPFEMPER", "760"}},
+        "E005");
     ExpectAmounts(YtdRow("E006", "201403", "E"), {{"NSPRATE", "60"}, {"NSPDAILY", "-50"}}, "E006");
     ExpectAmounts(YtdRow("E007", "201403", "E"), {{"NSPRATE", "0"}, {"NSPDAILY", "0"}}, "E007");
     ExpectAmounts(YtdRow("E008", "201403", "E"), {{"NSPRATE", "0"}, {"NSPDAILY", "0"}}, "E008");
-    ExpectAmounts(YtdRow("E009", "201403", "E"), {{"NSPRATE", "320"}, {"NSPDAILY", "-400"}}, "E009");
+    ExpectAmounts(YtdRow("E009", "201403", "E"), {{"NSPRATE", "320"}, {"NSPDAILY", "-400"}},
+                  "E009");
     EXPECT_EQ(r.MemoLines, QStringList{"Warning !,Employee : E008 Voluntary not defined !"});
     EXPECT_EQ(SelectOne(Db(), "SELECT EMPCODE FROM MEMO").Text("EMPCODE"), "E008");
 
@@ -185,9 +246,12 @@ TEST_P(CpfRecalcTest, VoluntaryContributionsArePaidAboveTheCompulsoryAmounts) {
     CpfRecalcOptions clear;
     clear.ClearVoluntary = true;
     Recalc(clear);
-    ExpectAmounts(YtdRow("E005", "201403", "E"), {{"NSPRATE", "120"}, {"NSPDAILY", "-80"}}, "E005 cleared");
-    ExpectAmounts(YtdRow("E006", "201403", "E"), {{"NSPRATE", "0"}, {"NSPDAILY", "0"}}, "E006 cleared");
-    ExpectAmounts(YtdRow("E009", "201403", "E"), {{"NSPRATE", "0"}, {"NSPDAILY", "0"}}, "E009 cleared");
+    ExpectAmounts(YtdRow("E005", "201403", "E"), {{"NSPRATE", "120"}, {"NSPDAILY", "-80"}},
+                  "E005 cleared");
+    ExpectAmounts(YtdRow("E006", "201403", "E"), {{"NSPRATE", "0"}, {"NSPDAILY", "0"}},
+                  "E006 cleared");
+    ExpectAmounts(YtdRow("E009", "201403", "E"), {{"NSPRATE", "0"}, {"NSPDAILY", "0"}},
+                  "E009 cleared");
 }
 
 TEST_P(CpfRecalcTest, PermanentResidentInHisSecondYear) {
@@ -196,13 +260,17 @@ TEST_P(CpfRecalcTest, PermanentResidentInHisSecondYear) {
     AddEmployee("E010", {{"FUND_LEVY", "PR"}, {"PR_APPROVE_DATE", QDate(2012, 6, 15)}});
     for (const char* period : {"201401", "201406", "201407"}) {
         AddRun("E010", period, "E", "3000", "-600", "480");
-        AddYtd("E010", period, "E", {{"CPFOWWAGE", A("3000")}, {"EMPLOYEECPF", A("-600")}, {"EMPLOYERCPF", A("480")}});
+        AddYtd("E010", period, "E",
+               {{"CPFOWWAGE", A("3000")}, {"EMPLOYEECPF", A("-600")}, {"EMPLOYERCPF", A("480")}});
     }
     Recalc();
     // Compulsory 450 / 270 of 3,000: 150 / 210 were voluntary.
-    ExpectAmounts(YtdRow("E010", "201401", "E"),
-                  {{"NSPRATE", "210"}, {"NSPDAILY", "-150"}, {"OWCPFEMPEE", "-600"}, {"OWCPFEMPER", "480"}}, "January");
-    ExpectAmounts(YtdRow("E010", "201406", "E"), {{"NSPRATE", "210"}, {"NSPDAILY", "-150"}}, "June");
+    ExpectAmounts(
+        YtdRow("E010", "201401", "E"),
+        {{"NSPRATE", "210"}, {"NSPDAILY", "-150"}, {"OWCPFEMPEE", "-600"}, {"OWCPFEMPER", "480"}},
+        "January");
+    ExpectAmounts(YtdRow("E010", "201406", "E"), {{"NSPRATE", "210"}, {"NSPDAILY", "-150"}},
+                  "June");
     ExpectAmounts(YtdRow("E010", "201407", "E"), {{"NSPRATE", "0"}, {"NSPDAILY", "0"}}, "July");
 }
 
@@ -213,18 +281,30 @@ TEST_P(CpfRecalcTest, BonusOnlyPeriodKeepsItsVoluntaryAmountsOnANewEndOfMonthRow
     AddRun("E011", "201405", "B", "0", "-1100", "880");
     AddLine("E011", "201405", "B", "BONUS", "5000");
     AddYtd("E011", "201405", "B",
-           {{"CPFAWWAGE", A("5000")}, {"ACTUAL_AW_PAID", A("5000")}, {"EMPLOYEECPF", A("-1100")},
+           {{"CPFAWWAGE", A("5000")},
+            {"ACTUAL_AW_PAID", A("5000")},
+            {"EMPLOYEECPF", A("-1100")},
             {"EMPLOYERCPF", A("880")}});
-    AddYtd("E011", "201405", "E", {{"OWCPFEMPEE", A("-999")}, {"BONUSPER", A("5")}, {"OTWAGE", A("12")}});
+    AddYtd("E011", "201405", "E",
+           {{"OWCPFEMPEE", A("-999")}, {"BONUSPER", A("5")}, {"OTWAGE", A("12")}});
     Recalc();
     const Row e = YtdRow("E011", "201405", "E");
     ExpectAmounts(e,
-                  {{"NSPRATE", "80"}, {"NSPDAILY", "-100"}, {"OWCPFEMPEE", "0"}, {"OWCPFEMPER", "0"},
-                   {"AWCPFEMPEE", "0"}, {"BONUSPER", "0"}, {"OTWAGE", "0"}},
+                  {{"NSPRATE", "80"},
+                   {"NSPDAILY", "-100"},
+                   {"OWCPFEMPEE", "0"},
+                   {"OWCPFEMPER", "0"},
+                   {"AWCPFEMPEE", "0"},
+                   {"BONUSPER", "0"},
+                   {"OTWAGE", "0"}},
                   "voluntary row");
     ExpectAmounts(YtdRow("E011", "201405", "B"),
-                  {{"AWCPFEMPEE", "-1000"}, {"AWCPFEMPER", "800"}, {"OWCPFEMPEE", "-100"}, {"OWCPFEMPER", "80"},
-                   {"NSPRATE", "0"}, {"NSPDAILY", "0"}},
+                  {{"AWCPFEMPEE", "-1000"},
+                   {"AWCPFEMPER", "800"},
+                   {"OWCPFEMPEE", "-100"},
+                   {"OWCPFEMPER", "80"},
+                   {"NSPRATE", "0"},
+                   {"NSPDAILY", "0"}},
                   "bonus row");
 
     // Run again: the same outcome, the voluntary row is not lost.
@@ -238,28 +318,37 @@ TEST_P(CpfRecalcTest, LeftoverRowsAndBonusRecordsOfProcessedRuns) {
     AddEmployee("E012");
     AddRun("E012", "201403", "M", "2000", "0", "0");
     AddYtd("E012", "201403", "M", {{"CPFOWWAGE", A("2000")}});
-    AddYtd("E012", "201403", "E", {{"CPFOWWAGE", A("2000")}, {"EMPLOYEECPF", A("-400")}, {"EMPLOYERCPF", A("320")}});
+    AddYtd("E012", "201403", "E",
+           {{"CPFOWWAGE", A("2000")}, {"EMPLOYEECPF", A("-400")}, {"EMPLOYERCPF", A("320")}});
     // A month without any run keeps its row.
     AddYtd("E012", "201404", "E", {{"CPFOWWAGE", A("2000")}, {"NSPRATE", A("9")}});
     // EMPBONUS rows of processed runs go (with or without a run); other cycles and months stay.
-    Insert("EMPBONUS", {{"EMPCODE", "E012"}, {"PERIOD", "201403"}, {"CYCLE", "S"}, {"BONUS", 100.0}});
-    Insert("EMPBONUS", {{"EMPCODE", "E012"}, {"PERIOD", "201403"}, {"CYCLE", "C"}, {"BONUS", 200.0}});
-    Insert("EMPBONUS", {{"EMPCODE", "E012"}, {"PERIOD", "201507"}, {"CYCLE", "B"}, {"BONUS", 300.0}});
+    Insert("EMPBONUS",
+           {{"EMPCODE", "E012"}, {"PERIOD", "201403"}, {"CYCLE", "S"}, {"BONUS", 100.0}});
+    Insert("EMPBONUS",
+           {{"EMPCODE", "E012"}, {"PERIOD", "201403"}, {"CYCLE", "C"}, {"BONUS", 200.0}});
+    Insert("EMPBONUS",
+           {{"EMPCODE", "E012"}, {"PERIOD", "201507"}, {"CYCLE", "B"}, {"BONUS", 300.0}});
     Insert("MEMO", {{"EMPCODE", "OLD"}, {"MEMO", "last year's warning"}});
     // E015: the mid-month run of an employee who stays is not charged (the payroll deducts
     // CPF at the end of the month), so what it deducted counts as voluntary, kept on an "E" row.
     AddEmployee("E015");
     AddRun("E015", "201403", "M", "2000", "-400", "320");
-    AddYtd("E015", "201403", "M", {{"CPFOWWAGE", A("2000")}, {"EMPLOYEECPF", A("-400")}, {"EMPLOYERCPF", A("320")}});
+    AddYtd("E015", "201403", "M",
+           {{"CPFOWWAGE", A("2000")}, {"EMPLOYEECPF", A("-400")}, {"EMPLOYERCPF", A("320")}});
 
     const CpfRecalcResult r = Recalc();
     EXPECT_FALSE(HasYtdRow("E012", "201403", "E"));
-    ExpectAmounts(YtdRow("E012", "201403", "M"), {{"CPFOWWAGE", "2000"}, {"NSPRATE", "0"}, {"OWCPFEMPEE", "0"}},
-                  "E012 March");
-    ExpectAmounts(YtdRow("E012", "201404", "E"), {{"CPFOWWAGE", "2000"}, {"NSPRATE", "9"}}, "E012 April");
-    ExpectAmounts(YtdRow("E015", "201403", "E"), {{"NSPRATE", "320"}, {"NSPDAILY", "-400"}}, "E015 voluntary row");
-    ExpectAmounts(YtdRow("E015", "201403", "M"), {{"NSPRATE", "0"}, {"NSPDAILY", "0"}}, "E015 March");
-    const auto bonus = SelectRows(Db(), "SELECT CYCLE, PERIOD FROM EMPBONUS ORDER BY PERIOD, CYCLE");
+    ExpectAmounts(YtdRow("E012", "201403", "M"),
+                  {{"CPFOWWAGE", "2000"}, {"NSPRATE", "0"}, {"OWCPFEMPEE", "0"}}, "E012 March");
+    ExpectAmounts(YtdRow("E012", "201404", "E"), {{"CPFOWWAGE", "2000"}, {"NSPRATE", "9"}},
+                  "E012 April");
+    ExpectAmounts(YtdRow("E015", "201403", "E"), {{"NSPRATE", "320"}, {"NSPDAILY", "-400"}},
+                  "E015 voluntary row");
+    ExpectAmounts(YtdRow("E015", "201403", "M"), {{"NSPRATE", "0"}, {"NSPDAILY", "0"}},
+                  "E015 March");
+    const auto bonus =
+        SelectRows(Db(), "SELECT CYCLE, PERIOD FROM EMPBONUS ORDER BY PERIOD, CYCLE");
     ASSERT_EQ(bonus.size(), 2u);
     EXPECT_EQ(bonus[0].Text("CYCLE"), "C");
     EXPECT_EQ(bonus[1].Text("PERIOD"), "201507");
@@ -271,17 +360,32 @@ TEST_P(CpfRecalcTest, BonusShareOfAnIncomeYearBonusAndTheMissingCpfWarning) {
     // E013: June bonus run with a BONUSP bonus of 2,000 on top of 3,000 of salary in "E". His
     // key's rates are the full ones in band 5 (above 750), where the employer bonus share is
     // kept.
-    Insert("CPFNEW2", {{"YEAR", "2015"}, {"CPF_CAT", "COW"}, {"CPF_AGE_TYPE", "1"}, {"AGE_FROM", 0.0},
-                       {"AGE_TO", 0.0}, {"SALARY_TO1", A("50")}, {"SALARY_TO2", A("500")}, {"SALARY_TO3", A("750")},
-                       {"SALARY_TO4", A("750")}, {"SALARY_TO5", A("750")}, {"S1_ER%", 16.0}, {"S2_ER%", 16.0},
-                       {"S2_EE%", 0.6}, {"S2_MINUS_EE", A("500")}, {"S5_ER_OW", 16.0}, {"S5_AW_EE", 20.0}});
+    Insert("CPFNEW2", {{"YEAR", "2015"},
+                       {"CPF_CAT", "COW"},
+                       {"CPF_AGE_TYPE", "1"},
+                       {"AGE_FROM", 0.0},
+                       {"AGE_TO", 0.0},
+                       {"SALARY_TO1", A("50")},
+                       {"SALARY_TO2", A("500")},
+                       {"SALARY_TO3", A("750")},
+                       {"SALARY_TO4", A("750")},
+                       {"SALARY_TO5", A("750")},
+                       {"S1_ER%", 16.0},
+                       {"S2_ER%", 16.0},
+                       {"S2_EE%", 0.6},
+                       {"S2_MINUS_EE", A("500")},
+                       {"S5_ER_OW", 16.0},
+                       {"S5_AW_EE", 20.0}});
     AddEmployee("E013", {{"FUND_LEVY", "COW"}});
     AddRun("E013", "201406", "E", "3000", "-600", "480");
-    AddYtd("E013", "201406", "E", {{"CPFOWWAGE", A("3000")}, {"EMPLOYEECPF", A("-600")}, {"EMPLOYERCPF", A("480")}});
+    AddYtd("E013", "201406", "E",
+           {{"CPFOWWAGE", A("3000")}, {"EMPLOYEECPF", A("-600")}, {"EMPLOYERCPF", A("480")}});
     AddRun("E013", "201406", "B", "0", "-400", "320");
     AddLine("E013", "201406", "B", "BONUSP", "2000");
     AddYtd("E013", "201406", "B",
-           {{"CPFAWWAGE", A("2000")}, {"ACTUAL_AW_PAID", A("2000")}, {"EMPLOYEECPF", A("-400")},
+           {{"CPFAWWAGE", A("2000")},
+            {"ACTUAL_AW_PAID", A("2000")},
+            {"EMPLOYEECPF", A("-400")},
             {"EMPLOYERCPF", A("320")}});
     // E014: the same bonus, but YTDEMPL holds no CPF for the period while the run has a CPF wage.
     AddEmployee("E014");
@@ -293,23 +397,31 @@ TEST_P(CpfRecalcTest, BonusShareOfAnIncomeYearBonusAndTheMissingCpfWarning) {
     // 36% of the 2,000 bonus: 400 / 320. The employee share goes to BONUSPEE, the amount to
     // BONUSP, and BONUSPER takes the bonus employer share, which the rules set to the size of
     // the employee's CPF on the bonus.
-    ExpectAmounts(YtdRow("E013", "201406", "B"), {{"BONUSP", "2000"}, {"BONUSPEE", "-400"}, {"BONUSPER", "400"}},
+    ExpectAmounts(YtdRow("E013", "201406", "B"),
+                  {{"BONUSP", "2000"}, {"BONUSPEE", "-400"}, {"BONUSPER", "400"}},
                   "E013 bonus run");
     ExpectAmounts(YtdRow("E013", "201406", "E"),
-                  {{"BONUSP", "0"}, {"NSPRATE", "0"}, {"NSPDAILY", "0"}, {"OWCPFEMPEE", "-600"}, {"OWCPFEMPER", "480"},
-                   {"AWCPFEMPEE", "-400"}, {"AWCPFEMPER", "320"}},
+                  {{"BONUSP", "0"},
+                   {"NSPRATE", "0"},
+                   {"NSPDAILY", "0"},
+                   {"OWCPFEMPEE", "-600"},
+                   {"OWCPFEMPER", "480"},
+                   {"AWCPFEMPEE", "-400"},
+                   {"AWCPFEMPER", "320"}},
                   "E013 salary run");
-    ExpectAmounts(YtdRow("E014", "201406", "B"), {{"BONUSP", "2000"}, {"BONUSPEE", "0"}, {"BONUSPER", "0"}},
-                  "E014 bonus run");
-    EXPECT_EQ(r.MemoLines,
-              QStringList{"Period : 201406. Unable to locate CPF Contribution in YTDEMPL !,Employee : E014 !"});
+    ExpectAmounts(YtdRow("E014", "201406", "B"),
+                  {{"BONUSP", "2000"}, {"BONUSPEE", "0"}, {"BONUSPER", "0"}}, "E014 bonus run");
+    EXPECT_EQ(
+        r.MemoLines,
+        QStringList{
+            "Period : 201406. Unable to locate CPF Contribution in YTDEMPL !,Employee : E014 !"});
 
     // Excluding BONUSP leaves the employer share out; the employee share stays.
     CpfRecalcOptions exclude;
     exclude.ExcludeBonusp = true;
     Recalc(exclude);
-    ExpectAmounts(YtdRow("E013", "201406", "B"), {{"BONUSP", "2000"}, {"BONUSPEE", "-400"}, {"BONUSPER", "0"}},
-                  "E013 excluded");
+    ExpectAmounts(YtdRow("E013", "201406", "B"),
+                  {{"BONUSP", "2000"}, {"BONUSPEE", "-400"}, {"BONUSPER", "0"}}, "E013 excluded");
 }
 
 class RecordingLog : public CpfRunLog {
@@ -347,21 +459,24 @@ TEST_P(CpfRecalcTest, EveryPayrollRunIsShownInOrderWithItsEmployees) {
     EXPECT_EQ(log.Lines.mid(0, january.size()), january);
     const int run3 = log.Lines.indexOf("[Process payroll cycle :3 Period : 201402]");
     ASSERT_GE(run3, 0);
-    EXPECT_EQ(log.Lines.mid(run3 + 1, 2), QStringList({"Employee Code [E001 ]  ok!", " - END OF PROCESS - "}));
+    EXPECT_EQ(log.Lines.mid(run3 + 1, 2),
+              QStringList({"Employee Code [E001 ]  ok!", " - END OF PROCESS - "}));
     // 12 months of 9 runs, then 6 months of the next year with 4 runs: a caption and an end
     // line each, and the four employee lines.
     EXPECT_EQ(log.Lines.size(), (12 * 9 + 6 * 4) * 2 + 4);
     EXPECT_EQ(log.Lines.mid(log.Lines.size() - 3),
-              QStringList({"[Process Special Run Payroll Period : 201506]", "Employee Code [E002 ]  ok!",
-                           " - END OF PROCESS - "}));
+              QStringList({"[Process Special Run Payroll Period : 201506]",
+                           "Employee Code [E002 ]  ok!", " - END OF PROCESS - "}));
     EXPECT_FALSE(log.Lines.contains("[Process payroll cycle :1 Period : 201501]"));
-    EXPECT_EQ(ProcessRunCaption("201403", QLatin1Char('D')), "Process payroll cycle :D Period : 201403");
+    EXPECT_EQ(ProcessRunCaption("201403", QLatin1Char('D')),
+              "Process payroll cycle :D Period : 201403");
 }
 
 TEST_P(CpfRecalcTest, MissingYearParametersStopBeforeAnythingChanges) {
     AddEmployee("E001");
     AddRun("E001", "201401", "E", "4000", "-880", "640");
-    AddYtd("E001", "201401", "E", {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-880")}, {"EMPLOYERCPF", A("640")}});
+    AddYtd("E001", "201401", "E",
+           {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-880")}, {"EMPLOYERCPF", A("640")}});
     Insert("MEMO", {{"EMPCODE", "OLD"}, {"MEMO", "kept"}});
     const QStringList before = YtdDump();
 
@@ -410,9 +525,11 @@ TEST_P(CpfRecalcTest, AFailingEmployeeIsLeftAsHeWasAndNamedWhileTheOthersGoOn) {
     for (const char* e : {"E001", "E002", "E003"}) {
         AddEmployee(e);
         AddRun(e, "201401", "E", "4000", "-880", "640");
-        AddYtd(e, "201401", "E", {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-880")}, {"EMPLOYERCPF", A("640")}});
+        AddYtd(e, "201401", "E",
+               {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-880")}, {"EMPLOYERCPF", A("640")}});
         AddRun(e, "201402", "E", "4000", "-880", "640");
-        AddYtd(e, "201402", "E", {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-880")}, {"EMPLOYERCPF", A("640")}});
+        AddYtd(e, "201402", "E",
+               {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-880")}, {"EMPLOYERCPF", A("640")}});
     }
     // The store refuses the second update of E002's February row.
     if (GetParam() == StoreKind::Sqlite) {
@@ -421,9 +538,11 @@ TEST_P(CpfRecalcTest, AFailingEmployeeIsLeftAsHeWasAndNamedWhileTheOthersGoOn) {
                       "BEGIN SELECT RAISE(ABORT, 'disk quota exceeded'); END");
     } else {
         Execute(Db(), "CREATE FUNCTION refuse_e002() RETURNS trigger AS $$ BEGIN "
-                      "IF NEW.empcode = 'E002' AND NEW.period = '201402' THEN RAISE EXCEPTION 'disk quota exceeded'; "
+                      "IF NEW.empcode = 'E002' AND NEW.period = '201402' THEN RAISE EXCEPTION "
+                      "'disk quota exceeded'; "
                       "END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-        Execute(Db(), "CREATE TRIGGER refuse_e002 BEFORE UPDATE ON ytdempl FOR EACH ROW EXECUTE FUNCTION refuse_e002()");
+        Execute(Db(), "CREATE TRIGGER refuse_e002 BEFORE UPDATE ON ytdempl FOR EACH ROW EXECUTE "
+                      "FUNCTION refuse_e002()");
     }
     const QStringList before = YtdDump();
     const CpfRecalcResult r = Recalc();
@@ -431,7 +550,8 @@ TEST_P(CpfRecalcTest, AFailingEmployeeIsLeftAsHeWasAndNamedWhileTheOthersGoOn) {
     EXPECT_EQ(r.Failed, QStringList{"E002"});
     const QStringList errors = Prompter.Texts(PromptKind::Error);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith("Employee#E002 CPF records left as they were: ")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith("Employee#E002 CPF records left as they were: "))
+        << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains("disk quota exceeded")) << errors[0].toStdString();
     // E002's January row, written before the refused one, is as it was too.
     const QStringList after = YtdDump();
@@ -441,14 +561,16 @@ TEST_P(CpfRecalcTest, AFailingEmployeeIsLeftAsHeWasAndNamedWhileTheOthersGoOn) {
         else
             EXPECT_NE(after[i], before[i]);
     }
-    ExpectAmounts(YtdRow("E003", "201402", "E"), {{"NSPDAILY", "-80"}, {"OWCPFEMPEE", "-880"}}, "E003");
+    ExpectAmounts(YtdRow("E003", "201402", "E"), {{"NSPDAILY", "-80"}, {"OWCPFEMPEE", "-880"}},
+                  "E003");
 }
 
 TEST_P(CpfRecalcTest, StoppingKeepsTheEmployeesWrittenAndLeavesTheRest) {
     for (const char* e : {"E001", "E002", "E003"}) {
         AddEmployee(e);
         AddRun(e, "201401", "E", "4000", "-880", "640");
-        AddYtd(e, "201401", "E", {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-880")}, {"EMPLOYERCPF", A("640")}});
+        AddYtd(e, "201401", "E",
+               {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-880")}, {"EMPLOYERCPF", A("640")}});
     }
     PrepareUserRows();
     StoppingProgress stopAtFirst(1);
@@ -469,17 +591,23 @@ TEST_P(CpfRecalcTest, GroupsOfAnySizeGiveTheSameRows) {
     int n = 0;
     for (const char* e : people) {
         ++n;
-        AddEmployee(e, {{"EE_VOLNTRY_FUND", n % 2 ? 0.0 : 1.0}, {"DOB", QDate(1950 + 5 * n, 3, 10)}});
+        AddEmployee(e,
+                    {{"EE_VOLNTRY_FUND", n % 2 ? 0.0 : 1.0}, {"DOB", QDate(1950 + 5 * n, 3, 10)}});
         for (int month = 1; month <= 12; ++month) {
             const QString p = QStringLiteral("2014%1").arg(month, 2, 10, QLatin1Char('0'));
             const QByteArray basic = QByteArray::number(2000 + 700 * n);
             AddRun(e, p, "E", basic.constData(), "-700", "600");
-            AddYtd(e, p, "E", {{"CPFOWWAGE", basic.toDouble()}, {"EMPLOYEECPF", A("-700")}, {"EMPLOYERCPF", A("600")}});
+            AddYtd(e, p, "E",
+                   {{"CPFOWWAGE", basic.toDouble()},
+                    {"EMPLOYEECPF", A("-700")},
+                    {"EMPLOYERCPF", A("600")}});
         }
         AddRun(e, "201412", "B", "0", "-900", "700");
         AddLine(e, "201412", "B", "BONUSP", "2500");
         AddYtd(e, "201412", "B",
-               {{"CPFAWWAGE", A("2500")}, {"ACTUAL_AW_PAID", A("2500")}, {"EMPLOYEECPF", A("-900")},
+               {{"CPFAWWAGE", A("2500")},
+                {"ACTUAL_AW_PAID", A("2500")},
+                {"EMPLOYEECPF", A("-900")},
                 {"EMPLOYERCPF", A("700")}});
         AddRun(e, "201503", "B", "0", "-300", "240");
         AddLine(e, "201503", "B", "BONUSPNY", "1000");
@@ -498,10 +626,20 @@ TEST_P(CpfRecalcTest, GroupsOfAnySizeGiveTheSameRows) {
         for (const QString& line : start) {
             const QStringList f = line.split(' ');
             AddYtd(f[0], f[1], f[2],
-                   {{"CPFOWWAGE", f[3]}, {"CPFAWWAGE", f[4]}, {"ACTUAL_AW_PAID", f[5]}, {"OWCPFEMPEE", f[6]},
-                    {"OWCPFEMPER", f[7]}, {"AWCPFEMPEE", f[8]}, {"AWCPFEMPER", f[9]}, {"EMPLOYEECPF", f[10]},
-                    {"EMPLOYERCPF", f[11]}, {"BONUSP", f[12]}, {"BONUSPEE", f[13]}, {"BONUSPER", f[14]},
-                    {"NSPDAILY", f[15]}, {"NSPRATE", f[16]}});
+                   {{"CPFOWWAGE", f[3]},
+                    {"CPFAWWAGE", f[4]},
+                    {"ACTUAL_AW_PAID", f[5]},
+                    {"OWCPFEMPEE", f[6]},
+                    {"OWCPFEMPER", f[7]},
+                    {"AWCPFEMPEE", f[8]},
+                    {"AWCPFEMPER", f[9]},
+                    {"EMPLOYEECPF", f[10]},
+                    {"EMPLOYERCPF", f[11]},
+                    {"BONUSP", f[12]},
+                    {"BONUSPEE", f[13]},
+                    {"BONUSPER", f[14]},
+                    {"NSPDAILY", f[15]},
+                    {"NSPRATE", f[16]}});
         }
         CpfRecalcOptions grouped = whole;
         grouped.GroupSize = size;

@@ -13,11 +13,14 @@ using ye::cpf::test::PublishedRates2014;
 
 namespace {
 
-Money M(const char* text) { return *Money::Parse(QString::fromLatin1(text)); }
+Money M(const char* text) {
+    return *Money::Parse(QString::fromLatin1(text));
+}
 
 std::vector<RateRow> PublishedRows(const QString& year = "2015") {
     std::vector<RateRow> rows;
-    for (const auto& p : PublishedRates2014) rows.push_back(MakeRateRow(p, year));
+    for (const auto& p : PublishedRates2014)
+        rows.push_back(MakeRateRow(p, year));
     SortRateRows(rows);
     return rows;
 }
@@ -40,8 +43,10 @@ TEST(CpfRulesTest, PeriodLimitsFollowTheCeilingOfEachPeriod) {
         {"200601", "200601", {}, "54000", "4500", "5000", "76500", "30"},
         {"201108", "201108", {}, "54000", "4500", "5000", "76500", "30"},
         {"201109", "201109", {}, "23333", "5000", "5500", "79333", "30"},
-        {"201109 left Aug 2011", "201109", QDate(2011, 8, 31), "23333", "5000", "5500", "76500", "30"},
-        {"201112 left Sep 2011", "201112", QDate(2011, 9, 1), "23333", "5000", "5500", "79333", "30"},
+        {"201109 left Aug 2011", "201109", QDate(2011, 8, 31), "23333", "5000", "5500", "76500",
+         "30"},
+        {"201112 left Sep 2011", "201112", QDate(2011, 9, 1), "23333", "5000", "5500", "79333",
+         "30"},
         {"201201", "201201", {}, "60000", "5000", "5500", "85000", "30"},
         {"201412", "201412", {}, "60000", "5000", "5500", "85000", "30"},
         {"201506", "201506", {}, "60000", "5000", "5500", "85000", "30"},
@@ -75,9 +80,10 @@ TEST(CpfRulesTest, AgeCountsWholeMonthsAndTheBandChangesTheMonthAfterTheBirthday
         {"201402", QDate(2013, 1, 1), 1.08},
         {"201412", QDate(2014, 12, 31), 0.00},
         {"201401", QDate(1980, 7, 4), 33.50},
-        {"201401", QDate(), 114.08},            // a date that is not set is December 1899
+        {"201401", QDate(), 114.08},  // a date that is not set is December 1899
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(AgeAt(c.period, c.date), c.years) << c.period << " " << c.years;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(AgeAt(c.period, c.date), c.years) << c.period << " " << c.years;
 
     const auto rows = PublishedRows();
     const QDate dob(1964, 3, 15);
@@ -95,12 +101,15 @@ TEST(CpfRulesTest, RateKeysByCategoryAndYearsAsPermanentResident) {
         const char* key;
     };
     const Case cases[] = {
-        {"CLASS1", 0, "S"},     {"COW", 0, "COW"},       {"CSM", 0, "CSM"},     {"NPE", 0, "NPE"},
-        {"PEN", 0, "PEN"},      {"PR", 0.5, "PR1"},      {"PR", 1.00, "PR1"},   {"PR", 1.08, "PR2"},
-        {"PR", 2.00, "PR2"},    {"PR", 2.08, "PR3"},     {"PR_ER", 1.00, "PR1_ER"}, {"PR_ER", 1.08, "PR2_ER"},
-        {"PR_ER", 2.08, "PR3"}, {"NONE", 0, ""},         {"", 0, ""},           {"S", 0, ""},
+        {"CLASS1", 0, "S"},     {"COW", 0, "COW"},         {"CSM", 0, "CSM"},
+        {"NPE", 0, "NPE"},      {"PEN", 0, "PEN"},         {"PR", 0.5, "PR1"},
+        {"PR", 1.00, "PR1"},    {"PR", 1.08, "PR2"},       {"PR", 2.00, "PR2"},
+        {"PR", 2.08, "PR3"},    {"PR_ER", 1.00, "PR1_ER"}, {"PR_ER", 1.08, "PR2_ER"},
+        {"PR_ER", 2.08, "PR3"}, {"NONE", 0, ""},           {"", 0, ""},
+        {"S", 0, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(RateKey(c.category, c.prYears), c.key) << c.category << " " << c.prYears;
+    for (const auto& c : cases)
+        EXPECT_EQ(RateKey(c.category, c.prYears), c.key) << c.category << " " << c.prYears;
 
     EXPECT_EQ(RateLookupYear("201401", "2014"), "2015");
     EXPECT_EQ(RateLookupYear("201412", "2014"), "2015");
@@ -123,9 +132,9 @@ TEST(CpfRulesTest, RateRowIsTheFirstWhoseAgeRangeHoldsTheAge) {
         const char* ageType;  // nullptr: no row
     };
     const Case cases[] = {
-        {"S", 18.00, "1"}, {"S", 50.00, "1"}, {"S", 50.08, "2"}, {"S", 55.00, "2"}, {"S", 55.08, "3"},
-        {"S", 60.00, "3"}, {"S", 65.00, "4"}, {"S", 65.08, "5"}, {"S", 99.00, "5"}, {"PR2", 30, "1"},
-        {"PR2", 51, nullptr}, {"COW", 30, nullptr},
+        {"S", 18.00, "1"}, {"S", 50.00, "1"}, {"S", 50.08, "2"},    {"S", 55.00, "2"},
+        {"S", 55.08, "3"}, {"S", 60.00, "3"}, {"S", 65.00, "4"},    {"S", 65.08, "5"},
+        {"S", 99.00, "5"}, {"PR2", 30, "1"},  {"PR2", 51, nullptr}, {"COW", 30, nullptr},
     };
     for (const auto& c : cases) {
         const RateRow* r = FindRateRow(rows, "2015", c.key, c.age);
@@ -156,9 +165,17 @@ TEST(CpfRulesTest, BandOfAWageAndTheRatesItReads) {
         double e;
     };
     const Case cases[] = {
-        {"0", 0, 0, 0},           {"50.00", 0, 0, 0},      {"50.01", 1, 0.16, 0},    {"500.00", 1, 0.16, 0},
-        {"500.01", 2, 0.16, 0.6}, {"750.00", 2, 0.16, 0.6}, {"750.01", 3, 0.16, 0.20}, {"6000.00", 3, 0.16, 0.20},
-        {"6000.01", 4, 0.17, 0.21}, {"8000.00", 4, 0.17, 0.21}, {"8000.01", 5, 0.18, 0.22},
+        {"0", 0, 0, 0},
+        {"50.00", 0, 0, 0},
+        {"50.01", 1, 0.16, 0},
+        {"500.00", 1, 0.16, 0},
+        {"500.01", 2, 0.16, 0.6},
+        {"750.00", 2, 0.16, 0.6},
+        {"750.01", 3, 0.16, 0.20},
+        {"6000.00", 3, 0.16, 0.20},
+        {"6000.01", 4, 0.17, 0.21},
+        {"8000.00", 4, 0.17, 0.21},
+        {"8000.01", 5, 0.18, 0.22},
     };
     for (const auto& c : cases) {
         const Band b = ChooseBand(row, M(c.wage));
@@ -235,7 +252,8 @@ TEST(CpfRulesTest, PublishedWorkedValuesComeOutOfTheFormulas) {
 TEST(CpfRulesTest, RateStoredAsPercentageOrFractionGivesTheSameContribution) {
     RateRow percent = MakeRateRow(PublishedRates2014[0], "2015");
     RateRow fraction = percent;
-    for (int n = 0; n < 3; ++n) fraction.Er[n] = 0.16;
+    for (int n = 0; n < 3; ++n)
+        fraction.Er[n] = 0.16;
     fraction.Ee[2] = 0.20;
     for (const char* wage : {"400.00", "600.00", "3333.33"}) {
         const Money w = M(wage);
@@ -253,7 +271,8 @@ TEST(CpfRulesTest, BackDatedWageAndContributionsOfThePeriod) {
     const RateRow row = MakeRateRow(PublishedRates2014[0], "2015");
     const BackDated back{Money::Dollars(200), Money::Dollars(-40), Money::Dollars(32)};
     // Below 5,000.00 the back-dated wage is taken off: 36% of 800 is 288 (160 + 128).
-    Contribution c = CompulsoryContribution(ChooseBand(row, Money::Dollars(1000)), Money::Dollars(1000), back);
+    Contribution c =
+        CompulsoryContribution(ChooseBand(row, Money::Dollars(1000)), Money::Dollars(1000), back);
     EXPECT_EQ(c.Employee, Money::Dollars(-200));
     EXPECT_EQ(c.Employer, Money::Dollars(160));
     // From 5,000.00 on the wage stays whole.
@@ -267,7 +286,8 @@ TEST(CpfRulesTest, BandFiveAndPortionFormulas) {
     b5.Number = 5;
     b5.R = 0.16;
     b5.E = 0.20;
-    // Band 5: employee = -(whole dollars of w x e); employer = nearest dollar of (r+e) x w + employee.
+    // Band 5: employee = -(whole dollars of w x e); employer = nearest dollar of (r+e) x w +
+    // employee.
     Contribution c = BandContribution(b5, M("1112.50"));
     EXPECT_EQ(c.Employee, Money::Dollars(-222));
     EXPECT_EQ(c.Employer, Money::Dollars(179));
@@ -310,8 +330,10 @@ TEST(CpfRulesTest, RatesApplyExactlyToTheTenThousandth) {
     EXPECT_EQ(ApplyRate(M("0.01"), 0.00004), M("0"));
 
     // Shares of a bonus in the period's CPF: whole dollars toward zero, 0 without wage.
-    EXPECT_EQ(TruncShare(Money::Dollars(-1800), Money::Dollars(3000), Money::Dollars(8000)), Money::Dollars(-675));
-    EXPECT_EQ(TruncShare(Money::Dollars(-1000), Money::Dollars(1), Money::Dollars(3)), Money::Dollars(-333));
+    EXPECT_EQ(TruncShare(Money::Dollars(-1800), Money::Dollars(3000), Money::Dollars(8000)),
+              Money::Dollars(-675));
+    EXPECT_EQ(TruncShare(Money::Dollars(-1000), Money::Dollars(1), Money::Dollars(3)),
+              Money::Dollars(-333));
     EXPECT_EQ(TruncShare(Money::Dollars(-1000), Money::Dollars(1), Money()), Money());
 }
 

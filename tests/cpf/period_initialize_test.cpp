@@ -16,7 +16,9 @@ using ye::gui::TFormPeriodInitialize;
 
 namespace {
 
-QVariant A(const char* text) { return QVariant::fromValue(M(text)); }
+QVariant A(const char* text) {
+    return QVariant::fromValue(M(text));
+}
 
 class PeriodInitializeTest : public CpfCompany {
 protected:
@@ -24,11 +26,15 @@ protected:
         AddEmployee("E001", {{"ER_VOLNTRY_FUND", 1.0}});
         AddRun("E001", "201403", "E", "4000", "-800", "640");
         AddLine("E001", "201403", "E", "TRANS", "100");
-        AddYtd("E001", "201403", "E", {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-800")}, {"EMPLOYERCPF", A("640")}});
-        Insert("EMPBONUS", {{"EMPCODE", "E001"}, {"PERIOD", "201403"}, {"CYCLE", "C"}, {"BONUS", 10.0}});
+        AddYtd("E001", "201403", "E",
+               {{"CPFOWWAGE", A("4000")}, {"EMPLOYEECPF", A("-800")}, {"EMPLOYERCPF", A("640")}});
+        Insert("EMPBONUS",
+               {{"EMPCODE", "E001"}, {"PERIOD", "201403"}, {"CYCLE", "C"}, {"BONUS", 10.0}});
         PrepareUserRows();
     }
-    int EmpBonusRows() { return static_cast<int>(SelectRows(Db(), "SELECT * FROM EMPBONUS").size()); }
+    int EmpBonusRows() {
+        return static_cast<int>(SelectRows(Db(), "SELECT * FROM EMPBONUS").size());
+    }
 };
 YE_BOTH_STORES(PeriodInitializeTest);
 
@@ -38,9 +44,11 @@ TEST_P(PeriodInitializeTest, TextsAndTheOptionsThatF10Shows) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.windowTitle(), "Period Initialize");
     QStringList labels;
-    for (const QLabel* l : dialog.findChildren<QLabel*>()) labels << l->text();
-    for (const char* text : {"This function will compute:", "1. Voluntary Contribution", "2. Supplementary Bonus",
-                             "3. CPF contribution", "                                  Process Pay Transaction"})
+    for (const QLabel* l : dialog.findChildren<QLabel*>())
+        labels << l->text();
+    for (const char* text :
+         {"This function will compute:", "1. Voluntary Contribution", "2. Supplementary Bonus",
+          "3. CPF contribution", "                                  Process Pay Transaction"})
         EXPECT_TRUE(labels.contains(text)) << text;
     EXPECT_EQ(dialog.ProcessButton()->text(), "&Process");
     EXPECT_EQ(dialog.CancelButton()->text(), "&Cancel");
@@ -50,7 +58,8 @@ TEST_P(PeriodInitializeTest, TextsAndTheOptionsThatF10Shows) {
     EXPECT_EQ(dialog.RecalcWages()->text(), "Recalculate Ordinary/Additional Wages ?");
     EXPECT_EQ(dialog.ClearVoluntary()->text(), "Clear  Voluntary record ?");
     EXPECT_EQ(dialog.ExcludeBonusp()->text(), "Excluding BONUSP  except for CPF Contribution ");
-    EXPECT_EQ(dialog.NoBonuspInCpfMax()->text(), "Do not include BONUSP in the CPFMAX calculation?");
+    EXPECT_EQ(dialog.NoBonuspInCpfMax()->text(),
+              "Do not include BONUSP in the CPFMAX calculation?");
     EXPECT_FALSE(dialog.RecalcWages()->isVisible());
     EXPECT_FALSE(dialog.ClearVoluntary()->isVisible());
     EXPECT_FALSE(dialog.ExcludeBonusp()->isVisible());
@@ -80,8 +89,9 @@ TEST_P(PeriodInitializeTest, F11EmptiesTheBonusRecordsAfterTheQuestion) {
     EXPECT_EQ(EmpBonusRows(), 0);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(Prompter.Texts(PromptKind::YesNo),
-              QStringList(2, "Are you sure you want to clear Bonus which affect the variance report?"));
+    EXPECT_EQ(
+        Prompter.Texts(PromptKind::YesNo),
+        QStringList(2, "Are you sure you want to clear Bonus which affect the variance report?"));
 }
 
 TEST_P(PeriodInitializeTest, ProcessRecalculatesClosesAndListsTheMemo) {
