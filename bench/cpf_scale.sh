@@ -9,9 +9,8 @@
 # Times are given as wall time and as CPU time (user + system), the best of three rounds: on a
 # shared machine the wall time of the run and of the floor move with the other load, their CPU
 # times much less. The login (password check and the user's employee rows) is timed apart with
-# the "employees" command and taken off. The demo company reports next-year bonuses for 2014, so the run also
-# processes January to June 2015; the script defines the IRAS parameters of 2015 first, as a
-# user must before the recalculation.
+# the "employees" command and taken off. The demo company reports next-year bonuses for 2014,
+# so the run also processes January to June 2015.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -60,8 +59,6 @@ for n in "${sizes[@]}"; do
     mkdir -p "$root"
     password=$("$cli" --data-root "$root" demo --employees "$n" | awk '$1 == "MASTER" { print $2 }')
     db=$root/COMPANY/DEMO/DEMO.db
-    sqlite3 "$db" "INSERT INTO IR8APARA (YEAR, PAID_1997_1998, BONUS_PAID_1999, IS_CONVERTED) SELECT '2015', 'F', 'F', 'F'
-                   WHERE NOT EXISTS (SELECT 1 FROM IR8APARA WHERE YEAR = '2015')"
     rows=$(sqlite3 "$db" "SELECT (SELECT COUNT(*) FROM P_HTRX) + (SELECT COUNT(*) FROM P_DTRXAW) +
                                  (SELECT COUNT(*) FROM P_DTRXOT) + (SELECT COUNT(*) FROM P_DTRXSF) +
                                  (SELECT COUNT(*) FROM P_DTRXRD) + (SELECT COUNT(*) FROM YTDEMPL)")

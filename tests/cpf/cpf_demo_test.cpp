@@ -5,7 +5,6 @@
 #include "app/employees.h"
 #include "cpf/cpf_recalc.h"
 #include "data/query.h"
-#include "data/row_writer.h"
 #include "demo/demo_generator.h"
 #include "tests/support/test_store.h"
 
@@ -26,13 +25,6 @@ protected:
         options.Employees = std::max(60, DemoMinimumEmployees());
         SilentProgress quiet;
         FillDemoCompany(Db(), options, quiet);
-        // The demo reports next-year bonuses for 2014, so the first months of 2015 are processed
-        // too; their IRAS parameters are defined as the user does before the recalculation.
-        if (SelectOne(Db(), "SELECT YEAR FROM IR8APARA WHERE YEAR = :Y", {{"Y", "2015"}}).IsEmpty())
-            Insert("IR8APARA", {{"YEAR", "2015"},
-                                {"PAID_1997_1998", "F"},
-                                {"BONUS_PAID_1999", "F"},
-                                {"IS_CONVERTED", "F"}});
         session.UserId = "MASTER";
         ASSERT_TRUE(PrepareUserEmployees(Db(), session, quiet, prompter));
     }
