@@ -1,6 +1,7 @@
 #include "gui/app/window_registry.h"
 
 #include "gui/app/TFormBonusRecord.h"
+#include "gui/cpf/TFormPeriodInitialize.h"
 #include "gui/ir8a/TFormIr8s.h"
 #include "gui/setup/TFormCodeSetup.h"
 #include "gui/setup/setup_windows.h"
@@ -27,6 +28,10 @@ void RegisterAllWindows(WindowRegistry& registry) {
     RegisterSetupWindows(registry);
     registry.Set(windows::ModifyIr8s, [](WindowContext& w) {
         TFormIr8s dialog(w.Data, w.Session, w.Prompt, w.Parent);
+        dialog.exec();
+    });
+    registry.Set(windows::PeriodInitialize, [](WindowContext& w) {
+        TFormPeriodInitialize dialog(w.Data, w.Session, w.Prompt, w.Bar, w.Parent);
         dialog.exec();
     });
 }
