@@ -3,8 +3,11 @@
 #include "gui/app/TFormBonusRecord.h"
 #include "gui/cpf/TFormPeriodInitialize.h"
 #include "gui/ir8a/TFormIr8s.h"
+#include "gui/reports/TQrFormMenu.h"
 #include "gui/setup/TFormCodeSetup.h"
 #include "gui/setup/setup_windows.h"
+#include "gui/submission/TFormCheckIRAS.h"
+#include "gui/submission/TFormIRMenu.h"
 
 namespace ye::gui {
 
@@ -30,8 +33,18 @@ void RegisterAllWindows(WindowRegistry& registry) {
         TFormIr8s dialog(w.Data, w.Session, w.Prompt, w.Parent);
         dialog.exec();
     });
+    for (int mode : {1, 50, 99, 100})
+        registry.Set(windows::PrintDialog(mode), [mode](WindowContext& w) { OpenPrintDialog(w, mode); });
     registry.Set(windows::PeriodInitialize, [](WindowContext& w) {
         TFormPeriodInitialize dialog(w.Data, w.Session, w.Prompt, w.Bar, w.Parent);
+        dialog.exec();
+    });
+    registry.Set(windows::IncomeTaxFormat, [](WindowContext& w) {
+        TFormIRMenu dialog(w.Data, w.Session, w.Prompt, w.Today, w.Parent);
+        dialog.exec();
+    });
+    registry.Set(windows::FileChecker, [](WindowContext& w) {
+        TFormCheckIRAS dialog(w.Prompt, w.Parent);
         dialog.exec();
     });
 }

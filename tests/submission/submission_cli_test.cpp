@@ -1,0 +1,171 @@
+// yearend-cli submit-text and check-file on the generated demo company: exit codes, messages
+// and the files a run keeps or deletes.
+
+#include "app/startup.h"
+#include "data/query.h"
+#include "tests/support/test_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace ye;
+using ye::test::TempDir;
+
+namespace {
+
+struct Result {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+class SubmissionCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(qEnvironmentVariable("YEAREND_CLI").isEmpty());
+        const Result demo = Run({"--company", "DEMO", "demo", "--employees", "40"});
+        ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+        for (const QString &line : demo.out.split('\n'))
+            if (line.startsWith("  MASTER "))
+                password = line.simplified().section(' ', 1, 1);
+        ASSERT_FALSE(password.isEmpty()) << demo.out.toStdString();
+        StartupSettings settings;
+        settings.DataRoot = root.Path();
+        QString error;
+        db = OpenCompanyData(settings, "DEMO", false, &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        ASSERT_TRUE(QDir().mkpath(out.Path() + "files"));
+    }
+
+    Result Run(const QStringList &args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("YEAREND_INI");
+        env.insert("YEAREND_PASSWORD", password);
+        env.insert("HOME", home.Path());
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("YEAREND_CLI"),
+                QStringList{"--data-root", root.Path()} + args);
+        if (!p.waitForFinished(300000))
+            return {-1, {}, "timed out"};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+    Result Submit(const QStringList &args = {}) {
+        return Run(QStringList{"--company", "DEMO", "submit-text", "--out", out.Path() + "files"} +
+                   args);
+    }
+    QString Ir8aFile() const { return out.Path() + "files/DEMO_IR8A.txt"; }
+
+    TempDir root;
+    TempDir home;
+    TempDir out;
+    QString password;
+    std::unique_ptr<Connection> db;
+};
+
+TEST_F(SubmissionCliTest, TheDemoCompanyGivesAFileOfWholeRecordsThatTheCheckerReads) {
+    const Result r = Submit();
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("-- COMPLETED PROCESS --")) << r.err.toStdString();
+    QString count;
+    for (const QString &line : r.out.split('\n'))
+        if (line.startsWith("Total IR8A Employee Count : "))
+            count = line.section(": ", 1);
+    ASSERT_FALSE(count.isEmpty()) << r.out.toStdString();
+
+    QFile f(Ir8aFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), count.toInt() + 3); // header, details, trailer and the empty end
+    EXPECT_TRUE(lines.last().isEmpty());
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].size(), 1201) << "line " << i + 1;
+        EXPECT_TRUE(lines[i].endsWith('\r')) << "line " << i + 1;
+    }
+    EXPECT_EQ(lines[0].left(1), "0");
+    EXPECT_EQ(lines[lines.size() - 2].mid(1, 6).trimmed(), count.toLatin1());
+
+    // check-file reads back the ID number of the first detail record, and the record length.
+    Result check =
+        Run({"check-file", Ir8aFile(), "--record", "2", "--from", "3", "--length", "12"});
+    EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
+    EXPECT_EQ(check.out,
+              "Result : " + QString::fromLatin1(lines[1].mid(2, 12)) + "\nRecord Length : 1200\n");
+    check = Run({"check-file", Ir8aFile(), "--record", "1", "--from", "1195", "--length", "20"});
+    EXPECT_EQ(check.out, "Result : " + QString(6, ' ') + "\nRecord Length : 1200\n");
+    check = Run({"check-file", Ir8aFile(), "--record", "9999"});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.out, "Result : \nRecord Length : 1200\n");
+    check = Run({"check-file", out.Path() + "none.txt"});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_TRUE(check.err.startsWith("Cannot open file " + out.Path() + "none.txt"))
+        << check.err.toStdString();
+    check = Run({"check-file", Ir8aFile(), "--record", "x"});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.err, "'x' is not a valid integer value\n");
+}
+
+TEST_F(SubmissionCliTest, ValidationMessagesArePrintedAndTheFilesDeleted) {
+    Execute(*db, "UPDATE IR8APARA SET AUTHORISED_PERSON = NULL WHERE YEAR = '2014'");
+    QFile old(out.Path() + "files/DEMO_IR8S.txt");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    const Result r = Submit();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.startsWith("IRASLINE ERROR LISTING\nDate :")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\n\nAuthorised person cannot be blank ! Please specify authorised "
+                               "person in Parameter Setup. \n"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("There are validation errors reported. Please resolve the problem "
+                               "to output the submission!"))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("-- COMPLETED PROCESS --"));
+    EXPECT_FALSE(QFileInfo::exists(Ir8aFile()));
+    EXPECT_FALSE(QFileInfo::exists(out.Path() + "files/DEMO_IR8S.txt"));
+    EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) AS N FROM ERRORLOG WHERE USERID = 'MASTER'").Int("N"),
+              1);
+}
+
+TEST_F(SubmissionCliTest, APrecheckPrintsTheEmployeesConcernedAndStops) {
+    const QString emp =
+        SelectOne(*db, "SELECT MIN(EMP_NO) AS E FROM EMPLOYEE WHERE HIRED_DATE < '2015-01-01' AND "
+                       "(LAST_PAYMENT_DATE IS NULL OR LAST_PAYMENT_DATE >= '2013-01-01')")
+            .Text("E");
+    Execute(*db, "UPDATE EMPLOYEE SET SEX = NULL WHERE EMP_NO = :E", {{"E", emp}});
+    const Result r = Submit();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.startsWith("Update Gender Dialog:\nEMP_NO=" + emp + "  EMP_NAME="))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith("  GENDER=\n")) << r.out.toStdString();
+    EXPECT_EQ(r.err, "Please fill in Gender to continue the IRAS submission!\n");
+    EXPECT_FALSE(QFileInfo::exists(Ir8aFile()));
+}
+
+TEST_F(SubmissionCliTest, DefaultNamesAndUsage) {
+    Result r = Run({"--company", "DEMO", "submit-text", "--batch", "A", "--name-ir8a",
+                    out.Path() + "mine.txt"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile mine(out.Path() + "mine.txt");
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.read(222).right(1), "A");
+    EXPECT_TRUE(QFileInfo(home.Path() + "VORANSYS/QXR/IRAS").isDir());
+
+    r = Run({"--company", "DEMO", "submit-text"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(home.Path() + "VORANSYS/QXR/IRAS/DEMOIRAS_IR8A_2015.txt"))
+        << r.out.toStdString();
+
+    r = Run({"--company", "DEMO", "submit-text", "--batch", "X"});
+    EXPECT_EQ(r.exitCode, 2);
+    r = Run({"--company", "DEMO", "submit-text", "--bogus"});
+    EXPECT_EQ(r.exitCode, 2);
+    r = Run({"check-file"});
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+// The Income Tax Format window, its progress window and repair windows, the error listing
+// as a PDF, and the file checker window, offscreen.
+
+#include "gui/app/window_registry.h"
+#include "gui/setup/TFormCodeSetup.h"
+#include "gui/submission/TFormCheckIRAS.h"
+#include "gui/submission/TFormIRMenu.h"
+#include "submission/text/error_listing.h"
+#include "tests/submission/submission_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace ye;
+using namespace ye::submission;
+
+namespace {
+
+QString PdfText(const QString &path) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", path, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfPages(const QString &path) {
+    QProcess p;
+    p.start("pdfinfo", {path});
+    p.waitForFinished(30000);
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("Pages:"))
+            return line.section(':', 1).trimmed().toInt();
+    return -1;
+}
+
+class SubmissionWindowTest : public ye::test::SubmissionCompany {
+protected:
+    void SetUp() override {
+        SubmissionCompany::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        oldHome = qgetenv("HOME");
+        qputenv("HOME", home.Path().toLocal8Bit());
+    }
+    void TearDown() override {
+        qputenv("HOME", oldHome);
+        SubmissionCompany::TearDown();
+    }
+    ye::test::TempDir home;
+    ye::test::TempDir out;
+    QByteArray oldHome;
+    RecordingPrompter prompter;
+    FixedClock clock{QDateTime(QDate(2015, 2, 10), QTime(9, 0))};
+};
+YE_BOTH_STORES(SubmissionWindowTest);
+
+TEST_P(SubmissionWindowTest, DefaultsNamesAndTheFolderChooser) {
+    gui::TFormIRMenu window(Db(), session, prompter, clock);
+    EXPECT_EQ(window.windowTitle(), "IRAS Generator - Income Tax Format");
+    const QString folder = home.Path() + "VORANSYS/QXR/IRAS/";
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(window.Edit1()->text(), folder + "ABCIRAS_IR8A_2015.txt");
+    EXPECT_EQ(window.Edt8S()->text(), folder + "ABCIRAS_IR8S_2015.txt");
+    EXPECT_EQ(window.Edt8a()->text(), folder + "ABCIRAS_App8A_2015.txt");
+    EXPECT_EQ(window.EdtSUPP()->text(), folder + "ABCIRAS_IR8ASUP_2015.txt");
+    EXPECT_EQ(window.EditIR8AB()->text(), folder + "ABCIRAS_APP8B_2015.txt");
+    EXPECT_EQ(window.Batch()->currentData().toString(), "O");
+    EXPECT_EQ(window.CpfFund()->currentData().toString(), "0");
+    EXPECT_TRUE(window.ChkIR21()->isChecked());
+    EXPECT_FALSE(window.ChkZero()->isVisibleTo(&window));
+    EXPECT_FALSE(window.ChkZero()->isChecked());
+    EXPECT_EQ(window.LabelIR8A()->text(), "Total IR8A Employee Count : 0 ");
+    // No PAID_1997_1998 "T": the supplement box is disabled and unchecked.
+    EXPECT_FALSE(window.CheckBoxIr8a()->isEnabled());
+    EXPECT_FALSE(window.CheckBoxIr8a()->isChecked());
+
+    prompter.QueuePaths({""});
+    window.ChangePath();
+    EXPECT_EQ(window.Edit1()->text(), folder + "ABCIRAS_IR8A_2015.txt");
+    prompter.QueuePaths({"/data/out/"});
+    window.ChangePath();
+    EXPECT_EQ(window.FileNames().All(),
+              QStringList({"/data/out//ABC_IR8A.txt", "/data/out//ABC_IR8S.txt",
+                           "/data/out//ABC_App8A.txt", "/data/out//ABC_IR8ASUP.txt",
+                           "/data/out//ABC_APP8B.txt"}));
+
+    Execute(Db(), "UPDATE IR8APARA SET PAID_1997_1998 = 'T' WHERE YEAR = '2014'");
+    gui::TFormIRMenu paid(Db(), session, prompter, clock);
+    EXPECT_TRUE(paid.CheckBoxIr8a()->isEnabled());
+    EXPECT_TRUE(paid.CheckBoxIr8a()->isChecked());
+    Execute(Db(), "DELETE FROM IR8APARA WHERE YEAR = '2014'");
+    gui::TFormIRMenu noRow(Db(), session, prompter, clock);
+    EXPECT_TRUE(noRow.CheckBoxIr8a()->isEnabled());
+    EXPECT_FALSE(noRow.CheckBoxIr8a()->isChecked());
+}
+
+TEST_P(SubmissionWindowTest, GenerateRepairsTheGenderThenWritesTheFile) {
+    Execute(Db(), "UPDATE EMPLOYEE SET SEX = NULL WHERE EMP_NO = 'E002'");
+    gui::TFormIRMenu window(Db(), session, prompter, clock);
+    prompter.QueuePaths({out.Path().chopped(1)});
+    window.ChangePath();
+    prompter.Clear();
+    QStringList captions;
+    window.ShowRepairWindow = [&](gui::TFormCodeSetupNAT &grid) {
+        captions << grid.windowTitle() + " / " + grid.TextLabel()->text();
+        ASSERT_EQ(grid.Model()->rowCount(), 1);
+        EXPECT_EQ(grid.Model()->headerData(2, Qt::Horizontal).toString(), "GENDER");
+        EXPECT_GT(grid.Grid()->columnWidth(1),
+                  grid.Grid()->columnWidth(0)); // 40 against 12 characters
+        grid.Model()->setData(grid.Model()->index(0, 2), "F");
+        prompter.QueueAnswers({true});         // "Save changes ?"
+        static_cast<QDialog &>(grid).reject(); // closing asks "Save changes ?"
+    };
+    int showsDuringRun = 0;
+    window.OnRunWindow = [&](gui::TFormGenIRASTxt &run) {
+        EXPECT_EQ(run.windowTitle(), "Progress Indicator");
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_FALSE(window.GenerateButton()->isEnabled());
+        ++showsDuringRun;
+    };
+    const auto result = window.Generate();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->Outcome, IncomeTaxOutcome::Completed)
+        << prompter.Texts().join("|").toStdString();
+    EXPECT_EQ(captions, QStringList({"Update Gender Dialog / Please fill the gender."}));
+    EXPECT_EQ(showsDuringRun, 1);
+    EXPECT_EQ(prompter.Texts(), QStringList({"Save changes ?", "-- COMPLETED PROCESS --"}));
+    EXPECT_EQ(window.LabelIR8A()->text(), "Total IR8A Employee Count : 2");
+    EXPECT_EQ(window.LblAmendment()->text(), "Amendment : 0");
+    EXPECT_TRUE(window.GenerateButton()->isEnabled());
+    EXPECT_TRUE(QFileInfo::exists(out.Path() + "ABC_IR8A.txt"));
+
+    // A repair window closed without a change stops the click with its message.
+    Execute(Db(), "UPDATE EMPLOYEE SET SEX = NULL WHERE EMP_NO = 'E001'");
+    window.ShowRepairWindow = [](gui::TFormCodeSetupNAT &grid) {
+        static_cast<QDialog &>(grid).reject();
+    };
+    prompter.Clear();
+    EXPECT_FALSE(window.Generate().has_value());
+    EXPECT_EQ(prompter.Texts(),
+              QStringList({"Please fill in Gender to continue the IRAS submission!"}));
+}
+
+TEST_P(SubmissionWindowTest, ValidationErrorsShowTheListingAsAPdf) {
+    Execute(Db(), "UPDATE EMPLOYEE SET DOB = NULL WHERE EMP_NO = 'E001'");
+    session.TempFolder = out.Path();
+    gui::TFormIRMenu window(Db(), session, prompter, clock);
+    prompter.QueuePaths({out.Path().chopped(1)});
+    window.ChangePath();
+    prompter.Clear();
+    QString pdf;
+    QStringList shown;
+    window.ShowErrorReport = [&](const QString &path, const QStringList &lines) {
+        pdf = path;
+        shown = lines;
+    };
+    const auto result = window.Generate();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->Outcome, IncomeTaxOutcome::ValidationErrors);
+    EXPECT_EQ(pdf, out.Path() + "IRASLINE_ERROR_LISTING_ANN.pdf");
+    EXPECT_EQ(shown, QStringList({"IRASLINE ERROR LISTING", "Date :10/02/2015", "",
+                                  "Employee E001 DOB cannot be blank!"}));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains("IRASLINE ERROR LISTING")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Date :10/02/2015")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Employee E001 DOB cannot be blank!")) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out.Path() + "ABC_IR8A.txt"));
+    EXPECT_EQ(prompter.Texts(), QStringList({"There are validation errors reported. Please resolve "
+                                             "the problem to output the submission!"}));
+}
+
+TEST_P(SubmissionWindowTest, CancelAsksAndYesEndsTheRun) {
+    gui::TFormIRMenu window(Db(), session, prompter, clock);
+    prompter.QueuePaths({out.Path().chopped(1)});
+    window.ChangePath();
+    prompter.Clear();
+    window.OnRunWindow = [](gui::TFormGenIRASTxt &run) {
+        EXPECT_EQ(run.CancelButton()->text(), "&Cancel");
+        run.CancelButton()->click();
+    };
+    prompter.QueueAnswers({false}); // No: the request is forgotten and the run goes on
+    auto result = window.Generate();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->Outcome, IncomeTaxOutcome::Completed);
+    EXPECT_EQ(prompter.Texts(),
+              QStringList({"Cancel the process..........", "-- COMPLETED PROCESS --"}));
+
+    prompter.Clear();
+    ASSERT_TRUE(QFile::remove(out.Path() + "ABC_IR8A.txt"));
+    prompter.DefaultAnswer = true; // Yes, at every question
+    result = window.Generate();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->Outcome, IncomeTaxOutcome::Cancelled);
+    EXPECT_EQ(result->Status, "User cancels the process....");
+    EXPECT_FALSE(prompter.Texts().contains("-- COMPLETED PROCESS --"));
+    EXPECT_TRUE(prompter.Texts().contains("Cancel the process.........."));
+    EXPECT_FALSE(QFileInfo::exists(out.Path() + "ABC_IR8A.txt"));
+
+    // The progress window: Esc asks like the button; after the run the button closes it.
+    gui::TFormGenIRASTxt run(prompter);
+    run.Show(3, "x");
+    QTest::keyClick(&run, Qt::Key_Escape);
+    EXPECT_TRUE(run.CancelRequested());
+    prompter.QueueAnswers({true});
+    EXPECT_FALSE(run.Step());
+    EXPECT_TRUE(run.CancelRequested());
+    run.Finish();
+    EXPECT_EQ(run.CancelButton()->text(), "&Close");
+    run.CancelButton()->click();
+    EXPECT_FALSE(run.isVisible());
+}
+
+TEST_P(SubmissionWindowTest, TheRegistryOpensBothWindows) {
+    gui::WindowRegistry registry;
+    gui::RegisterAllWindows(registry);
+    EXPECT_TRUE(registry.Has(gui::windows::IncomeTaxFormat));
+    EXPECT_TRUE(registry.Has(gui::windows::FileChecker));
+}
+
+TEST(ErrorListingTest, ManyMessagesBreakIntoPages) {
+    ye::test::TempDir dir;
+    QStringList messages;
+    for (int i = 1; i <= 120; ++i)
+        messages << QString("Employee E%1 Sex cannot be blank !").arg(i, 3, 10, QChar('0'));
+    QString error;
+    const QString path = dir.File("listing.pdf");
+    ASSERT_TRUE(WriteErrorListingPdf(path, messages, QDate(2015, 2, 10), &error))
+        << error.toStdString();
+    const int pages = PdfPages(path);
+    EXPECT_GE(pages, 2);
+    const QString text = PdfText(path);
+    EXPECT_EQ(text.count("IRASLINE ERROR LISTING"), pages);
+    EXPECT_TRUE(text.contains("Employee E001 Sex cannot be blank !"));
+    EXPECT_TRUE(text.contains("Employee E120 Sex cannot be blank !"));
+    EXPECT_FALSE(WriteErrorListingPdf(dir.File("missing/listing.pdf"), messages, QDate(2015, 2, 10),
+                                      &error));
+    EXPECT_TRUE(error.startsWith("Cannot create file")) << error.toStdString();
+}
+
+TEST(FileCheckerWindowTest, CheckShowsTheCharactersAndTheLength) {
+    ye::test::TempDir dir;
+    QFile f(dir.File("A.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("11S1234567D   TAN") + QByteArray(1183, ' ') + "\r\n");
+    f.close();
+    RecordingPrompter prompter;
+    gui::TFormCheckIRAS window(prompter);
+    EXPECT_EQ(window.windowTitle(), "IRAS Checker Dialog");
+    EXPECT_EQ(window.EditStPos()->text(), "0");
+    EXPECT_EQ(window.EditEndPos()->text(), "0");
+    prompter.QueuePaths({dir.File("A.TXT")});
+    window.ChooseFile();
+    EXPECT_EQ(window.EditFILENAME()->text(), dir.File("A.TXT"));
+    prompter.Clear();
+    window.EdLine()->setText("1");
+    window.EditStPos()->setText("3");
+    window.EditEndPos()->setText("14");
+    window.Check();
+    EXPECT_EQ(window.EditResult()->text(), "S1234567D   ");
+    EXPECT_EQ(window.LblLEN()->text(), "Record Length : 1200");
+    window.EdLine()->setText("one");
+    window.Check();
+    EXPECT_EQ(window.EditResult()->text(), "");
+    EXPECT_EQ(prompter.Texts(), QStringList({"'one' is not a valid integer value"}));
+    EXPECT_EQ(window.LblLEN()->text(), "Record Length : 1200");
+}
+
+} // namespace
