@@ -229,6 +229,8 @@ TEST(ErrorListingTest, ManyMessagesBreakIntoPages) {
     QStringList messages;
     for (int i = 1; i <= 120; ++i)
         messages << QString("Employee E%1 Sex cannot be blank !").arg(i, 3, 10, QChar('0'));
+    // A message wider than the landscape page must not be cut at its edge.
+    messages << "Employee E999 " + QString("word ").repeated(60) + "END.";
     QString error;
     const QString path = dir.File("listing.pdf");
     ASSERT_TRUE(WriteErrorListingPdf(path, messages, QDate(2015, 2, 10), &error))
@@ -239,6 +241,7 @@ TEST(ErrorListingTest, ManyMessagesBreakIntoPages) {
     EXPECT_EQ(text.count("IRASLINE ERROR LISTING"), pages);
     EXPECT_TRUE(text.contains("Employee E001 Sex cannot be blank !"));
     EXPECT_TRUE(text.contains("Employee E120 Sex cannot be blank !"));
+    EXPECT_TRUE(text.contains("END.")) << text.toStdString();
     EXPECT_FALSE(WriteErrorListingPdf(dir.File("missing/listing.pdf"), messages, QDate(2015, 2, 10),
                                       &error));
     EXPECT_TRUE(error.startsWith("Cannot create file")) << error.toStdString();

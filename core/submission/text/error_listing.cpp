@@ -1,5 +1,7 @@
 #include "submission/text/error_listing.h"
 
+#include "submission/employee_rules.h"
+
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
@@ -66,6 +68,19 @@ bool WriteErrorListingPdf(const QString &path, const QStringList &messages, cons
     const qreal lineHeight = QFontMetricsF(body, &pdf).lineSpacing();
     const qreal ascent = QFontMetricsF(body, &pdf).ascent();
 
+    // A message wider than the page continues on the next line.
+    const int perLine = std::max(
+        1, static_cast<int>(page.width() / QFontMetricsF(body, &pdf).horizontalAdvance('M')));
+    QStringList lines;
+    for (const QString &message : messages) {
+        if (message.size() <= perLine) {
+            lines << message;
+            continue;
+        }
+        for (const QString &part : WrapText(message, perLine))
+            lines << part;
+    }
+
     int next = 0;
     bool firstPage = true;
     do {
@@ -79,12 +94,12 @@ bool WriteErrorListingPdf(const QString &path, const QStringList &messages, cons
         painter.setFont(body);
         painter.drawText(QPointF(0, y), ErrorListingDateText(printDate));
         y += 2 * lineHeight;
-        while (next < messages.size() && y <= page.height()) {
-            painter.drawText(QPointF(0, y), messages[next]);
+        while (next < lines.size() && y <= page.height()) {
+            painter.drawText(QPointF(0, y), lines[next]);
             y += lineHeight;
             ++next;
         }
-    } while (next < messages.size());
+    } while (next < lines.size());
     painter.end();
     return true;
 }

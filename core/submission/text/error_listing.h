@@ -16,7 +16,8 @@ QStringList ErrorListingLines(const QStringList &messages, const QDate &printDat
 
 // Writes the listing as a PDF file: landscape, margins of 6.35 mm, the title (underlined) and
 // the date on every page, then the messages in a fixed-pitch font, as many pages as they
-// need. Needs a QGuiApplication (fonts). False with *error when the file cannot be written.
+// need; a message wider than the page continues on the next line. Needs a QGuiApplication (fonts).
+// False with *error when the file cannot be written.
 bool WriteErrorListingPdf(const QString &path, const QStringList &messages, const QDate &printDate,
                           QString *error, const QPageSize &paper = QPageSize(QPageSize::A4));
 
