@@ -284,7 +284,9 @@ std::optional<IncomeTaxResult> TFormIRMenu::Generate() {
     }
 
     generate_->setEnabled(false);
-    hide();
+    // Hidden as a widget only: hiding the dialog itself would end its exec() and close the
+    // window under the user's feet when the run is over.
+    QWidget::setVisible(false);
     TFormGenIRASTxt window(prompter_, this);
     runWindow_ = &window;
     window.show();

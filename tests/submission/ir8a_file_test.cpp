@@ -367,6 +367,27 @@ TEST(Ir8aFileTest, DatesOfHireCessationBonusAndCommission) {
     EXPECT_TRUE(log.Messages.isEmpty()) << log.Messages.join("|").toStdString();
 }
 
+TEST(Ir8aFileTest, LineBreaksInTextsNeverSplitARecord) {
+    MemoryLog log;
+    Ir8aTotals totals;
+    Ir8aEmployee row = Citizen();
+    row.Employee.Name = "Tan\r\nAh Kow";
+    row.Employee.Addr1 = "BLK 1\nROAD";
+    row.Employee.OccupationDescription = "Clerk\r\nSenior";
+    Ir8aFileInput in = Input("O");
+    in.Payer.AuthorisedPerson = "Tan\nBoss";
+    const std::string detail = Ir8aDetailRecord(in, row, log, totals);
+    ASSERT_EQ(detail.size(), 1202u);
+    EXPECT_EQ(detail.find_first_of("\r\n"), 1200u);
+    EXPECT_EQ(detail.substr(14, 12), "TAN  AH KOW ");
+    EXPECT_EQ(detail.substr(151, 11), "BLK 1 ROAD ");
+    EXPECT_EQ(detail.substr(566, 14), "CLERK  SENIOR ");
+    const std::string header = Ir8aHeaderRecord(in, log);
+    EXPECT_EQ(header.find_first_of("\r\n"), 1200u);
+    EXPECT_EQ(header.substr(21, 9), "TAN BOSS ");
+    EXPECT_TRUE(log.Messages.isEmpty()) << log.Messages.join("|").toStdString();
+}
+
 class ScriptedProgress : public SilentProgress {
 public:
     bool Step() override {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace ye;
 using namespace ye::submission;
@@ -215,6 +216,27 @@ TEST_P(SubmissionWindowTest, CancelAsksAndYesEndsTheRun) {
     EXPECT_EQ(run.CancelButton()->text(), "&Close");
     run.CancelButton()->click();
     EXPECT_FALSE(run.isVisible());
+}
+
+TEST_P(SubmissionWindowTest, TheWindowStaysOpenAfterARunInsideItsOwnLoop) {
+    // Hiding a modal dialog during "&Generate" must not end its exec(): the user gets the
+    // window back with its counts.
+    gui::TFormIRMenu window(Db(), session, prompter, clock);
+    prompter.QueuePaths({out.Path().chopped(1)});
+    window.ChangePath();
+    bool visibleAfterRun = false;
+    QString label;
+    QTimer::singleShot(0, &window, [&] {
+        window.Generate();
+        QTimer::singleShot(0, &window, [&] {
+            visibleAfterRun = window.isVisible();
+            label = window.LabelIR8A()->text();
+            window.accept();
+        });
+    });
+    EXPECT_EQ(window.exec(), QDialog::Accepted);
+    EXPECT_TRUE(visibleAfterRun);
+    EXPECT_EQ(label, "Total IR8A Employee Count : 2");
 }
 
 TEST_P(SubmissionWindowTest, TheRegistryOpensBothWindows) {
