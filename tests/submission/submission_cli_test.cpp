@@ -3,6 +3,7 @@
 
 #include "app/startup.h"
 #include "data/query.h"
+#include "data/row_writer.h"
 #include "tests/support/test_store.h"
 
 #include <QDir>
@@ -143,6 +144,16 @@ TEST_F(SubmissionCliTest, APrecheckPrintsTheEmployeesConcernedAndStops) {
         << r.out.toStdString();
     EXPECT_TRUE(r.out.endsWith("  GENDER=\n")) << r.out.toStdString();
     EXPECT_EQ(r.err, "Please fill in Gender to continue the IRAS submission!\n");
+    EXPECT_FALSE(QFileInfo::exists(Ir8aFile()));
+}
+
+TEST_F(SubmissionCliTest, AnUnmappedNationalityCodeIsPrintedAndStops) {
+    InsertRow(*db, "CODE", {{"CODE", "ZZ"}, {"CATEGORY", "NAT"}, {"DESC", "Zedland"}});
+    const Result r = Submit();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "CODE=ZZ  DESC=Zedland\n");
+    EXPECT_EQ(r.err, "Nationlity code not defined. Please setup the IRAS code!\n"
+                     "Please setup the IRAS code to continue the IRAS submission!\n");
     EXPECT_FALSE(QFileInfo::exists(Ir8aFile()));
 }
 
