@@ -45,7 +45,7 @@ bool PrepareUserEmployees(Connection& c, const SessionContext& session, Progress
     QHash<QString, Progression> latest;
     QSet<QString> existing;
     try {
-        for (Row& r : SelectRows(c, employeeSql, range)) {
+        for (Row& r : StreamRows(c, employeeSql, range)) {
             const QDate last = r.Date("LAST_PAYMENT_DATE");
             const QDate hired = r.Date("HIRED_DATE");
             if ((last.isValid() && last < session.YearStart) || hired > session.YearEnd) continue;
@@ -58,7 +58,7 @@ bool PrepareUserEmployees(Connection& c, const SessionContext& session, Progress
     try {
         // The last progression on or before the year end: rows come in PAY_EFFECTIVE_DATE, ID
         // order, so the last one read for an employee wins.
-        for (const Row& r : SelectRows(c,
+        for (const Row& r : StreamRows(c,
                                        QStringLiteral("SELECT * FROM EMP_PROS WHERE PAY_EFFECTIVE_DATE <= :ENDDATE "
                                                       "ORDER BY EMP_CODE, PAY_EFFECTIVE_DATE, ID"),
                                        {{"ENDDATE", session.YearEnd}})) {
@@ -67,8 +67,7 @@ bool PrepareUserEmployees(Connection& c, const SessionContext& session, Progress
                  r.Text("CATEGORY"), r.Text("SECTION"), r.Amount("OLD_SALARY"), r.Amount("INCREMENT_AMT"),
                  r.Amount("NEW_SALARY"), r.Date("PROGRESSION_DATE"), r.Date("PAY_EFFECTIVE_DATE")};
         }
-        for (const Row& r :
-             SelectRows(c, QStringLiteral("SELECT EMP_NO FROM EMPSERV WHERE USERID = :USERID"), {{"USERID", session.UserId}}))
+        for (const Row& r : StreamRows(c, QStringLiteral("SELECT EMP_NO FROM EMPSERV WHERE USERID = :USERID"), {{"USERID", session.UserId}}))
             existing.insert(r.Text("EMP_NO"));
     } catch (const DbError& e) {
         prompter.Error(e.Message);
@@ -161,7 +160,7 @@ QStringList VisibleEmployees(Connection& c, const SessionContext& session) {
                               "EMPLOYEE.HIRED_DATE, EMPLOYEE.LAST_PAYMENT_DATE");
     sql += QStringLiteral(" ORDER BY EMPLOYEE.EMP_NO");
     QStringList out;
-    for (const Row& r : SelectRows(c, sql, params)) {
+    for (const Row& r : StreamRows(c, sql, params)) {
         const QDate last = r.Date("LAST_PAYMENT_DATE");
         if ((last.isValid() && last < session.YearStart) || r.Date("HIRED_DATE") > session.YearEnd) continue;
         out << r.Text("EMP_NO");

@@ -26,6 +26,8 @@ SqlQuery::SqlQuery(Connection& c) : c_(c), q_(c.Database()) {
     q_.setNumericalPrecisionPolicy(QSql::HighPrecision);
 }
 
+void SqlQuery::SetForwardOnly() { q_.setForwardOnly(true); }
+
 bool SqlQuery::Prepare(const QString& sql) {
     sql_ = sql;
     error_.clear();
@@ -102,8 +104,33 @@ void SqlQuery::Run(const QString& sql, const QVariantMap& params) {
 
 bool SqlQuery::Next() { return q_.next(); }
 
+RowStream::RowStream(Connection& c, const QString& sql, const QVariantMap& params) : q_(std::make_unique<SqlQuery>(c)) {
+    q_->SetForwardOnly();
+    q_->Run(sql, params);
+}
+
+RowStream::Iterator& RowStream::Iterator::operator++() {
+    if (stream_->q_->Next())
+        row_ = stream_->q_->Current();
+    else
+        stream_ = nullptr;
+    return *this;
+}
+
+RowStream::Iterator RowStream::begin() {
+    Iterator it;
+    it.stream_ = this;
+    ++it;
+    return it;
+}
+
+RowStream StreamRows(Connection& c, const QString& sql, const QVariantMap& params) {
+    return RowStream(c, sql, params);
+}
+
 std::vector<Row> SelectRows(Connection& c, const QString& sql, const QVariantMap& params) {
     SqlQuery q(c);
+    q.SetForwardOnly();
     q.Run(sql, params);
     std::vector<Row> rows;
     while (q.Next()) rows.push_back(q.Current());

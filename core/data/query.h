@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 
 namespace ye {
 
@@ -37,6 +38,9 @@ private:
 class SqlQuery {
 public:
     explicit SqlQuery(Connection& c);
+    // Rows are read once, in order, and the driver keeps no copy of the rows read. On
+    // PostgreSQL the connection then runs no other statement until the rows are read.
+    void SetForwardOnly();
 
     // Sets the statement. It is sent to the store at the first Exec: prepared there when
     // values are bound (and reused by later Execs), run directly otherwise (PostgreSQL
@@ -71,6 +75,32 @@ private:
     bool prepared_ = false;
     QString error_;
 };
+
+// The rows of a select, read one at a time as a range: for (const Row& r : StreamRows(...)).
+// Large sources are read this way so that only the current row is held. The loop must not
+// run other statements on the connection (PostgreSQL streams the rows over it). Throws DbError.
+class RowStream {
+public:
+    RowStream(Connection& c, const QString& sql, const QVariantMap& params);
+    class Iterator {
+    public:
+        const Row& operator*() const { return row_; }
+        Row& operator*() { return row_; }
+        Iterator& operator++();
+        bool operator!=(const Iterator& o) const { return stream_ != o.stream_; }
+
+    private:
+        friend class RowStream;
+        RowStream* stream_ = nullptr;
+        Row row_;
+    };
+    Iterator begin();
+    Iterator end() { return {}; }
+
+private:
+    std::unique_ptr<SqlQuery> q_;
+};
+RowStream StreamRows(Connection& c, const QString& sql, const QVariantMap& params = {});
 
 // All rows of a select, read at once.
 std::vector<Row> SelectRows(Connection& c, const QString& sql, const QVariantMap& params = {});

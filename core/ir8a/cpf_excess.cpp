@@ -21,8 +21,7 @@ void TDataModule2::Open() {
     params.insert("period1", y + "01");
     params.insert("period2", y + "12");
     progress_.SetMessage(QStringLiteral("Opening file wwQueryYTDEMPL in progress,please wait !"));
-    for (const Row& r :
-         SelectRows(c_,
+    for (const Row& r : StreamRows(c_,
                     QStringLiteral("SELECT EMPLOYEE.EMP_NO, EMPLOYEE.EMP_NAME, EMPLOYEE.FUND_AC_NO, EMPLOYEE.FUND_LEVY, "
                                    "EMPLOYEE.DOB, EMPLOYEE.PR_APPROVE_DATE, EMPLOYEE.TERMINATION_DATE, "
                                    "EMPLOYEE.LAST_PAYMENT_DATE, SUM(YTDEMPL.CPFOWWAGE) AS CPFOWWAGE, "
@@ -53,7 +52,7 @@ void TDataModule2::Open() {
         rows_.emplace(row.EmpNo, std::move(row));
     }
     progress_.SetMessage(QStringLiteral("Opening file wwQuery1 in progress,please wait !"));
-    for (const Row& r : SelectRows(c_,
+    for (const Row& r : StreamRows(c_,
                                    QStringLiteral("SELECT EMPCODE, PERIOD, SUM(CPFOWWAGE) AS CPFOWWAGE, SUM(CPFAWWAGE) "
                                                   "AS CPFAWWAGE, SUM(ACTUAL_AW_PAID) AS PAID, SUM(EMPLOYEECPF) AS "
                                                   "EMPLOYEECPF, SUM(EMPLOYERCPF) AS EMPLOYERCPF FROM YTDEMPL WHERE "
@@ -65,7 +64,7 @@ void TDataModule2::Open() {
         it->second.Months.push_back({r.Text("PERIOD"), r.Amount("CPFOWWAGE"), r.Amount("CPFAWWAGE"), r.Amount("PAID"),
                                      r.Amount("EMPLOYEECPF"), r.Amount("EMPLOYERCPF")});
     }
-    for (const Row& r : SelectRows(c_,
+    for (const Row& r : StreamRows(c_,
                                    QStringLiteral("SELECT EMP_NO, PERIOD, EE_VOL, ER_VOL FROM EMPVOL WHERE PERIOD >= :P1 "
                                                   "AND PERIOD <= :P2"),
                                    {{"P1", y + "01"}, {"P2", y + "12"}})) {

@@ -245,8 +245,7 @@ bool Ir8aRun::LoadSources() {
     const QVariantMap year{{"P1", p1}, {"P2", p2}, {"COMPANY", company_}};
 
     progress_.Show(5, QStringLiteral("Opening file in progress,please wait !"));
-    for (const Row& r :
-         SelectRows(c_,
+    for (const Row& r : StreamRows(c_,
                     QStringLiteral("SELECT EMPCODE, SUM(BASIC) AS BASIC, SUM(SHIFTAMT) AS SHIFTAMT, SUM(GROSS_WAGE) AS "
                                    "GROSS_WAGE, SUM(CPFEMPER) AS CPFEMPER, SUM(SDF) AS SDF, SUM(FWL) AS FWL, "
                                    "SUM(TOTAL_NPL) AS TOTAL_NPL, SUM(CPFEMPEE) AS CPFEMPEE, SUM(CPF_WAGE) AS "
@@ -260,24 +259,24 @@ bool Ir8aRun::LoadSources() {
                          r.Amount("CPF_WAGE"), r.Amount("OTAMT"), r.Amount("MSO"), r.Amount("RESTAMT")});
     }
     progress_.Step();
-    for (const Row& r : SelectRows(c_,
+    for (const Row& r : StreamRows(c_,
                                    "SELECT A.EMPCODE, A.ALLW_DED_CODE, SUM(A.AMOUNT) AS AMOUNT FROM P_DTRXAW A" + join +
                                        " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.ALLW_DED_CODE "
                                        "ORDER BY A.EMPCODE, A.ALLW_DED_CODE",
                                    year))
         s.Allowances[r.Text("EMPCODE")].push_back({r.Text("ALLW_DED_CODE"), r.Amount("AMOUNT")});
     progress_.Step();
-    for (const Row& r : SelectRows(c_, QStringLiteral("SELECT ALLOW_CODE, IS_TAX FROM ALLOWNCE WHERE YEAR = :Y"),
+    for (const Row& r : StreamRows(c_, QStringLiteral("SELECT ALLOW_CODE, IS_TAX FROM ALLOWNCE WHERE YEAR = :Y"),
                                    {{"Y", year_}}))
         s.TaxLine.insert(r.Text("ALLOW_CODE"), TaxLineText(r.Value("IS_TAX")));
-    for (const Row& r : SelectRows(c_, QStringLiteral("SELECT OTTYPE, IS_TAX FROM PPARA_OT WHERE YEAR = :Y ORDER BY "
+    for (const Row& r : StreamRows(c_, QStringLiteral("SELECT OTTYPE, IS_TAX FROM PPARA_OT WHERE YEAR = :Y ORDER BY "
                                                       "YEAR, OTTYPE, OT_DESC"),
                                    {{"Y", year_}})) {
         if (!s.FirstOtTax) s.FirstOtTax = static_cast<int>(r.Int("IS_TAX"));
         if (!s.OtTax.contains(static_cast<int>(r.Int("OTTYPE"))))
             s.OtTax.insert(static_cast<int>(r.Int("OTTYPE")), static_cast<int>(r.Int("IS_TAX")));
     }
-    for (const Row& r : SelectRows(c_, QStringLiteral("SELECT SHIFT_STATUS, IS_TAX FROM PPARA_SF WHERE YEAR = :Y ORDER "
+    for (const Row& r : StreamRows(c_, QStringLiteral("SELECT SHIFT_STATUS, IS_TAX FROM PPARA_SF WHERE YEAR = :Y ORDER "
                                                       "BY YEAR, SHIFT_STATUS, SHIFT_DESC"),
                                    {{"Y", year_}})) {
         if (!s.FirstShiftTax) s.FirstShiftTax = static_cast<int>(r.Int("IS_TAX"));
@@ -296,14 +295,14 @@ bool Ir8aRun::LoadSources() {
     }
     const QVariantMap otRange{{"P1", otStart}, {"P2", p2}, {"COMPANY", company_}};
     progress_.SetMessage(QStringLiteral("Opening file wwQueryOT in progress,please wait !"));
-    for (const Row& r : SelectRows(c_,
+    for (const Row& r : StreamRows(c_,
                                    "SELECT A.EMPCODE, A.OTTYPE, SUM(A.OTAMT) AS OTAMT FROM P_DTRXOT A" + join +
                                        " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.OTTYPE "
                                        "ORDER BY A.EMPCODE, A.OTTYPE",
                                    otRange))
         s.Ot[r.Text("EMPCODE")].push_back({r.Text("OTTYPE").toInt(), r.Amount("OTAMT")});
     progress_.SetMessage(QStringLiteral("Opening file wwQueryShift in progress,please wait !"));
-    for (const Row& r : SelectRows(c_,
+    for (const Row& r : StreamRows(c_,
                                    "SELECT A.EMPCODE, A.SHIFT_STATUS, SUM(A.SHIFTAMT) AS SHIFTAMT FROM P_DTRXSF A" +
                                        join +
                                        " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.SHIFT_STATUS "
@@ -315,7 +314,7 @@ bool Ir8aRun::LoadSources() {
     // Bonus pass 1 reads the bonus codes (tax line 2) paid in each period.
     QVariantMap bonusParams{{"P1", p1}, {"P2", p2}, {"Y", year_}};
     if (!company_.isEmpty()) bonusParams.insert("COMPANY", company_);
-    for (const Row& r : SelectRows(c_,
+    for (const Row& r : StreamRows(c_,
                                    "SELECT A.EMPCODE, A.PERIOD, A.ALLW_DED_CODE, SUM(A.AMOUNT) AS AMOUNT FROM P_DTRXAW A" +
                                        optionalJoin +
                                        " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.PERIOD, "
@@ -326,7 +325,7 @@ bool Ir8aRun::LoadSources() {
         s.Bonus1[r.Text("EMPCODE")].push_back({r.Text("PERIOD"), code, r.Amount("AMOUNT")});
     }
     if (converted) {
-        for (const Row& r : SelectRows(c_,
+        for (const Row& r : StreamRows(c_,
                                        QStringLiteral("SELECT EMPCODE, SUM(SHIFTAMT) AS SHIFTAMT, SUM(OTAMT) AS OTAMT "
                                                       "FROM P_HTRX WHERE PERIOD BETWEEN :P1 AND :P2 GROUP BY EMPCODE"),
                                        {{"P1", p1}, {"P2", ir8apara_.Text("CONVERTPERIOD")}}))
@@ -334,7 +333,7 @@ bool Ir8aRun::LoadSources() {
     }
     QVariantMap bonus2Params{{"P1", p1}, {"P2", nextYear_ + "12"}};
     if (!company_.isEmpty()) bonus2Params.insert("COMPANY", company_);
-    for (const Row& r : SelectRows(c_,
+    for (const Row& r : StreamRows(c_,
                                    "SELECT A.EMPCODE, A.PERIOD, SUM(A.BONUSP) AS BONUSP, SUM(A.BONUSPEE) AS BONUSPEE, "
                                    "SUM(A.BONUSPER) AS BONUSPER FROM YTDEMPL A" +
                                        optionalJoin +
@@ -343,29 +342,29 @@ bool Ir8aRun::LoadSources() {
                                    bonus2Params))
         s.Bonus2[r.Text("EMPCODE")].push_back(
             {r.Text("PERIOD"), r.Amount("BONUSP"), r.Amount("BONUSPEE"), r.Amount("BONUSPER")});
-    for (const Row& r : SelectRows(c_,
+    for (const Row& r : StreamRows(c_,
                                    "SELECT A.EMPCODE, A.ALLW_DED_CODE, SUM(A.AMOUNT) AS AMOUNT FROM P_DTRXAW A" + join +
                                        " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.ALLW_DED_CODE "
                                        "ORDER BY A.EMPCODE, A.ALLW_DED_CODE",
                                    {{"P1", nextYear_ + "01"}, {"P2", nextYear_ + "12"}, {"COMPANY", company_}}))
         s.NextYear[r.Text("EMPCODE")].push_back({r.Text("ALLW_DED_CODE"), r.Amount("AMOUNT")});
 
-    for (const Row& r : SelectRows(c_,
+    for (const Row& r : StreamRows(c_,
                                    QStringLiteral("SELECT EMP_NO, CODE1_AMT, CODE2_AMT FROM CONTR_FUND WHERE YEAR = :Y "
                                                   "ORDER BY EMP_NO, CATEGORY"),
                                    {{"Y", year_}}))
         if (!s.ContrFund.contains(r.Text("EMP_NO")))
             s.ContrFund.insert(r.Text("EMP_NO"), {r.Amount("CODE1_AMT"), r.Amount("CODE2_AMT")});
-    for (const Row& r : SelectRows(c_, QStringLiteral("SELECT EMP_NO FROM EMPMISC WHERE IR21 = 'T'")))
+    for (const Row& r : StreamRows(c_, QStringLiteral("SELECT EMP_NO FROM EMPMISC WHERE IR21 = 'T'")))
         s.Ir21.insert(r.Text("EMP_NO"));
-    for (const Row& r : SelectRows(c_,
+    for (const Row& r : StreamRows(c_,
                                    QStringLiteral("SELECT DISTINCT EMPCODE FROM IR8A_ADJ WHERE IRYEAR = :Y AND "
                                                   "BATCH_IND = 'A' AND COALESCE(COMPANY_CODE, '') = :COMPANY"),
                                    {{"Y", year_}, {"COMPANY", company_}}))
         s.Amended.insert(r.Text("EMPCODE"));
-    for (const Row& r : SelectRows(c_, QStringLiteral("SELECT EMP_NO1 FROM EMPMERGE")))
+    for (const Row& r : StreamRows(c_, QStringLiteral("SELECT EMP_NO1 FROM EMPMERGE")))
         s.MergeFirst.insert(r.Text("EMP_NO1"));
-    for (const Row& r : SelectRows(c_, QStringLiteral("SELECT * FROM IRDX8A WHERE YEAR = :Y"), {{"Y", year_}})) {
+    for (const Row& r : StreamRows(c_, QStringLiteral("SELECT * FROM IRDX8A WHERE YEAR = :Y"), {{"Y", year_}})) {
         IrdxRow row;
         row.Original = r;
         row.Exists = true;
@@ -398,7 +397,7 @@ std::vector<EmployeeRow> Ir8aRun::ReadEmployees() {
     for (auto it = conditions.Params.begin(); it != conditions.Params.end(); ++it) params.insert(it.key(), it.value());
     std::vector<EmployeeRow> out;
     const QDate first(year_.toInt(), 1, 1);
-    for (const Row& r : SelectRows(c_, sql, params)) {
+    for (const Row& r : StreamRows(c_, sql, params)) {
         EmployeeRow e;
         e.EmpNo = r.Text("EMP_NO");
         e.Name = r.Text("EMP_NAME");
