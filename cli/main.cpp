@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 
 using namespace ye::cli;
 
@@ -16,11 +18,43 @@ void PrintHelp() {
         << "The password of --user comes from YEAREND_PASSWORD, else it is asked on the terminal.\n\nCommands:\n";
     for (const auto& c : Commands()) err << "  " << c.Synopsis << "\n";
 }
+
+// The command word: the first argument that is neither an option nor a global option's value.
+QString CommandWord(int argc, char** argv) {
+    const QStringList withValue = {"--data-root", "--ini", "--company", "--query", "--user"};
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (withValue.contains(a)) {
+            ++i;
+        } else if (!a.startsWith("--")) {
+            return a;
+        }
+    }
+    return {};
+}
+
+QtMessageHandler defaultHandler = nullptr;
+
+// Without a desktop session there is no runtime folder; Qt's notice about it is not a
+// message of this program.
+void QuietRuntimeFolder(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set")) return;
+    if (defaultHandler) defaultHandler(type, context, message);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // "print" paints forms: it needs the font machinery of a GUI application, on the offscreen
+    // platform since there may be no display.
+    std::unique_ptr<QCoreApplication> app;
+    if (CommandWord(argc, argv) == "print") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        defaultHandler = qInstallMessageHandler(QuietRuntimeFolder);
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = app->arguments().mid(1);
 
     QString dataRoot;
     QString iniPath = qEnvironmentVariable("YEAREND_INI");

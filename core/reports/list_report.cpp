@@ -4,7 +4,7 @@
 
 namespace ye::reports {
 
-Document BuildTextListDocument(const TextListReport& report) {
+Document BuildTextListDocument(const TextListReport &report) {
     ReportLayout<QString> layout;
     layout.Title = report.Title;
     layout.Setup = report.Setup;
@@ -16,7 +16,8 @@ Document BuildTextListDocument(const TextListReport& report) {
         ReportFont title = report.Font;
         title.Bold = true;
         title.Points += 2;
-        layout.PageHeader.Label(QRectF(0, y, width, h + 2), report.Title, title).Name = QStringLiteral("Title");
+        layout.PageHeader.Label(QRectF(0, y, width, h + 2), report.Title, title).Name =
+            QStringLiteral("Title");
         y += h + 2;
     }
     for (int i = 0; i < report.Headings.size(); ++i) {
@@ -32,19 +33,24 @@ Document BuildTextListDocument(const TextListReport& report) {
     }
 
     layout.Detail.Height = h;
-    layout.Detail.Field(QStringLiteral("Line"), QRectF(0, 0, width, h),
-                        [](const BandContext<QString>& c) { return *c.Record; }, report.Font);
+    layout.Detail.Field(
+        QStringLiteral("Line"), QRectF(0, 0, width, h),
+        [](const BandContext<QString> &c) { return *c.Record; }, report.Font);
 
     if (report.PageNumbers) {
         layout.PageFooter.Height = h + 2;
         ReportFont small = report.Font;
         small.Points = 8;
         layout.PageFooter
-            .Field(QStringLiteral("PageNumber"), QRectF(0, 2, width, h),
-                   [](const BandContext<QString>& c) { return QStringLiteral("Page %1").arg(c.PageNumber); }, small)
+            .Field(
+                QStringLiteral("PageNumber"), QRectF(0, 2, width, h),
+                [](const BandContext<QString> &c) {
+                    return QStringLiteral("Page %1").arg(c.PageNumber);
+                },
+                small)
             .Right();
     }
     return BuildDocument(layout, std::vector<QString>(report.Lines.begin(), report.Lines.end()));
 }
 
-}  // namespace ye::reports
+} // namespace ye::reports

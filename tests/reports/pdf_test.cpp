@@ -4,6 +4,7 @@
 #include "reports/list_report.h"
 #include "reports/report_painter.h"
 #include "tests/reports/pdf_support.h"
+#include "tests/reports/report_fixture.h"
 #include "tests/support/test_store.h"
 
 #include <QFile>
@@ -19,7 +20,8 @@ TEST(PdfOutput, ListReportPaintsEveryLineWithHeadingsOnEveryPageAndEmbedsItsFont
     TextListReport report;
     report.Title = "IRASLINE ERROR LISTING";
     report.Headings = {"EMP NO       MESSAGE"};
-    for (int i = 1; i <= 80; ++i) report.Lines << QString("E%1  The officer's first finding").arg(i, 3, 10, QChar('0'));
+    for (int i = 1; i <= 80; ++i)
+        report.Lines << QString("E%1  The officer's first finding").arg(i, 3, 10, QChar('0'));
     const Document doc = BuildTextListDocument(report);
     ASSERT_EQ(doc.Pages.size(), 2u);
 
@@ -31,11 +33,13 @@ TEST(PdfOutput, ListReportPaintsEveryLineWithHeadingsOnEveryPageAndEmbedsItsFont
     EXPECT_TRUE(page2.contains("IRASLINE ERROR LISTING")) << page2.toStdString();
     EXPECT_TRUE(page2.contains("EMP NO")) << page2.toStdString();
     // "fi" stays two letters: no ligature glyph in the text layer.
-    EXPECT_TRUE(page2.simplified().contains("E080 The officer's first finding")) << page2.toStdString();
+    EXPECT_TRUE(page2.simplified().contains("E080 The officer's first finding"))
+        << page2.toStdString();
     EXPECT_TRUE(page2.contains("Page 2"));
 
     QStringList fonts;
-    EXPECT_TRUE(ye::test::AllFontsEmbedded(dir.File("list.pdf"), &fonts)) << fonts.join(",").toStdString();
+    EXPECT_TRUE(ye::test::AllFontsEmbedded(dir.File("list.pdf"), &fonts))
+        << fonts.join(",").toStdString();
     ASSERT_FALSE(fonts.isEmpty());
     EXPECT_TRUE(fonts.join(",").contains("Liberation")) << fonts.join(",").toStdString();
 }
@@ -80,3 +84,86 @@ TEST(PdfOutput, FailedWriteKeepsTheOldFileAndSaysWhy) {
     EXPECT_FALSE(WritePdf(doc, dir.File("missing-folder/x.pdf"), &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+namespace {
+
+class Ir8aPdfTest : public ye::test::ReportCompany {
+protected:
+    // The word's box, searched on one page.
+    static QRectF WordBox(const std::vector<ye::test::PdfWord> &words, int page,
+                          const QString &text) {
+        for (const auto &w : words)
+            if (w.Page == page && w.Text == text)
+                return w.BoxMm;
+        return {};
+    }
+};
+
+} // namespace
+
+TEST_P(Ir8aPdfTest, FormsReadBackWithTheirValuesInTheirBoxes) {
+    const Document doc = Form(Options());
+    TempDir dir;
+    QString error;
+    ASSERT_TRUE(WritePdf(doc, dir.File("ir8a.pdf"), &error)) << error.toStdString();
+    EXPECT_EQ(ye::test::PdfPageCount(dir.File("ir8a.pdf")), 4);
+    const QString first = PdfText(dir.File("ir8a.pdf"), 1).simplified();
+    for (const char *text :
+         {"FORM IR8E", "Return of Employee's Remuneration for the year ended 31 Dec 2014",
+          "Full Name of Employee as per NRIC/FIN", "Tan Ah Kow", "S8012345A", "61,234.56",
+          "(Less NSP 35.50)", "TOTAL ( items d1 to d9) 7,534.56", "CENTRAL PROVIDENT FUND",
+          "Lim Engineering Pte Ltd", "Bonus paid on 31/12/2014"})
+        EXPECT_TRUE(first.contains(text)) << text << "\n" << first.toStdString();
+    const QString second = PdfText(dir.File("ir8a.pdf"), 2).simplified();
+    EXPECT_TRUE(second.contains("Supplimentary")) << second.toStdString();
+    EXPECT_TRUE(second.contains("31 Dec 2013"));
+
+    // Key fields stand where the page model put them: right-aligned amounts end at the amount
+    // column's edge, texts start at their box.
+    const auto words = PdfWords(dir.File("ir8a.pdf"));
+    const Page &p = doc.Pages[0];
+    const struct {
+        const char *name;
+        const char *word;
+        bool right;
+    } fields[] = {{"GrossWage", "61,234.56", true},     {"Total", "7,534.56", true},
+                  {"Cpf", "12,000.00", true},           {"EmployeeTaxRef", "S8012345A", false},
+                  {"DateOfBirth", "15/03/1980", false}, {"DeclarationDate", "10/02/2015", false}};
+    for (const auto &f : fields) {
+        const QRectF box = WordBox(words, 1, f.word);
+        ASSERT_FALSE(box.isNull()) << f.word;
+        const QRectF want = p.Find(f.name)->Rect;
+        EXPECT_TRUE(want.adjusted(-0.5, -0.8, 0.5, 0.8).contains(box)) << f.name;
+        if (f.right)
+            EXPECT_NEAR(box.right(), want.right(), 1.0) << f.name;
+        else
+            EXPECT_NEAR(box.left(), want.left(), 1.0) << f.name;
+    }
+    QStringList fonts;
+    EXPECT_TRUE(ye::test::AllFontsEmbedded(dir.File("ir8a.pdf"), &fonts))
+        << fonts.join(",").toStdString();
+}
+
+TEST_P(Ir8aPdfTest, PresealedValuesStandAtTheirPlacesOfTheStationery) {
+    PrintOptions o = Options();
+    o.Presealed.Checked = true;
+    const Document doc = Presealed(o);
+    TempDir dir;
+    QString error;
+    ASSERT_TRUE(WritePdf(doc, dir.File("presealed.pdf"), &error));
+    const auto words = PdfWords(dir.File("presealed.pdf"));
+    // Top-left of the value (mm on the stationery, margins included) for text; amounts end at
+    // the right edge of their box.
+    const QRectF name = WordBox(words, 1, "Tan");
+    EXPECT_NEAR(name.left(), 25.9 + 6.35, 1.0);
+    EXPECT_NEAR(name.top(), 30.7 + 6.35, 1.5);
+    const QRectF gross = WordBox(words, 1, "61,234.56");
+    EXPECT_NEAR(gross.right(), doc.Pages[0].Find("GrossWage")->Rect.right(), 1.0);
+    EXPECT_NEAR(gross.top(), 64.6 + 6.35, 1.5);
+    const QString text = PdfText(dir.File("presealed.pdf"), 1).simplified();
+    EXPECT_TRUE(text.contains("This is a computer generated document. No Signature is required."))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Full Name of Employee")); // the stationery carries the captions
+}
+
+YE_BOTH_STORES(Ir8aPdfTest);

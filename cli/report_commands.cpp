@@ -1,0 +1,235 @@
+// The form print dialog without windows: its action written to a PDF file, and the
+// spreadsheet export of the IR8A data.
+
+#include "cli/cli_context.h"
+#include "ir8a/ir8a_service.h"
+#include "reports/print_dialog.h"
+#include "reports/xlsx_export.h"
+
+namespace ye::cli {
+
+namespace {
+
+using namespace ye::reports;
+
+QStringList CodesOf(const QString &list) {
+    QStringList out;
+    for (const QString &code : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out << code.trimmed();
+    return out;
+}
+
+struct BoxFlag {
+    const char *flag;
+    OptionBox PrintOptions::*box;
+    bool printGroup; // the box belongs to the print options
+};
+
+const BoxFlag kBoxFlags[] = {
+    {"--presealed", &PrintOptions::Presealed, true},
+    {"--supplementary-only", &PrintOptions::SupplementaryOnly, true},
+    {"--employee-number", &PrintOptions::EmployeeNumber, true},
+    {"--no-service-years", &PrintOptions::NoServiceYears, true},
+    {"--postal-code", &PrintOptions::PostalCode, true},
+    {"--current-year-only", &PrintOptions::CurrentYearOnly, true},
+    {"--customised", &PrintOptions::CustomisedForm, true},
+    {"--department", &PrintOptions::Department, true},
+    {"--remove-signature-statement", &PrintOptions::RemoveSignatureStatement, true},
+    {"--keep-fund-cents", &PrintOptions::KeepFundCents, false},
+    {"--no-truncate", &PrintOptions::NoTruncate, false},
+};
+
+bool KnownMode(int mode) {
+    for (int m : {modes::Ir8a, modes::Ir8s, modes::Appendix8a, modes::CheckingReport,
+                  modes::GrandTotal, modes::Medisave, modes::FormE, modes::Landscape, modes::EIr8a,
+                  modes::EIr8s, modes::EAppendix8a, modes::EAppendix8b})
+        if (m == mode)
+            return true;
+    return false;
+}
+
+// Whether the dialog of the mode lets the user change the box.
+bool BoxAvailable(const PrintDialogLayout &l, const PrintOptions &o, OptionBox PrintOptions::*box,
+                  bool printGroup) {
+    if (printGroup && !l.PrintOptionsGroup)
+        return false;
+    if (!printGroup && !l.ComputationGroup)
+        return false;
+    if (box == &PrintOptions::CustomisedForm || box == &PrintOptions::Department)
+        return true; // shown by F10
+    if (box == &PrintOptions::RemoveSignatureStatement)
+        return SignatureBoxShown(o);
+    return (o.*box).Shown || box == &PrintOptions::KeepFundCents ||
+           box == &PrintOptions::NoTruncate;
+}
+
+int Print(CliContext &ctx) {
+    if (ctx.Args.isEmpty() || ctx.Args.first().startsWith(QLatin1String("--")))
+        return ctx.Usage("print: give the mode (1 IR8A forms, 50 Medisave report, 99 FORM E, 100 "
+                         "remuneration report)");
+    bool isNumber = false;
+    const int mode = ctx.Args.takeFirst().toInt(&isNumber);
+    if (!isNumber || !KnownMode(mode))
+        return ctx.Usage("print: unknown mode");
+    const auto pdf = ctx.TakeOption("--pdf");
+    if (!pdf || pdf->isEmpty())
+        return ctx.Usage("print: --pdf FILE is required");
+    const auto from = ctx.TakeOption("--from");
+    const auto to = ctx.TakeOption("--to");
+    int sort = SortEmpNo;
+    if (const auto s = ctx.TakeOption("--sort")) {
+        bool ok = false;
+        sort = s->toInt(&ok);
+        if (!ok || sort < SortEmpNo || sort > SortSection)
+            return ctx.Usage("print: --sort takes 0 to 7");
+    }
+    const auto batch = ctx.TakeOption("--batch");
+    if (batch && *batch != "O" && *batch != "A")
+        return ctx.Usage("print: --batch takes O (original) or A (amended)");
+    const auto employees = ctx.TakeOption("--employees");
+    const auto departments = ctx.TakeOption("--departments");
+    const auto costCentres = ctx.TakeOption("--cost-centres");
+    const auto exportFile = ctx.TakeOption("--export-xlsx");
+    const bool noIr8e = ctx.TakeFlag("--no-ir8e");
+    const bool includeIr21 = ctx.TakeFlag("--include-ir21");
+    const bool designated = ctx.TakeFlag("--designated-fund");
+    QStringList boxFlags;
+    for (const BoxFlag &b : kBoxFlags)
+        if (ctx.TakeFlag(QString::fromLatin1(b.flag)))
+            boxFlags << QString::fromLatin1(b.flag);
+    if (!ctx.Args.isEmpty())
+        return ctx.Usage("print: unknown argument \"" + ctx.Args.first() + "\"");
+
+    const PrintDialogLayout layout = LayoutForMode(mode);
+    return RunInCompany(ctx, [&](Connection &c, SessionContext &session) {
+        PrintOptions o = InitialOptions(mode, session);
+        o.ActionLetter = QStringLiteral("G");
+        o.SortIndex = sort;
+        for (const BoxFlag &b : kBoxFlags)
+            if (boxFlags.contains(QString::fromLatin1(b.flag)))
+                (o.*(b.box)).Checked = true;
+        for (const BoxFlag &b : kBoxFlags)
+            if (boxFlags.contains(QString::fromLatin1(b.flag)) &&
+                !BoxAvailable(layout, o, b.box, b.printGroup))
+                return ctx.Usage(QStringLiteral("print: %1 is not an option of mode %2")
+                                     .arg(QString::fromLatin1(b.flag))
+                                     .arg(mode));
+        if (noIr8e) {
+            if (!layout.PrintOptionsGroup || !layout.Ir8eHeading)
+                return ctx.Usage(
+                    QStringLiteral("print: --no-ir8e is not an option of mode %1").arg(mode));
+            o.Ir8eHeading.Checked = false;
+        }
+        if (designated) {
+            if (!layout.FundChoice)
+                return ctx.Usage(
+                    QStringLiteral("print: --designated-fund is not an option of mode %1")
+                        .arg(mode));
+            o.FundChoice = 1;
+        }
+        if (includeIr21)
+            o.StaffExclusion.Checked = false;
+        if (batch)
+            o.BatchKind = *batch;
+        if (employees)
+            o.PickedEmployees = CodesOf(*employees);
+        if (departments)
+            o.PickedDepartments = CodesOf(*departments);
+        if (costCentres)
+            o.PickedCostCentres = CodesOf(*costCentres);
+        if (exportFile) {
+            o.ExportSpreadsheet = true;
+            o.ExportPath = *exportFile;
+        }
+        // The range starts as the dialog's: the first and last employee of the lookup list.
+        try {
+            const auto list = LookupEmployees(c, session, sort);
+            if (!list.empty()) {
+                o.EmployeeFrom = list.front().Code;
+                o.EmployeeTo = list.back().Code;
+            }
+        } catch (const DbError &e) {
+            ctx.Prompter.Error(e.Message);
+            return int(ExitStopped);
+        }
+        if (from)
+            o.EmployeeFrom = *from;
+        if (to)
+            o.EmployeeTo = *to;
+
+        PdfFileOutput output(*pdf, ctx.Prompter);
+        ReportServices services{c, session, ctx.Prompter, output, nullptr};
+        const PrintActionResult r = RunPrintAction(services, ctx.Progress, o);
+        // As the dialog when it is freed: the user's IR8A rows go.
+        const bool deleted = DeleteUserIr8ar(c, session, ctx.Prompter);
+        if (!r.Ran)
+            return int(ExitStopped);
+        ctx.Out << "Original=" << r.OriginalCount << " Amendment=" << r.AmendedCount
+                << " IR21=" << r.Ir21Count << " Pages=" << output.PageCount() << "\n";
+        ctx.Out.flush();
+        return r.State == ir8a::RunState::Completed && output.Written() && deleted &&
+                       ctx.Prompter.Errors == 0
+                   ? int(ExitOk)
+                   : int(ExitStopped);
+    });
+}
+
+int ExportXlsx(CliContext &ctx) {
+    if (ctx.Args.isEmpty() || ctx.Args.first().startsWith(QLatin1String("--")))
+        return ctx.Usage("export-xlsx: give the FILE");
+    const QString file = ctx.Args.takeFirst();
+    const auto batch = ctx.TakeOption("--batch");
+    if (batch && *batch != "O" && *batch != "A")
+        return ctx.Usage("export-xlsx: --batch takes O (original) or A (amended)");
+    const bool includeIr21 = ctx.TakeFlag("--include-ir21");
+    const bool keepFundCents = ctx.TakeFlag("--keep-fund-cents");
+    const bool noTruncate = ctx.TakeFlag("--no-truncate");
+    if (!ctx.Args.isEmpty())
+        return ctx.Usage("export-xlsx: unknown argument \"" + ctx.Args.first() + "\"");
+    return RunInCompany(ctx, [&](Connection &c, SessionContext &session) {
+        PrintOptions o = InitialOptions(modes::Ir8a, session);
+        if (batch)
+            o.BatchKind = *batch;
+        o.StaffExclusion.Checked = !includeIr21;
+        o.KeepFundCents.Checked = keepFundCents;
+        o.NoTruncate.Checked = noTruncate;
+        o.ExportPath = file;
+        const ir8a::Ir8aRunResult run =
+            ir8a::ComputeIr8a(c, session, ctx.Prompter, ctx.Progress, RunOptionsFor(o));
+        bool ok = run.State == ir8a::RunState::Completed;
+        if (ok) {
+            const QString path = SpreadsheetPath(file, session);
+            int rows = 0;
+            QString error;
+            ok = WriteIr8aSpreadsheet(c, session, o.BatchKind, path, &rows, &error);
+            if (ok) {
+                ctx.Prompter.Information(QStringLiteral("Excel file is exported. Filename : ") +
+                                         path);
+                ctx.Out << "Rows=" << rows << "\n";
+                ctx.Out.flush();
+            } else {
+                ctx.Prompter.Error(error);
+            }
+        }
+        const bool deleted = DeleteUserIr8ar(c, session, ctx.Prompter);
+        return ok && deleted ? int(ExitOk) : int(ExitStopped);
+    });
+}
+
+const RegisterCommand print("print",
+                            "print MODE --pdf FILE [--from EMP] [--to EMP] [--sort 0-7] "
+                            "[--employees E1,E2] [--departments D1,D2] "
+                            "[--cost-centres C1,C2] [--presealed] [--supplementary-only] "
+                            "[--current-year-only] [--no-ir8e] [--employee-number] "
+                            "[--no-service-years] [--postal-code] [--customised] [--department] "
+                            "[--remove-signature-statement] "
+                            "[--keep-fund-cents] [--no-truncate] [--include-ir21] [--batch O|A] "
+                            "[--designated-fund] [--export-xlsx FILE]",
+                            Print);
+const RegisterCommand exportXlsx(
+    "export-xlsx",
+    "export-xlsx FILE [--batch O|A] [--include-ir21] [--keep-fund-cents] [--no-truncate]",
+    ExportXlsx);
+
+} // namespace
+} // namespace ye::cli
