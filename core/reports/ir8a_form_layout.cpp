@@ -81,12 +81,13 @@ struct FormWriter {
             .Right();
     }
     void Next(double rows = 1) { Y += Row * rows; }
-    // A shaded heading across the page.
-    void Heading(const QString &text) {
+    // A shaded heading across the page; amounts: "$" over the amount column.
+    void Heading(const QString &text, bool amounts = true) {
         Band.Box(QRectF(0, Y, Width, Row), 0.25, 225);
         Band.Label(QRectF(1.5, Y, 100, Row), text, Bold(1));
-        Band.Label(QRectF(AmountLeft, Y, AmountWidth - 2, Row), QStringLiteral("$"), Bold(1))
-            .Right();
+        if (amounts)
+            Band.Label(QRectF(AmountLeft, Y, AmountWidth - 2, Row), QStringLiteral("$"), Bold(1))
+                .Right();
         Next();
     }
 };
@@ -421,16 +422,15 @@ FormLayout Ir8aFormLayout(const FormSettings &s, bool customised) {
                 [](const FormRecord &r) { return f::ReasonForPayment(r); })
             .Font = c;
         w.Next();
-        if (!s.Options.NoServiceYears.Checked) {
-            x = w.Texts(10, {QStringLiteral("Length of service : ")}, c);
-            w.Value(QStringLiteral("ServiceYears"), x, 10,
-                    [&s](const FormRecord &r) { return f::ServiceYears(r, s); })
-                .Right()
-                .Font = c;
-            w.Value(QStringLiteral("ServiceLabel"), x + 10, 12, [&s](const FormRecord &r) {
-                 return f::ServiceLabel(r, s);
-             }).Font = c;
-        }
+        // "Do not Print the Service Years?" leaves both boxes blank.
+        x = w.Texts(10, {QStringLiteral("Length of service : ")}, c);
+        w.Value(QStringLiteral("ServiceYears"), x, 10,
+                [&s](const FormRecord &r) { return f::ServiceYears(r, s); })
+            .Right()
+            .Font = c;
+        w.Value(QStringLiteral("ServiceLabel"), x + 10, 12, [&s](const FormRecord &r) {
+             return f::ServiceLabel(r, s);
+         }).Font = c;
         x = w.Texts(70, {QStringLiteral("Basis of arriving at the payment: ")}, c);
         w.Value(QStringLiteral("BasisOfPayment"), x, FormWriter::AmountLeft - x - 2,
                 [](const FormRecord &r) { return f::BasisOfPayment(r); })
@@ -578,7 +578,7 @@ FormLayout Ir8aFormLayout(const FormSettings &s, bool customised) {
     }
 
     // Declaration.
-    w.Heading(QStringLiteral("DECLARATION"));
+    w.Heading(QStringLiteral("DECLARATION"), false);
     {
         const ReportFont v = w.Value();
         w.Text(0, QStringLiteral("Name of Employer"), c, 40);

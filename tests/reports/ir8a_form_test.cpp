@@ -309,12 +309,15 @@ TEST_P(Ir8aFormTest, RangePicksAndSortNarrowAndOrderTheForms) {
     EXPECT_EQ(empNos(Options()), QStringList({"E002"}));
 }
 
-TEST_P(Ir8aFormTest, EmployeeNumberPostalCodeAndDesignatedFund) {
+TEST_P(Ir8aFormTest, EmployeeNumberPostalCodeDesignatedFundAndServiceYears) {
     PrintOptions o = Options();
     o.EmployeeNumber.Checked = true;
     o.PostalCode.Checked = true;
     o.FundChoice = 1;
+    o.NoServiceYears.Checked = true;
     const Page p = Form(o).Pages[0];
+    EXPECT_EQ(p.TextOf("ServiceYears"), "");
+    EXPECT_EQ(p.TextOf("ServiceLabel"), "");
     EXPECT_EQ(p.TextOf("EmployeeNumber"), "Employee No : E001");
     EXPECT_EQ(p.TextOf("Address3"), "Singapore  Postal Code (560123)");
     EXPECT_EQ(p.TextOf("EmployerAddress3"), "Singapore POSTAL CODE (079903)");
