@@ -47,6 +47,9 @@ std::unique_ptr<Connection> Connection::OpenSqlite(const QString& file, bool cre
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         q.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        // Grouped reads of a large company sort in memory with a 64 MB page cache.
+        q.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+        q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     }
     return c;
 }

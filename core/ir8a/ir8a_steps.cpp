@@ -69,7 +69,7 @@ void Ir8aYearSteps::Prepare(Ir8aRun &run) {
     };
     QHash<QString, CodeInfo> benefit;
     for (const Row &r :
-         SelectRows(c,
+         StreamRows(c,
                     "SELECT ALLOW_CODE, " + QuoteName("DESC") +
                         " AS DESCRIPTION, IS_TAX, BFIELD FROM ALLOWNCE WHERE YEAR = :Y",
                     {{"Y", y}})) {
@@ -82,7 +82,7 @@ void Ir8aYearSteps::Prepare(Ir8aRun &run) {
                         col && col->Type == ColumnType::Amount ? col->Name : QString(), field});
     }
     // Benefit codes are summed over every company of the payroll.
-    for (const Row &r : SelectRows(
+    for (const Row &r : StreamRows(
              c,
              QStringLiteral(
                  "SELECT EMPCODE, ALLW_DED_CODE, SUM(AMOUNT) AS AMOUNT FROM P_DTRXAW WHERE PERIOD "
@@ -97,14 +97,14 @@ void Ir8aYearSteps::Prepare(Ir8aRun &run) {
             {r.Text("ALLW_DED_CODE"), info->Desc, info->Field, info->Keyed, r.Amount("AMOUNT")});
     }
     // The lines of pay codes stored by earlier runs: rebuilt for every employee computed.
-    for (const Row &r : SelectRows(
+    for (const Row &r : StreamRows(
              c,
              QStringLiteral("SELECT EMPCODE, CODE FROM IR8AREC WHERE YEAR = :Y AND REC_ID = 'O' "
                             "AND CODE IN (SELECT ALLOW_CODE FROM ALLOWNCE WHERE YEAR = :Y)"),
              {{"Y", y}}))
         storedLines_[r.Text("EMPCODE")] << r.Text("CODE");
 
-    for (const Row &r : SelectRows(
+    for (const Row &r : StreamRows(
              c,
              QStringLiteral(
                  "SELECT A.EMPCODE, SUM(A.NSPDAILY) AS NSPDAILY, SUM(A.NSPRATE) AS NSPRATE FROM "
@@ -114,13 +114,13 @@ void Ir8aYearSteps::Prepare(Ir8aRun &run) {
                  ":P1 AND :P2 GROUP BY A.EMPCODE"),
              {{"P1", y + "01"}, {"P2", y + "12"}, {"COMPANY", run.Company()}}))
         voluntary_.insert(r.Text("EMPCODE"), {r.Amount("NSPDAILY"), r.Amount("NSPRATE")});
-    for (const Row &r : SelectRows(
+    for (const Row &r : StreamRows(
              c,
              QStringLiteral("SELECT EMPCODE, EE_REFUND, ER_REFUND FROM IRREFUND WHERE YEAR1 = :Y "
                             "ORDER BY EMPCODE, RECNO"),
              {{"Y", y}}))
         refunds_[r.Text("EMPCODE")].push_back({r.Amount("EE_REFUND"), r.Amount("ER_REFUND")});
-    for (const Row &r : SelectRows(
+    for (const Row &r : StreamRows(
              c,
              QStringLiteral("SELECT EMP_NO, GROSS_SOG, DATE_SOG, SHARE_TYPE FROM APPD8B WHERE "
                             "YEAR = :YEAR AND GROSS_SOG <> 0 ORDER BY EMP_NO, INC_NO"),
