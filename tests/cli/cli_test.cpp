@@ -10,30 +10,18 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include "tests/support/cli_runner.h"
+
 #include <gtest/gtest.h>
 
 using ye::test::TempDir;
 
 namespace {
 
-struct Result {
-    int exitCode;
-    QString out;
-    QString err;
-};
+using Result = ye::test::CliResult;
 
-Result RunCli(const QStringList& args, const QString& password = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("YEAREND_INI");
-    env.remove("YEAREND_PASSWORD");
-    if (!password.isNull()) env.insert("YEAREND_PASSWORD", password);
-    p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("YEAREND_CLI"), args);
-    if (!p.waitForFinished(60000)) return {-1, {}, "timed out"};
-    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
-}
+// A null password leaves YEAREND_PASSWORD unset.
+Result RunCli(const QStringList& args, const QString& password = {}) { return ye::test::RunYearendCli(args, password); }
 
 // Fills the company database that init-company made with the small company.
 void FillCompany(const ye::StartupSettings& settings, const QString& code) {

@@ -8,6 +8,8 @@
 #include "tests/cpf/cpf_fixture.h"
 
 #include <QProcess>
+#include "tests/support/cli_runner.h"
+
 #include <gtest/gtest.h>
 
 using namespace ye;
@@ -16,23 +18,10 @@ using ye::test::TempDir;
 
 namespace {
 
-struct Result {
-    int exitCode;
-    QString out;
-    QString err;
-};
+using Result = ye::test::CliResult;
 
 Result RunCli(const QStringList& args, const QString& password = QStringLiteral("master-pass")) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("YEAREND_INI");
-    env.insert("YEAREND_PASSWORD", password);
-    p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("YEAREND_CLI"), args);
-    if (!p.waitForFinished(120000))
-        return {-1, {}, "timed out"};
-    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return ye::test::RunYearendCli(args, password);
 }
 
 class CpfCliTest : public ::testing::Test {

@@ -11,6 +11,8 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include "tests/support/cli_runner.h"
+
 #include <gtest/gtest.h>
 
 using namespace ye;
@@ -18,24 +20,9 @@ using ye::test::TempDir;
 
 namespace {
 
-struct Result {
-    int exitCode;
-    QString out;
-    QString err;
-};
+using Result = ye::test::CliResult;
 
-Result RunCli(const QStringList &args, const QString &password) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("YEAREND_INI");
-    env.insert("YEAREND_PASSWORD", password);
-    p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("YEAREND_CLI"), args);
-    if (!p.waitForFinished(300000))
-        return {-1, {}, "timed out"};
-    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
-}
+Result RunCli(const QStringList &args, const QString &password) { return ye::test::RunYearendCli(args, password); }
 
 QString Amount(const Row &r, const char *column) {
     const Money m = r.Amount(column);

@@ -6,27 +6,15 @@
 #include "tests/support/test_store.h"
 
 #include <QProcess>
+#include "tests/support/cli_runner.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Result {
-    int exitCode;
-    QString out;
-    QString err;
-};
+using Result = ye::test::CliResult;
 
-Result RunCli(const QStringList& args, const QString& password) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("YEAREND_INI");
-    env.insert("YEAREND_PASSWORD", password);
-    p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("YEAREND_CLI"), args);
-    if (!p.waitForFinished(60000)) return {-1, {}, "timed out"};
-    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
-}
+Result RunCli(const QStringList& args, const QString& password) { return ye::test::RunYearendCli(args, password); }
 
 TEST(SetupCliTest, SetupCheckPrintsTheClosingMessagesAndFailsWhenOneStopsTheSave) {
     ASSERT_FALSE(qEnvironmentVariable("YEAREND_CLI").isEmpty());
