@@ -31,8 +31,8 @@ EmployeeGridSpec EmployeeGridSpec::Default(const QDate& date1) {
     return s;
 }
 
-EmployeeGridModel::EmployeeGridModel(Connection& c, EmployeeGridSpec spec, QObject* parent)
-    : QAbstractTableModel(parent), c_(c), spec_(std::move(spec)) {}
+EmployeeGridModel::EmployeeGridModel(Connection& c, EmployeeGridSpec grid, QObject* parent)
+    : QAbstractTableModel(parent), c_(c), spec_(std::move(grid)) {}
 
 void EmployeeGridModel::Load() {
     const TableDef* employee = FindTable("EMPLOYEE");

@@ -39,7 +39,7 @@ QString NationalitySetupText();
 class EmployeeGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    EmployeeGridModel(Connection& c, EmployeeGridSpec spec, QObject* parent = nullptr);
+    EmployeeGridModel(Connection& c, EmployeeGridSpec grid, QObject* parent = nullptr);
     // (Re)reads the rows. Throws DbError; std::invalid_argument for a column that EMPLOYEE
     // does not have.
     void Load();

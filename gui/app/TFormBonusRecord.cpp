@@ -53,12 +53,12 @@ void OpenBonusRecord(WindowContext& w) {
     }
     std::sort(employees.begin(), employees.end(),
               [](const Row& a, const Row& b) { return a.Text("EMP_NO") < b.Text("EMP_NO"); });
-    LookupSpec spec{"Bonus Record", {"EMP_NO", "EMP_NAME", "NEW_IC"}, {}, false};
-    for (const Row& r : employees) spec.Rows.push_back({r.Text("EMP_NO"), r.Text("EMP_NAME"), r.Text("NEW_IC")});
-    const auto chosen = ShowLookup(spec, w.Parent);
+    LookupSpec lookup{"Bonus Record", {"EMP_NO", "EMP_NAME", "NEW_IC"}, {}, false};
+    for (const Row& r : employees) lookup.Rows.push_back({r.Text("EMP_NO"), r.Text("EMP_NAME"), r.Text("NEW_IC")});
+    const auto chosen = ShowLookup(lookup, w.Parent);
     if (!chosen) return;
     try {
-        TFormBonusRecord dialog(w.Data, w.Session, w.Prompt, spec.Rows[static_cast<size_t>(*chosen)][0], w.Parent);
+        TFormBonusRecord dialog(w.Data, w.Session, w.Prompt, lookup.Rows[static_cast<size_t>(*chosen)][0], w.Parent);
         dialog.exec();
     } catch (const DbError& e) {
         w.Prompt.Error(e.Message);

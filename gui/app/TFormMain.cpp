@@ -209,9 +209,9 @@ void TFormMain::QuerySelection() {
         prompter_.Error(e.Message);
         return;
     }
-    LookupSpec spec{"Query Selection", {"CODE", "DESCRIPTION"}, {}, false};
-    for (const auto& r : rows) spec.Rows.push_back({r.Code, r.Description});
-    const auto chosen = Chooser(spec, this);
+    LookupSpec lookup{"Query Selection", {"CODE", "DESCRIPTION"}, {}, false};
+    for (const auto& r : rows) lookup.Rows.push_back({r.Code, r.Description});
+    const auto chosen = Chooser(lookup, this);
     if (!chosen) return;
     const LookupRow& row = rows[static_cast<size_t>(*chosen)];
     try {
@@ -234,9 +234,9 @@ void TFormMain::SelectCompany() {
         prompter_.Error(e.Message);
         return;
     }
-    LookupSpec spec{"Select Company", {"Company", "CODE"}, {}, false};
-    for (const auto& r : rows) spec.Rows.push_back({r.Description, r.Code});
-    const auto chosen = Chooser(spec, this);
+    LookupSpec lookup{"Select Company", {"Company", "CODE"}, {}, false};
+    for (const auto& r : rows) lookup.Rows.push_back({r.Description, r.Code});
+    const auto chosen = Chooser(lookup, this);
     if (chosen) {
         const LookupRow& row = rows[static_cast<size_t>(*chosen)];
         session_.PayrollCompanyFilter = row.Code;
@@ -255,7 +255,7 @@ void TFormMain::SelectCompany() {
 }
 
 void TFormMain::QuickSearchByNric() {
-    LookupSpec spec{"Quick Search By NRIC",
+    LookupSpec lookup{"Quick Search By NRIC",
                     {"NEW_IC", "EMP_NO", "EMP_NAME", "PAY_GROUP", "HIRED_DATE", "TERMINATION_DATE",
                      "LAST_PAYMENT_DATE"},
                     {},
@@ -263,14 +263,14 @@ void TFormMain::QuickSearchByNric() {
     try {
         for (const Row& r : EmployeesByNric(data_, session_)) {
             auto date = [&](const char* col) { return r.Date(col).toString("dd/MM/yyyy"); };
-            spec.Rows.push_back({r.Text("NEW_IC"), r.Text("EMP_NO"), r.Text("EMP_NAME"), r.Text("PAY_GROUP"),
+            lookup.Rows.push_back({r.Text("NEW_IC"), r.Text("EMP_NO"), r.Text("EMP_NAME"), r.Text("PAY_GROUP"),
                                  date("HIRED_DATE"), date("TERMINATION_DATE"), date("LAST_PAYMENT_DATE")});
         }
     } catch (const DbError& e) {
         prompter_.Error(e.Message);
         return;
     }
-    Chooser(spec, this);
+    Chooser(lookup, this);
 }
 
 void TFormMain::QueryExpert() {

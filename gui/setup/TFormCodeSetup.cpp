@@ -94,10 +94,10 @@ void TFormCodeSetup::reject() {
     QDialog::reject();
 }
 
-TFormCodeSetupNAT::TFormCodeSetupNAT(Connection& c, Prompter& prompter, EmployeeGridSpec spec, QWidget* parent)
-    : QDialog(parent), c_(c), prompter_(prompter), model_(new EmployeeGridModel(c, spec, this)),
-      view_(new QTableView(this)), text_(new QLabel(spec.Text, this)) {
-    setWindowTitle(spec.Caption);
+TFormCodeSetupNAT::TFormCodeSetupNAT(Connection& c, Prompter& prompter, EmployeeGridSpec grid, QWidget* parent)
+    : QDialog(parent), c_(c), prompter_(prompter), model_(new EmployeeGridModel(c, grid, this)),
+      view_(new QTableView(this)), text_(new QLabel(grid.Text, this)) {
+    setWindowTitle(grid.Caption);
     try {
         model_->Load();
     } catch (const DbError& e) {
@@ -111,8 +111,8 @@ TFormCodeSetupNAT::TFormCodeSetupNAT(Connection& c, Prompter& prompter, Employee
     } catch (const DbError& e) {
         prompter_.Error(e.Message);
     }
-    for (int i = 0; i < static_cast<int>(spec.Columns.size()); ++i) {
-        const auto editor = spec.Columns[static_cast<size_t>(i)].Editor;
+    for (int i = 0; i < static_cast<int>(grid.Columns.size()); ++i) {
+        const auto editor = grid.Columns[static_cast<size_t>(i)].Editor;
         if (editor == ColumnEditor::NationalityList)
             view_->setItemDelegateForColumn(i, new ComboDelegate(nationalities, false, view_));
         if (editor == ColumnEditor::GenderList)

@@ -10,24 +10,24 @@
 
 namespace ye::gui {
 
-LookupDialog::LookupDialog(const LookupSpec& spec, QWidget* parent)
+LookupDialog::LookupDialog(const LookupSpec& lookup, QWidget* parent)
     : QDialog(parent), table_(new QTableWidget(this)), search_(new QLineEdit(this)) {
-    setWindowTitle(spec.Caption);
-    table_->setColumnCount(spec.Headers.size());
-    table_->setHorizontalHeaderLabels(spec.Headers);
-    table_->setRowCount(static_cast<int>(spec.Rows.size()));
-    for (int r = 0; r < static_cast<int>(spec.Rows.size()); ++r)
-        for (int c = 0; c < spec.Rows[static_cast<size_t>(r)].size() && c < spec.Headers.size(); ++c)
-            table_->setItem(r, c, new QTableWidgetItem(spec.Rows[static_cast<size_t>(r)][c]));
+    setWindowTitle(lookup.Caption);
+    table_->setColumnCount(lookup.Headers.size());
+    table_->setHorizontalHeaderLabels(lookup.Headers);
+    table_->setRowCount(static_cast<int>(lookup.Rows.size()));
+    for (int r = 0; r < static_cast<int>(lookup.Rows.size()); ++r)
+        for (int c = 0; c < lookup.Rows[static_cast<size_t>(r)].size() && c < lookup.Headers.size(); ++c)
+            table_->setItem(r, c, new QTableWidgetItem(lookup.Rows[static_cast<size_t>(r)][c]));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->resizeColumnsToContents();
-    if (!spec.Rows.empty()) table_->selectRow(0);
+    if (!lookup.Rows.empty()) table_->selectRow(0);
 
-    auto* buttons = new QDialogButtonBox(spec.Browse ? QDialogButtonBox::Close
+    auto* buttons = new QDialogButtonBox(lookup.Browse ? QDialogButtonBox::Close
                                                      : QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto* layout = new QVBoxLayout(this);
     auto* searchLabel = new QLabel("Search", this);
@@ -39,7 +39,7 @@ LookupDialog::LookupDialog(const LookupSpec& spec, QWidget* parent)
     resize(600, 420);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    if (!spec.Browse) connect(table_, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+    if (!lookup.Browse) connect(table_, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         for (int r = 0; r < table_->rowCount(); ++r) {
             if (table_->item(r, 0) && table_->item(r, 0)->text().startsWith(text, Qt::CaseInsensitive)) {
@@ -54,9 +54,9 @@ LookupDialog::LookupDialog(const LookupSpec& spec, QWidget* parent)
 
 int LookupDialog::ChosenRow() const { return table_->currentRow(); }
 
-std::optional<int> ShowLookup(const LookupSpec& spec, QWidget* parent) {
-    LookupDialog dialog(spec, parent);
-    if (dialog.exec() != QDialog::Accepted || spec.Browse || dialog.ChosenRow() < 0) return std::nullopt;
+std::optional<int> ShowLookup(const LookupSpec& lookup, QWidget* parent) {
+    LookupDialog dialog(lookup, parent);
+    if (dialog.exec() != QDialog::Accepted || lookup.Browse || dialog.ChosenRow() < 0) return std::nullopt;
     return dialog.ChosenRow();
 }
 

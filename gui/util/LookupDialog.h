@@ -23,7 +23,7 @@ struct LookupSpec {
 class LookupDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit LookupDialog(const LookupSpec& spec, QWidget* parent = nullptr);
+    explicit LookupDialog(const LookupSpec& lookup, QWidget* parent = nullptr);
     int ChosenRow() const;
     QTableWidget* Table() const { return table_; }
     QLineEdit* SearchBox() const { return search_; }
@@ -35,6 +35,6 @@ private:
 
 // Shows a lookup and returns the chosen row; nullopt when cancelled. Tests replace it.
 using LookupChooser = std::function<std::optional<int>(const LookupSpec&, QWidget* parent)>;
-std::optional<int> ShowLookup(const LookupSpec& spec, QWidget* parent);
+std::optional<int> ShowLookup(const LookupSpec& lookup, QWidget* parent);
 
 }  // namespace ye::gui

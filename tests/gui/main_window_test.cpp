@@ -64,8 +64,8 @@ TEST_F(MainWindowTest, RestrictedUserSeesCaptionPanelsAndCountChangesWithTheSele
         EXPECT_NE(window.Button(b), nullptr) << b;
 
     QStringList offered;
-    window.Chooser = [&](const gui::LookupSpec& spec, QWidget*) -> std::optional<int> {
-        for (const auto& row : spec.Rows) offered << row[0];
+    window.Chooser = [&](const gui::LookupSpec& lookup, QWidget*) -> std::optional<int> {
+        for (const auto& row : lookup.Rows) offered << row[0];
         return offered.indexOf("OLDIES");
     };
     window.QuerySelection();
@@ -142,8 +142,8 @@ TEST_F(MainWindowTest, SelectCompanyCountsThatCompanysPayAndCancelRestoresTheNam
     gui::TFormMain window(c, session, prompter, progress, clock, registry);
     window.Prepare();
     EXPECT_TRUE(window.Action("Select Company")->isVisible());
-    window.Chooser = [](const gui::LookupSpec& spec, QWidget*) -> std::optional<int> {
-        EXPECT_EQ(spec.Headers, QStringList({"Company", "CODE"}));
+    window.Chooser = [](const gui::LookupSpec& lookup, QWidget*) -> std::optional<int> {
+        EXPECT_EQ(lookup.Headers, QStringList({"Company", "CODE"}));
         return 0;
     };
     window.SelectCompany();
