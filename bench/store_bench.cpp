@@ -23,8 +23,12 @@ void BM_InsertRow(benchmark::State& state) {
     for (auto _ : state) {
         Transaction t(*c);
         for (int i = 0; i < state.range(0); ++i)
-            InsertRow(*c, "P_DTRXAW", {{"PERIOD", "201401"}, {"CYCLE", "E"}, {"EMPCODE", QString::number(i)},
-                                       {"ALLW_DED_CODE", "TRANS"}, {"AMOUNT", 123.45}});
+            InsertRow(*c, "P_DTRXAW",
+                      {{"PERIOD", "201401"},
+                       {"CYCLE", "E"},
+                       {"EMPCODE", QString::number(i)},
+                       {"ALLW_DED_CODE", "TRANS"},
+                       {"AMOUNT", 123.45}});
         t.Commit();
         Execute(*c, "DELETE FROM P_DTRXAW");
     }
@@ -36,9 +40,14 @@ void BM_PlainInsert(benchmark::State& state) {
     for (auto _ : state) {
         Transaction t(*c);
         SqlQuery q(*c);
-        q.Prepare("INSERT INTO P_DTRXAW (PERIOD, CYCLE, EMPCODE, ALLW_DED_CODE, AMOUNT) VALUES (:P, :C, :E, :A, :M)");
+        q.Prepare("INSERT INTO P_DTRXAW (PERIOD, CYCLE, EMPCODE, ALLW_DED_CODE, AMOUNT) VALUES "
+                  "(:P, :C, :E, :A, :M)");
         for (int i = 0; i < state.range(0); ++i) {
-            q.Bind("P", "201401").Bind("C", "E").Bind("E", QString::number(i)).Bind("A", "TRANS").Bind("M", 123.45);
+            q.Bind("P", "201401")
+                .Bind("C", "E")
+                .Bind("E", QString::number(i))
+                .Bind("A", "TRANS")
+                .Bind("M", 123.45);
             q.Exec();
         }
         t.Commit();

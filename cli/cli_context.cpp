@@ -17,8 +17,12 @@ void PrintLine(const QString& text) {
 }
 }  // namespace
 
-void CliPrompter::Information(const QString& text) { PrintLine(text); }
-void CliPrompter::Warning(const QString& text) { PrintLine(text); }
+void CliPrompter::Information(const QString& text) {
+    PrintLine(text);
+}
+void CliPrompter::Warning(const QString& text) {
+    PrintLine(text);
+}
 void CliPrompter::Error(const QString& text) {
     ++Errors;
     PrintLine(text);
@@ -30,23 +34,34 @@ bool CliPrompter::Ask(const QString& text) {
     if (isatty(STDIN_FILENO)) {
         std::fputs("(y/n) ", stderr);
         std::string line;
-        if (std::getline(std::cin, line)) return !line.empty() && (line[0] == 'y' || line[0] == 'Y');
+        if (std::getline(std::cin, line))
+            return !line.empty() && (line[0] == 'y' || line[0] == 'Y');
     }
     return false;
 }
 
-bool CliPrompter::AskYesNo(const QString& text) { return Ask(text); }
-bool CliPrompter::AskOkCancel(const QString& text, const QString&) { return Ask(text); }
-QString CliPrompter::ChooseOpenFile(const QString&, const QString& startPath, const QString&) { return startPath; }
-QString CliPrompter::ChooseSaveFile(const QString&, const QString& startPath, const QString&) { return startPath; }
-QString CliPrompter::ChooseFolder(const QString&, const QString& startFolder) { return startFolder; }
+bool CliPrompter::AskYesNo(const QString& text) {
+    return Ask(text);
+}
+bool CliPrompter::AskOkCancel(const QString& text, const QString&) {
+    return Ask(text);
+}
+QString CliPrompter::ChooseOpenFile(const QString&, const QString& startPath, const QString&) {
+    return startPath;
+}
+QString CliPrompter::ChooseSaveFile(const QString&, const QString& startPath, const QString&) {
+    return startPath;
+}
+QString CliPrompter::ChooseFolder(const QString&, const QString& startFolder) {
+    return startFolder;
+}
 
 QString CliContext::Password() {
     const QByteArray env = qgetenv("YEAREND_PASSWORD");
     if (!env.isNull()) return QString::fromLocal8Bit(env);
     if (!isatty(STDIN_FILENO)) return {};
     std::fputs("Password: ", stderr);
-    termios old {};
+    termios old{};
     tcgetattr(STDIN_FILENO, &old);
     termios quiet = old;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -66,7 +81,9 @@ std::optional<QString> CliContext::TakeOption(const QString& name) {
     return value;
 }
 
-bool CliContext::TakeFlag(const QString& name) { return Args.removeAll(name) > 0; }
+bool CliContext::TakeFlag(const QString& name) {
+    return Args.removeAll(name) > 0;
+}
 
 int CliContext::Usage(const QString& text) {
     PrintLine(QStringLiteral("yearend-cli: ") + text);
@@ -79,7 +96,8 @@ bool ValidCompanyCode(const QString& code) {
 }
 
 QString BadCompanyCodeText(const QString& code) {
-    return QStringLiteral("company code \"%1\": use 1 to 8 letters, digits, \"_\" or \"-\"").arg(code);
+    return QStringLiteral("company code \"%1\": use 1 to 8 letters, digits, \"_\" or \"-\"")
+        .arg(code);
 }
 
 std::vector<CliCommand>& Commands() {
@@ -87,7 +105,8 @@ std::vector<CliCommand>& Commands() {
     return commands;
 }
 
-RegisterCommand::RegisterCommand(QString name, QString synopsis, std::function<int(CliContext&)> run) {
+RegisterCommand::RegisterCommand(QString name, QString synopsis,
+                                 std::function<int(CliContext&)> run) {
     Commands().push_back({std::move(name), std::move(synopsis), std::move(run)});
 }
 

@@ -27,8 +27,10 @@ public:
     void Error(const QString& text) override;
     bool AskYesNo(const QString& text) override;
     bool AskOkCancel(const QString& text, const QString& title = QString()) override;
-    QString ChooseOpenFile(const QString& caption, const QString& startPath, const QString& filter) override;
-    QString ChooseSaveFile(const QString& caption, const QString& startPath, const QString& filter) override;
+    QString ChooseOpenFile(const QString& caption, const QString& startPath,
+                           const QString& filter) override;
+    QString ChooseSaveFile(const QString& caption, const QString& startPath,
+                           const QString& filter) override;
     QString ChooseFolder(const QString& caption, const QString& startFolder) override;
     int Errors = 0;  // error boxes shown
 
@@ -41,10 +43,10 @@ class CliProgress : public SilentProgress {};
 
 struct CliContext {
     StartupSettings Settings;
-    QString CompanyCode;          // --company
-    QString UserId;               // --user (default MASTER)
-    QString QueryCode;            // --query: a saved selection, as "Query Selection"
-    QStringList Args;             // the command's own arguments
+    QString CompanyCode;  // --company
+    QString UserId;       // --user (default MASTER)
+    QString QueryCode;    // --query: a saved selection, as "Query Selection"
+    QStringList Args;     // the command's own arguments
     CliPrompter Prompter;
     CliProgress Progress;
     SystemClock Clock;
@@ -62,7 +64,8 @@ struct CliContext {
 // Opens --company as the desktop's "&OK" does (login as --user with YEAREND_PASSWORD, the
 // user's employee rows, the --query selection) and runs work in place of the main window.
 // Returns work's exit code, or the code of the step that stopped.
-int RunInCompany(CliContext& ctx, const std::function<int(Connection& data, SessionContext& session)>& work);
+int RunInCompany(CliContext& ctx,
+                 const std::function<int(Connection& data, SessionContext& session)>& work);
 
 // A code is a folder name and a schema name: letters, digits, "_" and "-", at most 8.
 bool ValidCompanyCode(const QString& code);

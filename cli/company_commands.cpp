@@ -20,8 +20,7 @@ int InitCompany(CliContext& ctx) {
     const auto name = ctx.TakeOption("--name");
     if (ctx.Args.size() != 1) return ctx.Usage("init-company CODE --name NAME");
     const QString code = ctx.Args.first();
-    if (!ValidCompanyCode(code))
-        return ctx.Usage(BadCompanyCodeText(code));
+    if (!ValidCompanyCode(code)) return ctx.Usage(BadCompanyCodeText(code));
     if (!name || name->trimmed().isEmpty()) return ctx.Usage("init-company needs --name NAME");
     QString error;
     auto list = OpenCompanyList(ctx.Settings, true, &error);
@@ -54,9 +53,15 @@ int ListCompanies(CliContext& ctx) {
     }
     try {
         const auto companies = ReadCompanyList(*list);
-        ctx.Out << QStringLiteral("%1  %2  %3\n").arg("Code", -8).arg("Company Name", -40).arg("Staff No", 8);
+        ctx.Out << QStringLiteral("%1  %2  %3\n")
+                       .arg("Code", -8)
+                       .arg("Company Name", -40)
+                       .arg("Staff No", 8);
         for (const auto& c : companies)
-            ctx.Out << QStringLiteral("%1  %2  %3\n").arg(c.Code, -8).arg(c.Name, -40).arg(c.TotalStaff, 8);
+            ctx.Out << QStringLiteral("%1  %2  %3\n")
+                           .arg(c.Code, -8)
+                           .arg(c.Name, -40)
+                           .arg(c.TotalStaff, 8);
         ctx.Out << "Total Staff : " << TotalStaffOf(companies) << "\n";
     } catch (const DbError& e) {
         ctx.Prompter.Error(e.Message);
@@ -73,9 +78,11 @@ public:
         : ctx_(ctx), work_(work) {}
     bool RunLogin(Connection& data, SessionContext& session) override {
         LoginService login(data, ctx_.Prompter, {ctx_.Settings.MaintenancePasswordHash, 0});
-        return login.PressLogin(ctx_.UserId, ctx_.Password(), ctx_.Clock.Today(), session) == LoginStep::Accepted;
+        return login.PressLogin(ctx_.UserId, ctx_.Password(), ctx_.Clock.Today(), session) ==
+               LoginStep::Accepted;
     }
-    void PrepareUserEmployees(Connection& data, SessionContext& session, Progress& progress) override {
+    void PrepareUserEmployees(Connection& data, SessionContext& session,
+                              Progress& progress) override {
         ye::PrepareUserEmployees(data, session, progress, ctx_.Prompter);
     }
     void OpenParameterSetup(Connection&, SessionContext&) override { ParametersIncomplete = true; }
@@ -90,9 +97,11 @@ public:
                         known = true;
                         description = r.Description;
                     }
-                const bool dateRange = ctx_.QueryCode == "TERM" || ctx_.QueryCode == "HIRE" || ctx_.QueryCode == "CONF";
+                const bool dateRange = ctx_.QueryCode == "TERM" || ctx_.QueryCode == "HIRE" ||
+                                       ctx_.QueryCode == "CONF";
                 if (!known && !dateRange) {
-                    ctx_.Prompter.Error(QStringLiteral("Query \"%1\" is not a saved selection.").arg(ctx_.QueryCode));
+                    ctx_.Prompter.Error(QStringLiteral("Query \"%1\" is not a saved selection.")
+                                            .arg(ctx_.QueryCode));
                     Result = ExitUsage;
                     return;
                 }
@@ -129,7 +138,8 @@ int ShowSession(CliContext& ctx) {
             << "Year of assessment : " << s.AssessmentYearText << "\n"
             << "User ID :" << s.UserId << "\n"
             << "Emp Size : " << employees.size() << "\n"
-            << (s.SelectionName == "ALL" ? "Query: " + s.SelectionName : SelectionStatusText(s)) << "\n"
+            << (s.SelectionName == "ALL" ? "Query: " + s.SelectionName : SelectionStatusText(s))
+            << "\n"
             << "Print date         : " << s.PrintDate.toString("dd/MM/yyyy") << "\n"
             << "Data folder        : " << s.DataFolder << "\n"
             << "Store              : " << c.Description() << "\n"
@@ -154,22 +164,27 @@ int ListEmployees(CliContext& ctx) {
 
 int PrintPasswordHash(CliContext& ctx) {
     const QString password = ctx.Password();
-    if (password.isEmpty()) return ctx.Usage("hash-password needs a password (YEAREND_PASSWORD or the terminal)");
+    if (password.isEmpty())
+        return ctx.Usage("hash-password needs a password (YEAREND_PASSWORD or the terminal)");
     ctx.Out << HashPassword(password) << "\n";
     return ExitOk;
 }
 
 const RegisterCommand initCompany("init-company", "init-company CODE --name NAME", InitCompany);
 const RegisterCommand companies("companies", "companies", ListCompanies);
-const RegisterCommand session("session", "session   (opens --company and prints the session figures)", ShowSession);
-const RegisterCommand hashPassword("hash-password", "hash-password (the hash of a password, for VORAN.ini)",
+const RegisterCommand
+    session("session", "session   (opens --company and prints the session figures)", ShowSession);
+const RegisterCommand hashPassword("hash-password",
+                                   "hash-password (the hash of a password, for VORAN.ini)",
                                    PrintPasswordHash);
-const RegisterCommand employees("employees", "employees (the visible employees of --user, as the main window counts)",
-                                ListEmployees);
+const RegisterCommand
+    employees("employees", "employees (the visible employees of --user, as the main window counts)",
+              ListEmployees);
 
 }  // namespace
 
-int RunInCompany(CliContext& ctx, const std::function<int(Connection& data, SessionContext& session)>& work) {
+int RunInCompany(CliContext& ctx,
+                 const std::function<int(Connection& data, SessionContext& session)>& work) {
     if (ctx.CompanyCode.isEmpty()) return ctx.Usage("this command needs --company CODE");
     QString warning;
     const QString temp = PrepareTempFolder(QDir::homePath(), &warning);
@@ -178,10 +193,13 @@ int RunInCompany(CliContext& ctx, const std::function<int(Connection& data, Sess
     std::unique_ptr<Connection> data;
     OpenCompanyRequest request{&ctx.Settings, ctx.CompanyCode, temp};
     switch (OpenCompany(request, frontEnd, ctx.Prompter, ctx.Progress, data)) {
-    case OpenOutcome::Closed: return frontEnd.Result;
-    case OpenOutcome::NotOpened: return ExitUsage;
+    case OpenOutcome::Closed:
+        return frontEnd.Result;
+    case OpenOutcome::NotOpened:
+        return ExitUsage;
     case OpenOutcome::LoginRefused:
-    case OpenOutcome::NoAccess: return ExitStopped;
+    case OpenOutcome::NoAccess:
+        return ExitStopped;
     }
     return ExitStopped;
 }

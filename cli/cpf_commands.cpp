@@ -18,11 +18,9 @@ int RecalculateCpfCommand(CliContext& ctx) {
         const cpf::CpfRecalcResult r =
             cpf::RecalculateCpf(data, session, options, ctx.Prompter, ctx.Progress);
         // The MEMO listing: one line per warning.
-        for (const QString& line : r.MemoLines)
-            ctx.Out << line << "\n";
+        for (const QString& line : r.MemoLines) ctx.Out << line << "\n";
         ctx.Out.flush();
-        if (r.Refused || r.Aborted || r.Stopped || !r.Failed.isEmpty())
-            return int(ExitStopped);
+        if (r.Refused || r.Aborted || r.Stopped || !r.Failed.isEmpty()) return int(ExitStopped);
         return int(ExitOk);
     });
 }

@@ -14,7 +14,8 @@ namespace {
 int Demo(CliContext& ctx) {
     DemoOptions options;
     if (!ctx.CompanyCode.isEmpty()) options.CompanyCode = ctx.CompanyCode;
-    if (!ValidCompanyCode(options.CompanyCode)) return ctx.Usage(BadCompanyCodeText(options.CompanyCode));
+    if (!ValidCompanyCode(options.CompanyCode))
+        return ctx.Usage(BadCompanyCodeText(options.CompanyCode));
     if (const auto name = ctx.TakeOption("--name")) {
         if (name->trimmed().isEmpty()) return ctx.Usage("demo: --name needs a company name");
         options.CompanyName = name->trimmed();
@@ -22,7 +23,8 @@ int Demo(CliContext& ctx) {
     if (const auto n = ctx.TakeOption("--employees")) {
         bool ok = false;
         options.Employees = n->toInt(&ok);
-        if (!ok || options.Employees < DemoMinimumEmployees() || options.Employees > DemoMaximumEmployees)
+        if (!ok || options.Employees < DemoMinimumEmployees() ||
+            options.Employees > DemoMaximumEmployees)
             return ctx.Usage(QStringLiteral("demo: --employees takes a number from %1 to %2")
                                  .arg(DemoMinimumEmployees())
                                  .arg(DemoMaximumEmployees));
@@ -34,7 +36,8 @@ int Demo(CliContext& ctx) {
     }
     if (!ctx.Args.isEmpty()) return ctx.Usage("demo: unexpected \"" + ctx.Args.join(' ') + "\"");
     if (ctx.Settings.Remote)
-        return ctx.Usage("demo builds companies on the embedded store only (VORAN.ini SERVERTYPE is REMOTE)");
+        return ctx.Usage(
+            "demo builds companies on the embedded store only (VORAN.ini SERVERTYPE is REMOTE)");
 
     QString error;
     auto list = OpenCompanyList(ctx.Settings, true, &error);
@@ -56,19 +59,21 @@ int Demo(CliContext& ctx) {
         return ExitStopped;
     }
     QTextStream& out = ctx.Out;
-    out << "Company " << options.CompanyCode << " (" << options.CompanyName << ") is ready: " << file << "\n"
-        << "Employees: " << summary.Employees << ", pay runs: " << summary.PayRuns << ", seed: " << options.Seed
-        << "\n"
+    out << "Company " << options.CompanyCode << " (" << options.CompanyName
+        << ") is ready: " << file << "\n"
+        << "Employees: " << summary.Employees << ", pay runs: " << summary.PayRuns
+        << ", seed: " << options.Seed << "\n"
         << "Users (passwords are shown this once):\n";
     for (const auto& u : summary.Users)
         out << QStringLiteral("  %1  %2  %3\n").arg(u.Id, -8).arg(u.Password, -12).arg(u.Rights);
     return ExitOk;
 }
 
-const RegisterCommand demo("demo",
-                           "demo [--employees N] [--seed S] [--name NAME]   (creates or recreates --company, "
-                           "default DEMO, with generated data)",
-                           Demo);
+const RegisterCommand
+    demo("demo",
+         "demo [--employees N] [--seed S] [--name NAME]   (creates or recreates --company, "
+         "default DEMO, with generated data)",
+         Demo);
 
 }  // namespace
 }  // namespace ye::cli

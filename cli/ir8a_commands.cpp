@@ -12,7 +12,8 @@ int RunIr8a(CliContext& ctx) {
     if (const auto from = ctx.TakeOption("--from")) options.EmployeeFrom = *from;
     if (const auto to = ctx.TakeOption("--to")) options.EmployeeTo = *to;
     if (const auto batch = ctx.TakeOption("--batch")) {
-        if (*batch != "O" && *batch != "A") return ctx.Usage("--batch takes O (original) or A (amended)");
+        if (*batch != "O" && *batch != "A")
+            return ctx.Usage("--batch takes O (original) or A (amended)");
         options.BatchKind = *batch;
     }
     if (ctx.TakeFlag("--include-ir21")) options.ExcludeIr21 = false;
@@ -22,7 +23,8 @@ int RunIr8a(CliContext& ctx) {
     if (ctx.TakeFlag("--medisave")) options.MedisaveVariant = true;
     if (ctx.TakeFlag("--form-e")) options.NoGlobalAllowance = true;
     if (ctx.TakeFlag("--no-merge")) options.MergeAndAdjust = false;
-    if (!ctx.Args.isEmpty()) return ctx.Usage("ir8a: unknown argument \"" + ctx.Args.first() + "\"");
+    if (!ctx.Args.isEmpty())
+        return ctx.Usage("ir8a: unknown argument \"" + ctx.Args.first() + "\"");
     if (options.EmployeeFrom.isEmpty() != options.EmployeeTo.isEmpty())
         return ctx.Usage("ir8a: --from and --to go together");
     return RunInCompany(ctx, [&](Connection& c, SessionContext& s) {
@@ -34,10 +36,11 @@ int RunIr8a(CliContext& ctx) {
     });
 }
 
-const RegisterCommand ir8a("ir8a",
-                           "ir8a [--from EMP --to EMP] [--batch O|A] [--include-ir21] [--negate] [--keep-fund-cents] "
-                           "[--no-truncate] [--medisave] [--form-e] [--no-merge]",
-                           RunIr8a);
+const RegisterCommand
+    ir8a("ir8a",
+         "ir8a [--from EMP --to EMP] [--batch O|A] [--include-ir21] [--negate] [--keep-fund-cents] "
+         "[--no-truncate] [--medisave] [--form-e] [--no-merge]",
+         RunIr8a);
 
 }  // namespace
 }  // namespace ye::cli

@@ -13,9 +13,11 @@ using namespace ye::cli;
 namespace {
 void PrintHelp() {
     QTextStream err(stderr);
-    err << "usage: yearend-cli [--data-root DIR] [--ini FILE] [--company CODE] [--user ID] [--query CODE] [--yes|--no] "
+    err << "usage: yearend-cli [--data-root DIR] [--ini FILE] [--company CODE] [--user ID] "
+           "[--query CODE] [--yes|--no] "
            "COMMAND ...\n"
-        << "The password of --user comes from YEAREND_PASSWORD, else it is asked on the terminal.\n\nCommands:\n";
+        << "The password of --user comes from YEAREND_PASSWORD, else it is asked on the "
+           "terminal.\n\nCommands:\n";
     for (const auto& c : Commands()) err << "  " << c.Synopsis << "\n";
 }
 

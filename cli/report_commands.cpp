@@ -12,17 +12,17 @@ namespace {
 
 using namespace ye::reports;
 
-QStringList CodesOf(const QString &list) {
+QStringList CodesOf(const QString& list) {
     QStringList out;
-    for (const QString &code : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    for (const QString& code : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
         out << code.trimmed();
     return out;
 }
 
 struct BoxFlag {
-    const char *flag;
+    const char* flag;
     OptionBox PrintOptions::*box;
-    bool printGroup; // the box belongs to the print options
+    bool printGroup;  // the box belongs to the print options
 };
 
 const BoxFlag kBoxFlags[] = {
@@ -43,37 +43,31 @@ bool KnownMode(int mode) {
     for (int m : {modes::Ir8a, modes::Ir8s, modes::Appendix8a, modes::CheckingReport,
                   modes::GrandTotal, modes::Medisave, modes::FormE, modes::Landscape, modes::EIr8a,
                   modes::EIr8s, modes::EAppendix8a, modes::EAppendix8b})
-        if (m == mode)
-            return true;
+        if (m == mode) return true;
     return false;
 }
 
 // Whether the dialog of the mode lets the user change the box.
-bool BoxAvailable(const PrintDialogLayout &l, const PrintOptions &o, OptionBox PrintOptions::*box,
+bool BoxAvailable(const PrintDialogLayout& l, const PrintOptions& o, OptionBox PrintOptions::*box,
                   bool printGroup) {
-    if (printGroup && !l.PrintOptionsGroup)
-        return false;
-    if (!printGroup && !l.ComputationGroup)
-        return false;
+    if (printGroup && !l.PrintOptionsGroup) return false;
+    if (!printGroup && !l.ComputationGroup) return false;
     if (box == &PrintOptions::CustomisedForm || box == &PrintOptions::Department)
-        return true; // shown by F10
-    if (box == &PrintOptions::RemoveSignatureStatement)
-        return SignatureBoxShown(o);
+        return true;  // shown by F10
+    if (box == &PrintOptions::RemoveSignatureStatement) return SignatureBoxShown(o);
     return (o.*box).Shown || box == &PrintOptions::KeepFundCents ||
            box == &PrintOptions::NoTruncate;
 }
 
-int Print(CliContext &ctx) {
+int Print(CliContext& ctx) {
     if (ctx.Args.isEmpty() || ctx.Args.first().startsWith(QLatin1String("--")))
         return ctx.Usage("print: give the mode (1 IR8A forms, 50 Medisave report, 99 FORM E, 100 "
                          "remuneration report)");
     bool isNumber = false;
     const int mode = ctx.Args.takeFirst().toInt(&isNumber);
-    if (!isNumber || !KnownMode(mode))
-        return ctx.Usage("print: unknown mode");
+    if (!isNumber || !KnownMode(mode)) return ctx.Usage("print: unknown mode");
     const auto pdf = ctx.TakeOption("--pdf");
-    if (!pdf || pdf->isEmpty())
-        return ctx.Usage("print: --pdf FILE is required");
+    if (!pdf || pdf->isEmpty()) return ctx.Usage("print: --pdf FILE is required");
     const auto from = ctx.TakeOption("--from");
     const auto to = ctx.TakeOption("--to");
     int sort = SortEmpNo;
@@ -94,21 +88,19 @@ int Print(CliContext &ctx) {
     const bool includeIr21 = ctx.TakeFlag("--include-ir21");
     const bool designated = ctx.TakeFlag("--designated-fund");
     QStringList boxFlags;
-    for (const BoxFlag &b : kBoxFlags)
-        if (ctx.TakeFlag(QString::fromLatin1(b.flag)))
-            boxFlags << QString::fromLatin1(b.flag);
+    for (const BoxFlag& b : kBoxFlags)
+        if (ctx.TakeFlag(QString::fromLatin1(b.flag))) boxFlags << QString::fromLatin1(b.flag);
     if (!ctx.Args.isEmpty())
         return ctx.Usage("print: unknown argument \"" + ctx.Args.first() + "\"");
 
     const PrintDialogLayout layout = LayoutForMode(mode);
-    return RunInCompany(ctx, [&](Connection &c, SessionContext &session) {
+    return RunInCompany(ctx, [&](Connection& c, SessionContext& session) {
         PrintOptions o = InitialOptions(mode, session);
         o.ActionLetter = QStringLiteral("G");
         o.SortIndex = sort;
-        for (const BoxFlag &b : kBoxFlags)
-            if (boxFlags.contains(QString::fromLatin1(b.flag)))
-                (o.*(b.box)).Checked = true;
-        for (const BoxFlag &b : kBoxFlags)
+        for (const BoxFlag& b : kBoxFlags)
+            if (boxFlags.contains(QString::fromLatin1(b.flag))) (o.*(b.box)).Checked = true;
+        for (const BoxFlag& b : kBoxFlags)
             if (boxFlags.contains(QString::fromLatin1(b.flag)) &&
                 !BoxAvailable(layout, o, b.box, b.printGroup))
                 return ctx.Usage(QStringLiteral("print: %1 is not an option of mode %2")
@@ -127,16 +119,11 @@ int Print(CliContext &ctx) {
                         .arg(mode));
             o.FundChoice = 1;
         }
-        if (includeIr21)
-            o.StaffExclusion.Checked = false;
-        if (batch)
-            o.BatchKind = *batch;
-        if (employees)
-            o.PickedEmployees = CodesOf(*employees);
-        if (departments)
-            o.PickedDepartments = CodesOf(*departments);
-        if (costCentres)
-            o.PickedCostCentres = CodesOf(*costCentres);
+        if (includeIr21) o.StaffExclusion.Checked = false;
+        if (batch) o.BatchKind = *batch;
+        if (employees) o.PickedEmployees = CodesOf(*employees);
+        if (departments) o.PickedDepartments = CodesOf(*departments);
+        if (costCentres) o.PickedCostCentres = CodesOf(*costCentres);
         if (exportFile) {
             o.ExportSpreadsheet = true;
             o.ExportPath = *exportFile;
@@ -148,22 +135,19 @@ int Print(CliContext &ctx) {
                 o.EmployeeFrom = list.front().Code;
                 o.EmployeeTo = list.back().Code;
             }
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             ctx.Prompter.Error(e.Message);
             return int(ExitStopped);
         }
-        if (from)
-            o.EmployeeFrom = *from;
-        if (to)
-            o.EmployeeTo = *to;
+        if (from) o.EmployeeFrom = *from;
+        if (to) o.EmployeeTo = *to;
 
         PdfFileOutput output(*pdf, ctx.Prompter);
         ReportServices services{c, session, ctx.Prompter, output, nullptr};
         const PrintActionResult r = RunPrintAction(services, ctx.Progress, o);
         // As the dialog when it is freed: the user's IR8A rows go.
         const bool deleted = DeleteUserIr8ar(c, session, ctx.Prompter);
-        if (!r.Ran)
-            return int(ExitStopped);
+        if (!r.Ran) return int(ExitStopped);
         ctx.Out << "Original=" << r.OriginalCount << " Amendment=" << r.AmendedCount
                 << " IR21=" << r.Ir21Count << " Pages=" << output.PageCount() << "\n";
         ctx.Out.flush();
@@ -174,7 +158,7 @@ int Print(CliContext &ctx) {
     });
 }
 
-int ExportXlsx(CliContext &ctx) {
+int ExportXlsx(CliContext& ctx) {
     if (ctx.Args.isEmpty() || ctx.Args.first().startsWith(QLatin1String("--")))
         return ctx.Usage("export-xlsx: give the FILE");
     const QString file = ctx.Args.takeFirst();
@@ -186,10 +170,9 @@ int ExportXlsx(CliContext &ctx) {
     const bool noTruncate = ctx.TakeFlag("--no-truncate");
     if (!ctx.Args.isEmpty())
         return ctx.Usage("export-xlsx: unknown argument \"" + ctx.Args.first() + "\"");
-    return RunInCompany(ctx, [&](Connection &c, SessionContext &session) {
+    return RunInCompany(ctx, [&](Connection& c, SessionContext& session) {
         PrintOptions o = InitialOptions(modes::Ir8a, session);
-        if (batch)
-            o.BatchKind = *batch;
+        if (batch) o.BatchKind = *batch;
         o.StaffExclusion.Checked = !includeIr21;
         o.KeepFundCents.Checked = keepFundCents;
         o.NoTruncate.Checked = noTruncate;
@@ -231,5 +214,5 @@ const RegisterCommand exportXlsx(
     "export-xlsx FILE [--batch O|A] [--include-ir21] [--keep-fund-cents] [--no-truncate]",
     ExportXlsx);
 
-} // namespace
-} // namespace ye::cli
+}  // namespace
+}  // namespace ye::cli

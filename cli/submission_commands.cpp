@@ -22,40 +22,38 @@ using namespace ye::submission;
 // that a repair window would show is printed on standard output.
 class CliPrecheckWindows : public PrecheckWindows {
 public:
-    CliPrecheckWindows(CliContext &ctx, Connection &c) : ctx_(ctx), c_(c) {}
-    void OpenNationalityMapping(const std::vector<UnmappedCode> &) override {
+    CliPrecheckWindows(CliContext& ctx, Connection& c) : ctx_(ctx), c_(c) {}
+    void OpenNationalityMapping(const std::vector<UnmappedCode>&) override {
         AutoFillNationalityCodes(c_, ctx_.Prompter);
-        for (const UnmappedCode &code : UnmappedNationalityCodes(c_))
+        for (const UnmappedCode& code : UnmappedNationalityCodes(c_))
             ctx_.Out << "CODE=" << code.Code << "  DESC=" << code.Description << "\n";
         ctx_.Out.flush();
     }
-    void OpenEmployeeGrid(const EmployeeGridSpec &grid) override {
+    void OpenEmployeeGrid(const EmployeeGridSpec& grid) override {
         ctx_.Out << grid.Caption << ":\n";
-        for (const QString &line : DescribeEmployees(c_, grid))
-            ctx_.Out << line << "\n";
+        for (const QString& line : DescribeEmployees(c_, grid)) ctx_.Out << line << "\n";
         ctx_.Out.flush();
     }
 
 private:
-    CliContext &ctx_;
-    Connection &c_;
+    CliContext& ctx_;
+    Connection& c_;
 };
 
 // The listing on standard output.
 class CliErrorListing : public ErrorListing {
 public:
-    explicit CliErrorListing(QTextStream &out) : out_(out) {}
-    void PrintErrorListing(const QStringList &messages, const QDate &printDate) override {
-        for (const QString &line : ErrorListingLines(messages, printDate))
-            out_ << line << "\n";
+    explicit CliErrorListing(QTextStream& out) : out_(out) {}
+    void PrintErrorListing(const QStringList& messages, const QDate& printDate) override {
+        for (const QString& line : ErrorListingLines(messages, printDate)) out_ << line << "\n";
         out_.flush();
     }
 
 private:
-    QTextStream &out_;
+    QTextStream& out_;
 };
 
-int SubmitText(CliContext &ctx) {
+int SubmitText(CliContext& ctx) {
     IncomeTaxOptions options;
     const auto out = ctx.TakeOption("--out");
     if (const auto batch = ctx.TakeOption("--batch")) {
@@ -63,13 +61,11 @@ int SubmitText(CliContext &ctx) {
             return ctx.Usage("--batch takes O (original) or A (amendment)");
         options.BatchIndicator = *batch;
     }
-    if (ctx.TakeFlag("--include-ir21"))
-        options.ExcludeIr21 = false;
-    if (ctx.TakeFlag("--negate"))
-        options.NegateResults = true;
+    if (ctx.TakeFlag("--include-ir21")) options.ExcludeIr21 = false;
+    if (ctx.TakeFlag("--negate")) options.NegateResults = true;
     const bool supplement = ctx.TakeFlag("--supplement");
     const struct {
-        const char *option;
+        const char* option;
         QString IncomeTaxFileNames::*name;
     } names[] = {{"--name-ir8a", &IncomeTaxFileNames::Ir8a},
                  {"--name-ir8s", &IncomeTaxFileNames::Ir8s},
@@ -77,7 +73,7 @@ int SubmitText(CliContext &ctx) {
                  {"--name-ir8asup", &IncomeTaxFileNames::Ir8aSupplement},
                  {"--name-app8b", &IncomeTaxFileNames::App8b}};
     std::vector<std::pair<QString IncomeTaxFileNames::*, QString>> typed;
-    for (const auto &n : names)
+    for (const auto& n : names)
         if (const auto value = ctx.TakeOption(n.option)) {
             if (value->trimmed().isEmpty())
                 return ctx.Usage(QStringLiteral("%1 needs a file name").arg(n.option));
@@ -86,13 +82,12 @@ int SubmitText(CliContext &ctx) {
     if (!ctx.Args.isEmpty())
         return ctx.Usage("submit-text: unknown argument \"" + ctx.Args.first() + "\"");
 
-    return RunInCompany(ctx, [&](Connection &c, SessionContext &s) {
+    return RunInCompany(ctx, [&](Connection& c, SessionContext& s) {
         try {
             options.Files = out ? ChosenFolderFileNames(QDir(*out).absolutePath(), s.CompanyCode)
                                 : DefaultIncomeTaxFileNames(DefaultIncomeTaxFolder(), s.CompanyCode,
                                                             s.AssessmentYearText);
-            for (const auto &[member, value] : typed)
-                options.Files.*member = value;
+            for (const auto& [member, value] : typed) options.Files.*member = value;
             const SupplementChoice choice = SupplementDefault(c, s);
             if (supplement && !choice.Enabled) {
                 ctx.Prompter.Error("The IR8A supplement is not paid this year (IRAS parameters): "
@@ -102,10 +97,9 @@ int SubmitText(CliContext &ctx) {
             options.Supplement = choice.Checked || supplement;
 
             CliPrecheckWindows windows(ctx, c);
-            if (!RunSubmissionPrechecks(c, s, ctx.Prompter, windows))
-                return int(ExitStopped);
+            if (!RunSubmissionPrechecks(c, s, ctx.Prompter, windows)) return int(ExitStopped);
             MarkForeignAddresses(c, s);
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             ctx.Prompter.Error(e.Message);
             return int(ExitStopped);
         }
@@ -113,8 +107,7 @@ int SubmitText(CliContext &ctx) {
         CliErrorListing listing(ctx.Out);
         const IncomeTaxResult r = GenerateIncomeTaxFiles(c, s, ctx.Prompter, ctx.Progress,
                                                          ctx.Clock, files, listing, options);
-        if (r.Ir8aCount)
-            ctx.Out << "Total IR8A Employee Count : " << *r.Ir8aCount << "\n";
+        if (r.Ir8aCount) ctx.Out << "Total IR8A Employee Count : " << *r.Ir8aCount << "\n";
         ctx.Out << "Amendment : " << r.AdjustedCount << "\n";
         if (r.Outcome == IncomeTaxOutcome::Completed)
             ctx.Out << "IR8A file : " << options.Files.Ir8a << "\n";
@@ -123,12 +116,11 @@ int SubmitText(CliContext &ctx) {
     });
 }
 
-int CheckFile(CliContext &ctx) {
+int CheckFile(CliContext& ctx) {
     const auto record = ctx.TakeOption("--record");
     const auto from = ctx.TakeOption("--from");
     const auto length = ctx.TakeOption("--length");
-    if (ctx.Args.size() != 1)
-        return ctx.Usage("check-file needs one FILE");
+    if (ctx.Args.size() != 1) return ctx.Usage("check-file needs one FILE");
     if (from.has_value() != length.has_value())
         return ctx.Usage("check-file: --from and --length go together");
     const QString path = ctx.Args.first();
@@ -148,7 +140,7 @@ int CheckFile(CliContext &ctx) {
                 << RecordLengthText(check.RecordLength) << "\n";
         ctx.Out.flush();
         return check.LineFound ? int(ExitOk) : int(ExitStopped);
-    } catch (const FileCheckError &e) {
+    } catch (const FileCheckError& e) {
         ctx.Prompter.Error(e.Message);
         return int(ExitStopped);
     }
@@ -166,5 +158,5 @@ const RegisterCommand
               "check-file FILE [--record N] [--from POS --length LEN]   (the IRAS file checker)",
               CheckFile);
 
-} // namespace
-} // namespace ye::cli
+}  // namespace
+}  // namespace ye::cli

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
         if (args[i] == "--data-root") dataRoot = args[i + 1];
         if (args[i] == "--ini") iniPath = args[i + 1];
     }
-    ye::StartupSettings settings = ye::ReadStartupSettings(QCoreApplication::applicationDirPath(), iniPath);
+    ye::StartupSettings settings =
+        ye::ReadStartupSettings(QCoreApplication::applicationDirPath(), iniPath);
     if (!dataRoot.isEmpty()) {
         dataRoot = QDir(dataRoot).absolutePath();
         if (!dataRoot.endsWith('/')) dataRoot += '/';

@@ -15,12 +15,13 @@ const QStringList& BonusRecordModel::AmountColumns() {
 }
 
 void BonusRecordModel::Load(const QString& empCode) {
-    const auto rows = SelectRows(c_,
-                                 QStringLiteral("SELECT * FROM YTDEMPL WHERE PERIOD>=:PERIOD1 AND PERIOD <=:PERIOD2 "
-                                                "AND EMPCODE=:EMPCODE ORDER BY PERIOD, CYCLE"),
-                                 {{"PERIOD1", session_.IncomeYearText + "01"},
-                                  {"PERIOD2", session_.IncomeYearText + "12"},
-                                  {"EMPCODE", empCode}});
+    const auto rows = SelectRows(
+        c_,
+        QStringLiteral("SELECT * FROM YTDEMPL WHERE PERIOD>=:PERIOD1 AND PERIOD <=:PERIOD2 "
+                       "AND EMPCODE=:EMPCODE ORDER BY PERIOD, CYCLE"),
+        {{"PERIOD1", session_.IncomeYearText + "01"},
+         {"PERIOD2", session_.IncomeYearText + "12"},
+         {"EMPCODE", empCode}});
     beginResetModel();
     empCode_ = empCode;
     lines_.clear();
@@ -38,10 +39,12 @@ void BonusRecordModel::Save() {
     for (const QString& col : AmountColumns()) sets << col + " = :" + col;
     Transaction t(c_);
     SqlQuery q(c_);
-    q.Prepare("UPDATE YTDEMPL SET " + sets.join(", ") + " WHERE EMPCODE = :E AND PERIOD = :P AND CYCLE = :C");
+    q.Prepare("UPDATE YTDEMPL SET " + sets.join(", ") +
+              " WHERE EMPCODE = :E AND PERIOD = :P AND CYCLE = :C");
     for (int row : changed_) {
         const Line& l = lines_[static_cast<size_t>(row)];
-        for (int i = 0; i < AmountColumns().size(); ++i) q.BindMoney(AmountColumns()[i], l.Amounts[static_cast<size_t>(i)]);
+        for (int i = 0; i < AmountColumns().size(); ++i)
+            q.BindMoney(AmountColumns()[i], l.Amounts[static_cast<size_t>(i)]);
         q.BindText("E", empCode_).BindText("P", l.Period).BindText("C", l.Cycle);
         if (!q.Exec()) throw DbError(q.LastError());
     }
@@ -60,7 +63,8 @@ int BonusRecordModel::columnCount(const QModelIndex& parent) const {
 QVariant BonusRecordModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const Line& l = lines_[static_cast<size_t>(index.row())];
-    if (role == Qt::TextAlignmentRole && index.column() >= 2) return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::TextAlignmentRole && index.column() >= 2)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     if (index.column() == 0) return l.Period;
     if (index.column() == 1) return l.Cycle;

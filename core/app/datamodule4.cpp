@@ -6,7 +6,8 @@ bool EmployeeInYear(const QDate& hired, const QDate& lastPayment, const QDate& t
                     const QDate& periodStart, const QDate& periodEnd) {
     if (hired.isValid() && hired > periodEnd) return false;
     if (lastPayment.isValid() && lastPayment < periodStart) return false;
-    if (termination.isValid() && termination <= periodEnd && lastPayment.isValid() && lastPayment > periodStart)
+    if (termination.isValid() && termination <= periodEnd && lastPayment.isValid() &&
+        lastPayment > periodStart)
         return true;
     if (termination.isValid() && termination < periodStart) return false;
     return true;
@@ -24,10 +25,11 @@ TDataModule4::TDataModule4(Connection& c, const SessionContext& session, Prompte
                                     {{QStringLiteral("CODE"), session.PayrollCompanyFilter}});
         if (payrollCompany_.IsEmpty()) prompter.Warning(QStringLiteral("Company Name not found !"));
     }
-    for (const Row& r : SelectRows(c,
-                                   QStringLiteral("SELECT PAY_GROUP, PERIOD, START_DATE, END_DATE FROM PGRP_TRX "
-                                                  "WHERE PERIOD = :P1 OR PERIOD = :P2"),
-                                   {{QStringLiteral("P1"), Period1()}, {QStringLiteral("P2"), Period2()}})) {
+    for (const Row& r :
+         SelectRows(c,
+                    QStringLiteral("SELECT PAY_GROUP, PERIOD, START_DATE, END_DATE FROM PGRP_TRX "
+                                   "WHERE PERIOD = :P1 OR PERIOD = :P2"),
+                    {{QStringLiteral("P1"), Period1()}, {QStringLiteral("P2"), Period2()}})) {
         auto& b = bounds_[r.Text("PAY_GROUP")];
         if (r.Text("PERIOD") == Period1()) b.first = r.Date("START_DATE");
         if (r.Text("PERIOD") == Period2()) b.second = r.Date("END_DATE");
@@ -45,13 +47,15 @@ std::pair<QDate, QDate> TDataModule4::YearBounds(const QString& payGroup) const 
 }
 
 std::optional<Row> TDataModule4::Employee(const QString& empNo) const {
-    const Row r = SelectOne(c_,
-                            QStringLiteral("SELECT EMP_NO, INCOME_TAX_AC_NO, HIRED_DATE, TERMINATION_DATE, BANK_ID, "
-                                           "PAY_GROUP, LAST_PAYMENT_DATE FROM EMPLOYEE WHERE EMP_NO = :EMP_NO"),
-                            {{QStringLiteral("EMP_NO"), empNo}});
+    const Row r = SelectOne(
+        c_,
+        QStringLiteral("SELECT EMP_NO, INCOME_TAX_AC_NO, HIRED_DATE, TERMINATION_DATE, BANK_ID, "
+                       "PAY_GROUP, LAST_PAYMENT_DATE FROM EMPLOYEE WHERE EMP_NO = :EMP_NO"),
+        {{QStringLiteral("EMP_NO"), empNo}});
     if (r.IsEmpty()) return std::nullopt;
     const auto [start, end] = YearBounds(r.Text("PAY_GROUP"));
-    if (!EmployeeInYear(r.Date("HIRED_DATE"), r.Date("LAST_PAYMENT_DATE"), r.Date("TERMINATION_DATE"), start, end))
+    if (!EmployeeInYear(r.Date("HIRED_DATE"), r.Date("LAST_PAYMENT_DATE"),
+                        r.Date("TERMINATION_DATE"), start, end))
         return std::nullopt;
     return r;
 }

@@ -22,7 +22,9 @@ double ServiceMonths(const QDate& hired, const QDate& termination, const QDate& 
     return RoundDecimals(4, days / 365.0 * 12);
 }
 
-double ServiceYears(double months) { return RoundDecimals(2, months / 12); }
+double ServiceYears(double months) {
+    return RoundDecimals(2, months / 12);
+}
 
 namespace {
 struct Progression {
@@ -34,9 +36,11 @@ struct Progression {
 const int kBatch = 500;
 }  // namespace
 
-bool PrepareUserEmployees(Connection& c, const SessionContext& session, Progress& progress, Prompter& prompter) {
+bool PrepareUserEmployees(Connection& c, const SessionContext& session, Progress& progress,
+                          Prompter& prompter) {
     const QString employeeSql = QStringLiteral(
-        "SELECT OCCUPATION_CODE, EMP_NO, TERMINATION_DATE, DOB, NTL_DATE, IS_SOCSO_OLD, PR_APPROVE_DATE, PAY_GROUP, "
+        "SELECT OCCUPATION_CODE, EMP_NO, TERMINATION_DATE, DOB, NTL_DATE, IS_SOCSO_OLD, "
+        "PR_APPROVE_DATE, PAY_GROUP, "
         "HIRED_DATE, LAST_PAYMENT_DATE, FUND_LEVY FROM EMPLOYEE WHERE HIRED_DATE <= :ENDDATE AND "
         "(LAST_PAYMENT_DATE BETWEEN :STARTDATE AND :ENDDATE OR LAST_PAYMENT_DATE IS NULL OR "
         "LAST_PAYMENT_DATE >= :STARTDATE) ORDER BY EMP_NO");
@@ -58,16 +62,20 @@ bool PrepareUserEmployees(Connection& c, const SessionContext& session, Progress
     try {
         // The last progression on or before the year end: rows come in PAY_EFFECTIVE_DATE, ID
         // order, so the last one read for an employee wins.
-        for (const Row& r : StreamRows(c,
-                                       QStringLiteral("SELECT * FROM EMP_PROS WHERE PAY_EFFECTIVE_DATE <= :ENDDATE "
-                                                      "ORDER BY EMP_CODE, PAY_EFFECTIVE_DATE, ID"),
-                                       {{"ENDDATE", session.YearEnd}})) {
+        for (const Row& r : StreamRows(
+                 c,
+                 QStringLiteral("SELECT * FROM EMP_PROS WHERE PAY_EFFECTIVE_DATE <= :ENDDATE "
+                                "ORDER BY EMP_CODE, PAY_EFFECTIVE_DATE, ID"),
+                 {{"ENDDATE", session.YearEnd}})) {
             Progression& p = latest[r.Text("EMP_CODE")];
-            p = {r.Text("OCCUPATION"), r.Text("COST_CENTRE"), r.Text("DEPARTMENT"), r.Text("COMPANY"),
-                 r.Text("CATEGORY"), r.Text("SECTION"), r.Amount("OLD_SALARY"), r.Amount("INCREMENT_AMT"),
-                 r.Amount("NEW_SALARY"), r.Date("PROGRESSION_DATE"), r.Date("PAY_EFFECTIVE_DATE")};
+            p = {r.Text("OCCUPATION"),       r.Text("COST_CENTRE"),       r.Text("DEPARTMENT"),
+                 r.Text("COMPANY"),          r.Text("CATEGORY"),          r.Text("SECTION"),
+                 r.Amount("OLD_SALARY"),     r.Amount("INCREMENT_AMT"),   r.Amount("NEW_SALARY"),
+                 r.Date("PROGRESSION_DATE"), r.Date("PAY_EFFECTIVE_DATE")};
         }
-        for (const Row& r : StreamRows(c, QStringLiteral("SELECT EMP_NO FROM EMPSERV WHERE USERID = :USERID"), {{"USERID", session.UserId}}))
+        for (const Row& r :
+             StreamRows(c, QStringLiteral("SELECT EMP_NO FROM EMPSERV WHERE USERID = :USERID"),
+                        {{"USERID", session.UserId}}))
             existing.insert(r.Text("EMP_NO"));
     } catch (const DbError& e) {
         prompter.Error(e.Message);
@@ -78,16 +86,20 @@ bool PrepareUserEmployees(Connection& c, const SessionContext& session, Progress
     const QString columns = QStringLiteral(
         "OCCUPATION = :OCCUPATION, AGE = :AGE, LEN_OF_SVS_MTH = :MTH, LEN_OF_SVS_YRS = :YRS, "
         "OLD_SALARY = :OLD, INCREMENT_SALARY = :INC, NEW_SALARY = :NEW, EFFECTIVE_DATE = :EFF, "
-        "PAYMENT_DATE = :PAY, COST_CENTRE = :CC, DEPARTMENT = :DEP, COMPANY = :COM, CATEGORY = :CAT, "
+        "PAYMENT_DATE = :PAY, COST_CENTRE = :CC, DEPARTMENT = :DEP, COMPANY = :COM, CATEGORY = "
+        ":CAT, "
         "SECTION = :SEC");
     SqlQuery update(c);
-    update.Prepare("UPDATE EMPSERV SET " + columns + " WHERE EMP_NO = :EMP_NO AND USERID = :USERID");
+    update.Prepare("UPDATE EMPSERV SET " + columns +
+                   " WHERE EMP_NO = :EMP_NO AND USERID = :USERID");
     SqlQuery insert(c);
-    insert.Prepare(QStringLiteral(
-        "INSERT INTO EMPSERV (EMP_NO, USERID, OCCUPATION, AGE, LEN_OF_SVS_MTH, LEN_OF_SVS_YRS, OLD_SALARY, "
-        "INCREMENT_SALARY, NEW_SALARY, EFFECTIVE_DATE, PAYMENT_DATE, COST_CENTRE, DEPARTMENT, COMPANY, CATEGORY, "
-        "SECTION) VALUES (:EMP_NO, :USERID, :OCCUPATION, :AGE, :MTH, :YRS, :OLD, :INC, :NEW, :EFF, :PAY, :CC, "
-        ":DEP, :COM, :CAT, :SEC)"));
+    insert.Prepare(QStringLiteral("INSERT INTO EMPSERV (EMP_NO, USERID, OCCUPATION, AGE, "
+                                  "LEN_OF_SVS_MTH, LEN_OF_SVS_YRS, OLD_SALARY, "
+                                  "INCREMENT_SALARY, NEW_SALARY, EFFECTIVE_DATE, PAYMENT_DATE, "
+                                  "COST_CENTRE, DEPARTMENT, COMPANY, CATEGORY, "
+                                  "SECTION) VALUES (:EMP_NO, :USERID, :OCCUPATION, :AGE, :MTH, "
+                                  ":YRS, :OLD, :INC, :NEW, :EFF, :PAY, :CC, "
+                                  ":DEP, :COM, :CAT, :SEC)"));
 
     bool ok = true;
     try {
@@ -97,16 +109,21 @@ bool PrepareUserEmployees(Connection& c, const SessionContext& session, Progress
             if (!progress.Step()) break;
             if (!batch) batch = std::make_unique<Transaction>(c);
             const QString empNo = e.Text("EMP_NO");
-            const double months = ServiceMonths(e.Date("HIRED_DATE"), e.Date("TERMINATION_DATE"), session.YearEnd);
+            const double months =
+                ServiceMonths(e.Date("HIRED_DATE"), e.Date("TERMINATION_DATE"), session.YearEnd);
             Progression p;
             const auto found = latest.constFind(empNo);
             if (found != latest.constEnd()) p = *found;
             if (p.Occupation.isEmpty()) p.Occupation = e.Text("OCCUPATION_CODE");
             SqlQuery& q = existing.contains(empNo) ? update : insert;
-            q.BindText("EMP_NO", empNo).BindText("USERID", session.UserId).BindText("OCCUPATION", p.Occupation);
+            q.BindText("EMP_NO", empNo)
+                .BindText("USERID", session.UserId)
+                .BindText("OCCUPATION", p.Occupation);
             q.Bind("AGE", AgeFigure(e.Date("DOB"), session.IncomeYear)).Bind("MTH", months);
             q.Bind("YRS", ServiceYears(months));
-            q.BindMoney("OLD", p.OldSalary).BindMoney("INC", p.Increment).BindMoney("NEW", p.NewSalary);
+            q.BindMoney("OLD", p.OldSalary)
+                .BindMoney("INC", p.Increment)
+                .BindMoney("NEW", p.NewSalary);
             q.BindDate("EFF", p.ProgressionDate).BindDate("PAY", p.PayEffectiveDate);
             q.BindText("CC", p.CostCentre).BindText("DEP", p.Department).BindText("COM", p.Company);
             q.BindText("CAT", p.Category).BindText("SEC", p.Section);
@@ -127,27 +144,31 @@ bool PrepareUserEmployees(Connection& c, const SessionContext& session, Progress
 }
 
 EmployeeQuery UserEmployeeQuery(const SessionContext& session) {
-    return {QStringLiteral("SELECT EMPLOYEE.*, EMPSERV.EMP_STATUS, EMPSERV.OLD_SALARY, EMPSERV.INCREMENT_SALARY, "
-                           "EMPSERV.NEW_SALARY, EMPSERV.LEN_OF_SVS_MTH AS LEN_OF_SVS_MTH_1, "
-                           "EMPSERV.LEN_OF_SVS_YRS AS LEN_OF_SVS_YRS_1 FROM EMPLOYEE "
-                           "JOIN EMPSERV ON EMPSERV.EMP_NO = EMPLOYEE.EMP_NO WHERE EMPSERV.USERID = :USERID"),
-            {{"USERID", session.UserId}}};
+    return {
+        QStringLiteral(
+            "SELECT EMPLOYEE.*, EMPSERV.EMP_STATUS, EMPSERV.OLD_SALARY, EMPSERV.INCREMENT_SALARY, "
+            "EMPSERV.NEW_SALARY, EMPSERV.LEN_OF_SVS_MTH AS LEN_OF_SVS_MTH_1, "
+            "EMPSERV.LEN_OF_SVS_YRS AS LEN_OF_SVS_YRS_1 FROM EMPLOYEE "
+            "JOIN EMPSERV ON EMPSERV.EMP_NO = EMPLOYEE.EMP_NO WHERE EMPSERV.USERID = :USERID"),
+        {{"USERID", session.UserId}}};
 }
 
 QStringList VisibleEmployees(Connection& c, const SessionContext& session) {
     QString sql;
     SqlClause conditions;
     if (session.PayrollCompanyFilter.isEmpty()) {
-        sql = QStringLiteral("SELECT EMPLOYEE.EMP_NO, EMPLOYEE.TERMINATION_DATE, EMPLOYEE.PAY_GROUP, "
-                             "EMPLOYEE.HIRED_DATE, EMPLOYEE.LAST_PAYMENT_DATE FROM EMPLOYEE "
-                             "JOIN EMPSERV ON EMPSERV.EMP_NO = EMPLOYEE.EMP_NO WHERE EMPSERV.USERID = :USERID");
+        sql = QStringLiteral(
+            "SELECT EMPLOYEE.EMP_NO, EMPLOYEE.TERMINATION_DATE, EMPLOYEE.PAY_GROUP, "
+            "EMPLOYEE.HIRED_DATE, EMPLOYEE.LAST_PAYMENT_DATE FROM EMPLOYEE "
+            "JOIN EMPSERV ON EMPSERV.EMP_NO = EMPLOYEE.EMP_NO WHERE EMPSERV.USERID = :USERID");
         conditions = CombineClauses({session.UserQueryClause, session.SelectionClause});
     } else {
-        sql = QStringLiteral("SELECT EMPLOYEE.EMP_NO, EMPLOYEE.TERMINATION_DATE, EMPLOYEE.PAY_GROUP, "
-                             "EMPLOYEE.HIRED_DATE, EMPLOYEE.LAST_PAYMENT_DATE FROM EMPLOYEE "
-                             "JOIN EMPSERV ON EMPSERV.EMP_NO = EMPLOYEE.EMP_NO "
-                             "JOIN P_HTRX ON P_HTRX.EMPCODE = EMPLOYEE.EMP_NO WHERE EMPSERV.USERID = :USERID "
-                             "AND P_HTRX.PERIOD >= :FIRST_PERIOD AND P_HTRX.COMPANY = :PAYROLL_COMPANY");
+        sql = QStringLiteral(
+            "SELECT EMPLOYEE.EMP_NO, EMPLOYEE.TERMINATION_DATE, EMPLOYEE.PAY_GROUP, "
+            "EMPLOYEE.HIRED_DATE, EMPLOYEE.LAST_PAYMENT_DATE FROM EMPLOYEE "
+            "JOIN EMPSERV ON EMPSERV.EMP_NO = EMPLOYEE.EMP_NO "
+            "JOIN P_HTRX ON P_HTRX.EMPCODE = EMPLOYEE.EMP_NO WHERE EMPSERV.USERID = :USERID "
+            "AND P_HTRX.PERIOD >= :FIRST_PERIOD AND P_HTRX.COMPANY = :PAYROLL_COMPANY");
         conditions = session.UserQueryClause;
         conditions.Params.insert("FIRST_PERIOD", session.IncomeYearText + "01");
         conditions.Params.insert("PAYROLL_COMPANY", session.PayrollCompanyFilter);
@@ -156,13 +177,15 @@ QStringList VisibleEmployees(Connection& c, const SessionContext& session) {
     params.insert("USERID", session.UserId);
     sql += AndText(conditions);
     if (!session.PayrollCompanyFilter.isEmpty())
-        sql += QStringLiteral(" GROUP BY EMPLOYEE.EMP_NO, EMPLOYEE.TERMINATION_DATE, EMPLOYEE.PAY_GROUP, "
-                              "EMPLOYEE.HIRED_DATE, EMPLOYEE.LAST_PAYMENT_DATE");
+        sql += QStringLiteral(
+            " GROUP BY EMPLOYEE.EMP_NO, EMPLOYEE.TERMINATION_DATE, EMPLOYEE.PAY_GROUP, "
+            "EMPLOYEE.HIRED_DATE, EMPLOYEE.LAST_PAYMENT_DATE");
     sql += QStringLiteral(" ORDER BY EMPLOYEE.EMP_NO");
     QStringList out;
     for (const Row& r : StreamRows(c, sql, params)) {
         const QDate last = r.Date("LAST_PAYMENT_DATE");
-        if ((last.isValid() && last < session.YearStart) || r.Date("HIRED_DATE") > session.YearEnd) continue;
+        if ((last.isValid() && last < session.YearStart) || r.Date("HIRED_DATE") > session.YearEnd)
+            continue;
         out << r.Text("EMP_NO");
     }
     return out;

@@ -23,7 +23,8 @@ double ServiceYears(double months);
 // Fills the user's EMPSERV rows for every employee active in the income year. Stops after
 // the current employee when the progress asks to; rows written until then stay. Returns
 // false when the employee query failed (the engine's message and the statement are shown).
-bool PrepareUserEmployees(Connection& c, const SessionContext& session, Progress& progress, Prompter& prompter);
+bool PrepareUserEmployees(Connection& c, const SessionContext& session, Progress& progress,
+                          Prompter& prompter);
 
 struct EmployeeQuery {
     QString Sql;

@@ -27,21 +27,22 @@ bool LoginService::IsMasterPassword(const QString& id, const QString& password) 
     return true;
 }
 
-void LoginService::UpgradeStoredPassword(const QString& table, const QString& stored, const QString& clear,
-                                         const QString& id) {
+void LoginService::UpgradeStoredPassword(const QString& table, const QString& stored,
+                                         const QString& clear, const QString& id) {
     if (IsPasswordHash(stored)) return;
     // A password kept in clear by an older database is replaced by its hash now that it is
     // known to be right.
     const QString hash = HashPassword(clear);
     if (table == "PASS")
-        Execute(c_, QStringLiteral("UPDATE PASS SET PASSWORD = :H WHERE ID = :ID"), {{"H", hash}, {"ID", id}});
+        Execute(c_, QStringLiteral("UPDATE PASS SET PASSWORD = :H WHERE ID = :ID"),
+                {{"H", hash}, {"ID", id}});
     else
         Execute(c_, QStringLiteral("UPDATE PAYPARA1 SET MASTER = :H WHERE YEAR = :YEAR"),
                 {{"H", hash}, {"YEAR", QString::number(IncomeYear)}});
 }
 
-LoginStep LoginService::PressLogin(const QString& id, const QString& password, const QDate& printDate,
-                                   SessionContext& session) {
+LoginStep LoginService::PressLogin(const QString& id, const QString& password,
+                                   const QDate& printDate, SessionContext& session) {
     session.PrintDate = printDate;
     if (attempt_ > 3) return LoginStep::LoggedOut;
     ++attempt_;
@@ -54,7 +55,8 @@ LoginStep LoginService::PressLogin(const QString& id, const QString& password, c
             }
         } else {
             const bool master = IsMasterPassword(id, password);
-            const bool maintenance = id == MaintenanceUser && !settings_.MaintenancePasswordHash.isEmpty() &&
+            const bool maintenance = id == MaintenanceUser &&
+                                     !settings_.MaintenancePasswordHash.isEmpty() &&
                                      IsPasswordHash(settings_.MaintenancePasswordHash) &&
                                      PasswordMatches(settings_.MaintenancePasswordHash, password);
             if (!master && !maintenance) {
@@ -69,7 +71,8 @@ LoginStep LoginService::PressLogin(const QString& id, const QString& password, c
     }
 }
 
-LoginStep LoginService::Establish(const QString& id, const QString& password, SessionContext& session) {
+LoginStep LoginService::Establish(const QString& id, const QString& password,
+                                  SessionContext& session) {
     session.PrinterIndex = -1;
     const bool talvern = CustomSetting(c_, "CUSTOMID1", "TALVERN") == "TALVERN";
     const bool maintenance = id == MaintenanceUser && PassRow(c_, id).IsEmpty();
@@ -98,12 +101,14 @@ LoginStep LoginService::Establish(const QString& id, const QString& password, Se
         return LoginStep::Stay;
     }
     auto deniedMenu = [&](const QString& menu) {
-        const Row r = SelectOne(c_, QStringLiteral("SELECT ACCESS FROM PASSTBL WHERE ID = :ID AND MENU = :MENU"),
-                                {{"ID", id}, {"MENU", menu}});
+        const Row r = SelectOne(
+            c_, QStringLiteral("SELECT ACCESS FROM PASSTBL WHERE ID = :ID AND MENU = :MENU"),
+            {{"ID", id}, {"MENU", menu}});
         return !r.IsEmpty() && !r.Logical("ACCESS");
     };
     if (deniedMenu("PayHistory1") && deniedMenu("Processitem")) {
-        prompter_.Error(QStringLiteral("Sorry, You do not have the access right to run the IRAS program!"));
+        prompter_.Error(
+            QStringLiteral("Sorry, You do not have the access right to run the IRAS program!"));
         return LoginStep::Stay;
     }
     UpgradeStoredPassword("PASS", stored, password, id);
@@ -115,14 +120,17 @@ LoginStep LoginService::Establish(const QString& id, const QString& password, Se
     session.HideWageFlag = pass.Text("hidewage");
     session.SelectionClause = {};
     session.UserId = id;
-    session.UserQueryClause = pass.Text("query") == "T" ? BuildQueryClause(c_, ConditionTable::PQUERY, id, prompter_)
-                                                        : SqlClause{};
+    session.UserQueryClause = pass.Text("query") == "T"
+                                  ? BuildQueryClause(c_, ConditionTable::PQUERY, id, prompter_)
+                                  : SqlClause{};
     if (!pass.IsNull("printer") && !pass.Text("printer").isEmpty()) {
         const int printer = static_cast<int>(pass.Int("printer"));
         session.PrinterIndex = printer > settings_.PrinterCount - 1 || printer < 0 ? -1 : printer;
     }
-    if (talvern) session.UserQueryClause = CombineClauses({session.UserQueryClause, TalvernClause()});
-    session.UserExclusionClause = NotClause(BuildQueryClause(c_, ConditionTable::CQUERY, id, prompter_));
+    if (talvern)
+        session.UserQueryClause = CombineClauses({session.UserQueryClause, TalvernClause()});
+    session.UserExclusionClause =
+        NotClause(BuildQueryClause(c_, ConditionTable::CQUERY, id, prompter_));
     return LoginStep::Accepted;
 }
 

@@ -15,9 +15,9 @@ struct LoginSettings {
 };
 
 enum class LoginStep {
-    Stay,       // a message was shown; the dialog stays open for another try
-    Accepted,   // the session holds the user's rights and restrictions
-    LoggedOut   // the dialog closes without a login (fourth try)
+    Stay,      // a message was shown; the dialog stays open for another try
+    Accepted,  // the session holds the user's rights and restrictions
+    LoggedOut  // the dialog closes without a login (fourth try)
 };
 
 class LoginService {
@@ -27,12 +27,14 @@ public:
     void Reset() { attempt_ = 1; }
     int Attempt() const { return attempt_; }
     // One press of "&Login".
-    LoginStep PressLogin(const QString& id, const QString& password, const QDate& printDate, SessionContext& session);
+    LoginStep PressLogin(const QString& id, const QString& password, const QDate& printDate,
+                         SessionContext& session);
 
 private:
     bool IsMasterPassword(const QString& id, const QString& password);
     LoginStep Establish(const QString& id, const QString& password, SessionContext& session);
-    void UpgradeStoredPassword(const QString& table, const QString& stored, const QString& clear, const QString& id);
+    void UpgradeStoredPassword(const QString& table, const QString& stored, const QString& clear,
+                               const QString& id);
 
     Connection& c_;
     Prompter& prompter_;

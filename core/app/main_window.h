@@ -34,8 +34,8 @@ std::vector<LookupRow> PayrollCompanies(Connection& c);
 // "Query Selection" of a saved selection: SelectionClause from the QUERY rows of code, or for
 // TERM, HIRE and CONF the date range of the last period over every pay group. Sets
 // SelectionName and SelectionDescription.
-void ApplySavedSelection(Connection& c, SessionContext& session, const QString& code, const QString& description,
-                         Prompter& prompter);
+void ApplySavedSelection(Connection& c, SessionContext& session, const QString& code,
+                         const QString& description, Prompter& prompter);
 // Third status panel: "Query : " + code, with " (AR)" when the user has a restriction.
 QString SelectionStatusText(const SessionContext& session);
 

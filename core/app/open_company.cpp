@@ -8,7 +8,8 @@
 namespace ye {
 
 QString NoAccessMessage() {
-    return QStringLiteral("Sorry, you do not have access for IRAS application.\nThe application will terminated.");
+    return QStringLiteral(
+        "Sorry, you do not have access for IRAS application.\nThe application will terminated.");
 }
 
 namespace {
@@ -25,8 +26,9 @@ bool YearParametersComplete(Connection& c, const QString& yearText) {
 }
 }  // namespace
 
-OpenOutcome OpenCompany(const OpenCompanyRequest& request, CompanyFrontEnd& frontEnd, Prompter& prompter,
-                        Progress& progress, std::unique_ptr<Connection>& dataConnection) {
+OpenOutcome OpenCompany(const OpenCompanyRequest& request, CompanyFrontEnd& frontEnd,
+                        Prompter& prompter, Progress& progress,
+                        std::unique_ptr<Connection>& dataConnection) {
     const StartupSettings& settings = *request.Settings;
     const QString code = request.CompanyCode;
 
@@ -39,7 +41,8 @@ OpenOutcome OpenCompany(const OpenCompanyRequest& request, CompanyFrontEnd& fron
     }
     const QStringList missing = MissingCompanyTables(*data);
     if (!missing.isEmpty()) {
-        prompter.Error(QStringLiteral("The data of company %1 lack the table(s): %2").arg(code, missing.join(", ")));
+        prompter.Error(QStringLiteral("The data of company %1 lack the table(s): %2")
+                           .arg(code, missing.join(", ")));
         return OpenOutcome::NotOpened;
     }
     dataConnection = std::move(data);
@@ -52,7 +55,8 @@ OpenOutcome OpenCompany(const OpenCompanyRequest& request, CompanyFrontEnd& fron
     if (!frontEnd.RunLogin(c, session)) return OpenOutcome::LoginRefused;
 
     session.CompanyCode = code;
-    session.SelectCompanyEnabled = QFileInfo::exists(settings.ProgramFolder + QStringLiteral("COMDLL.DLL"));
+    session.SelectCompanyEnabled =
+        QFileInfo::exists(settings.ProgramFolder + QStringLiteral("COMDLL.DLL"));
 
     try {
         if (!HasMenuRight(c, session.UserId, QStringLiteral("PayHistory1")) &&
@@ -60,8 +64,9 @@ OpenOutcome OpenCompany(const OpenCompanyRequest& request, CompanyFrontEnd& fron
             prompter.Error(NoAccessMessage());
             return OpenOutcome::NoAccess;
         }
-        const Row company = SelectOne(c, QStringLiteral("SELECT COMPANY FROM PAYPARA1 WHERE YEAR = :YEAR"),
-                                      {{QStringLiteral("YEAR"), session.IncomeYearText}});
+        const Row company =
+            SelectOne(c, QStringLiteral("SELECT COMPANY FROM PAYPARA1 WHERE YEAR = :YEAR"),
+                      {{QStringLiteral("YEAR"), session.IncomeYearText}});
         session.CompanyName = company.Text(QStringLiteral("COMPANY"));
     } catch (const DbError& e) {
         prompter.Error(e.Message);

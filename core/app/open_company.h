@@ -19,7 +19,8 @@ public:
     // session's UserId, rights and PrintDate are filled.
     virtual bool RunLogin(Connection& data, SessionContext& session) = 0;
     // Prepares the user's employee rows (age, service, latest progression).
-    virtual void PrepareUserEmployees(Connection& data, SessionContext& session, Progress& progress) = 0;
+    virtual void PrepareUserEmployees(Connection& data, SessionContext& session,
+                                      Progress& progress) = 0;
     // The IRAS Parameter Setup, opened when the year's parameters are incomplete.
     virtual void OpenParameterSetup(Connection& data, SessionContext& session) = 0;
     // The main window, shown modally; returns when it closes.
@@ -41,8 +42,9 @@ struct OpenCompanyRequest {
 
 // Runs the steps for one company. dataConnection receives the company data connection and
 // keeps it after the main window closes (until the next company is opened).
-OpenOutcome OpenCompany(const OpenCompanyRequest& request, CompanyFrontEnd& frontEnd, Prompter& prompter,
-                        Progress& progress, std::unique_ptr<Connection>& dataConnection);
+OpenOutcome OpenCompany(const OpenCompanyRequest& request, CompanyFrontEnd& frontEnd,
+                        Prompter& prompter, Progress& progress,
+                        std::unique_ptr<Connection>& dataConnection);
 
 // "Sorry, you do not have access for IRAS application." and the second line.
 QString NoAccessMessage();

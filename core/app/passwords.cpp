@@ -21,7 +21,7 @@ QString HashPassword(const QString& password) {
     char setting[CRYPT_GENSALT_OUTPUT_SIZE];
     if (!crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting))
         throw std::runtime_error("cannot make a password salt");
-    crypt_data data {};
+    crypt_data data{};
     const QByteArray phrase = password.toUtf8();
     const char* hash = crypt_r(phrase.constData(), setting, &data);
     if (!hash || hash[0] == '*') throw std::runtime_error("cannot hash the password");
@@ -31,9 +31,10 @@ QString HashPassword(const QString& password) {
 QString HashPasswordWithSaltBytes(const QString& password, const QByteArray& saltBytes) {
     char setting[CRYPT_GENSALT_OUTPUT_SIZE];
     if (saltBytes.size() < 16 ||
-        !crypt_gensalt_rn("$y$", 0, saltBytes.constData(), static_cast<int>(saltBytes.size()), setting, sizeof setting))
+        !crypt_gensalt_rn("$y$", 0, saltBytes.constData(), static_cast<int>(saltBytes.size()),
+                          setting, sizeof setting))
         throw std::runtime_error("cannot make a password salt");
-    crypt_data data {};
+    crypt_data data{};
     const QByteArray phrase = password.toUtf8();
     const char* hash = crypt_r(phrase.constData(), setting, &data);
     if (!hash || hash[0] == '*') throw std::runtime_error("cannot hash the password");
@@ -48,7 +49,7 @@ bool IsPasswordHash(const QString& stored) {
 bool PasswordMatches(const QString& stored, const QString& entered) {
     if (stored.isEmpty()) return false;
     if (!IsPasswordHash(stored)) return SameBytes(stored.toUtf8(), entered.toUtf8());
-    crypt_data data {};
+    crypt_data data{};
     const QByteArray setting = stored.toLatin1();
     const char* hash = crypt_r(entered.toUtf8().constData(), setting.constData(), &data);
     if (!hash || hash[0] == '*') return false;

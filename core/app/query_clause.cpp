@@ -8,8 +8,8 @@ namespace ye {
 namespace {
 
 const QStringList& EmpservNumbers() {
-    static const QStringList f = {"AGE", "LEN_OF_SVS_MTH", "OLD_SALARY", "INCREMENT_SALARY", "NEW_SALARY",
-                                  "LEN_OF_SVS_YRS"};
+    static const QStringList f = {"AGE",        "LEN_OF_SVS_MTH", "OLD_SALARY", "INCREMENT_SALARY",
+                                  "NEW_SALARY", "LEN_OF_SVS_YRS"};
     return f;
 }
 const QStringList& EmpservTexts() {
@@ -20,9 +20,12 @@ const QStringList& EmpservTexts() {
 
 QString TableName(ConditionTable t) {
     switch (t) {
-    case ConditionTable::PQUERY: return "PQUERY";
-    case ConditionTable::CQUERY: return "CQUERY";
-    case ConditionTable::QUERY: return "QUERY";
+    case ConditionTable::PQUERY:
+        return "PQUERY";
+    case ConditionTable::CQUERY:
+        return "CQUERY";
+    case ConditionTable::QUERY:
+        return "QUERY";
     }
     return "QUERY";
 }
@@ -48,7 +51,8 @@ QDate ParseConditionDate(const QString& text) {
 }
 
 QString DatePartSql(const Connection& c, const QString& part, const QString& column) {
-    if (c.Kind() == StoreKind::Postgres) return QStringLiteral("EXTRACT(%1 FROM %2)").arg(part, column);
+    if (c.Kind() == StoreKind::Postgres)
+        return QStringLiteral("EXTRACT(%1 FROM %2)").arg(part, column);
     const char* format = part == "YEAR" ? "%Y" : part == "MONTH" ? "%m" : "%d";
     return QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(QLatin1String(format), column);
 }
@@ -61,8 +65,8 @@ bool AllDigits(const QString& s) {
 }
 
 // One row's condition without its brackets; "" and *why when the row cannot be used.
-QString RowCondition(const Connection& c, const ConditionRow& row, const QString& name, QVariantMap& params,
-                     QString* why) {
+QString RowCondition(const Connection& c, const ConditionRow& row, const QString& name,
+                     QVariantMap& params, QString* why) {
     const QString field = row.Field.trimmed().toUpper();
     const QString type = row.Type.trimmed().toUpper();
     QString op = row.Op.trimmed().toUpper();
@@ -81,7 +85,8 @@ QString RowCondition(const Connection& c, const ConditionRow& row, const QString
             return true;
         }
         if (!HasColumn("EMPLOYEE", field)) {
-            *why = QStringLiteral("the field \"%1\" is not an employee column").arg(row.Field.trimmed());
+            *why = QStringLiteral("the field \"%1\" is not an employee column")
+                       .arg(row.Field.trimmed());
             return false;
         }
         *column = "EMPLOYEE." + QuoteName(field);
@@ -123,13 +128,15 @@ QString RowCondition(const Connection& c, const ConditionRow& row, const QString
             return {};
         }
         const QString upper = value.toUpper();
-        for (const auto& [part, width] : {std::pair{QStringLiteral("YEAR"), 4}, {QStringLiteral("MONTH"), 2},
+        for (const auto& [part, width] : {std::pair{QStringLiteral("YEAR"), 4},
+                                          {QStringLiteral("MONTH"), 2},
                                           {QStringLiteral("DAY"), 2}}) {
             const int at = upper.indexOf(part);
             if (at < 0) continue;
             const QString digits = value.mid(at + part.size() + 1, width).trimmed();
             if (!AllDigits(digits)) {
-                *why = QStringLiteral("the %1 in \"%2\" is not a number").arg(part.toLower(), value.trimmed());
+                *why = QStringLiteral("the %1 in \"%2\" is not a number")
+                           .arg(part.toLower(), value.trimmed());
                 return {};
             }
             params.insert(name, digits.toInt());
@@ -148,7 +155,8 @@ QString RowCondition(const Connection& c, const ConditionRow& row, const QString
     }
     QString column;
     if (!employeeColumn(&column)) return {};
-    if (type == "A" && op == "=" && value.trimmed().isEmpty()) return "COALESCE(" + column + ", '') = ''";
+    if (type == "A" && op == "=" && value.trimmed().isEmpty())
+        return "COALESCE(" + column + ", '') = ''";
     return text(column);
 }
 
@@ -158,19 +166,28 @@ QStringList EmployeeConditionFields() {
     QStringList fields;
     if (const TableDef* t = FindTable("EMPLOYEE"))
         for (const auto& c : t->Columns) fields << c.Name.toUpper();
-    for (const QString& f : EmpservNumbers() + EmpservTexts() + QStringList{"EFFECTIVE_DATE", "PAYMENT_DATE"})
+    for (const QString& f :
+         EmpservNumbers() + EmpservTexts() + QStringList{"EFFECTIVE_DATE", "PAYMENT_DATE"})
         if (!fields.contains(f)) fields << f;
     return fields;
 }
 
-bool IsEmpservNumberField(const QString& field) { return EmpservNumbers().contains(field.trimmed().toUpper()); }
-bool IsEmpservTextField(const QString& field) { return EmpservTexts().contains(field.trimmed().toUpper()); }
+bool IsEmpservNumberField(const QString& field) {
+    return EmpservNumbers().contains(field.trimmed().toUpper());
+}
+bool IsEmpservTextField(const QString& field) {
+    return EmpservTexts().contains(field.trimmed().toUpper());
+}
 
-QStringList ConditionOperators() { return {"=", "<>", "<", ">", "<=", ">=", "LIKE", "%"}; }
+QStringList ConditionOperators() {
+    return {"=", "<>", "<", ">", "<=", ">=", "LIKE", "%"};
+}
 
-std::vector<ConditionRow> ReadConditionRows(Connection& c, ConditionTable table, const QString& code) {
+std::vector<ConditionRow> ReadConditionRows(Connection& c, ConditionTable table,
+                                            const QString& code) {
     std::vector<ConditionRow> rows;
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE CODE = :CODE ORDER BY ID").arg(TableName(table));
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE CODE = :CODE ORDER BY ID").arg(TableName(table));
     for (const Row& r : SelectRows(c, sql, {{"CODE", code}})) {
         ConditionRow row;
         row.Id = static_cast<int>(r.Int("ID"));
@@ -187,8 +204,9 @@ std::vector<ConditionRow> ReadConditionRows(Connection& c, ConditionTable table,
     return rows;
 }
 
-SqlClause BuildConditionClause(const Connection& c, const std::vector<ConditionRow>& rows, const QString& paramPrefix,
-                               const QString& label, Prompter& prompter) {
+SqlClause BuildConditionClause(const Connection& c, const std::vector<ConditionRow>& rows,
+                               const QString& paramPrefix, const QString& label,
+                               Prompter& prompter) {
     std::vector<const ConditionRow*> used;
     for (const auto& r : rows)
         if (!r.Field.trimmed().isEmpty()) used.push_back(&r);
@@ -196,9 +214,11 @@ SqlClause BuildConditionClause(const Connection& c, const std::vector<ConditionR
     if (used.empty()) return clause;
 
     auto fail = [&](const ConditionRow& row, const QString& why) {
-        prompter.Error(QStringLiteral("The condition line %1 of \"%2\" cannot be used: %3. No employee is selected.")
-                           .arg(row.Id)
-                           .arg(label, why));
+        prompter.Error(
+            QStringLiteral(
+                "The condition line %1 of \"%2\" cannot be used: %3. No employee is selected.")
+                .arg(row.Id)
+                .arg(label, why));
         return SqlClause{QStringLiteral("1 = 0"), {}};
     };
 
@@ -206,14 +226,17 @@ SqlClause BuildConditionClause(const Connection& c, const std::vector<ConditionR
     int depth = 0;
     for (size_t i = 0; i < used.size(); ++i) {
         const ConditionRow& row = *used[i];
-        if (!OnlyBrackets(row.Status, QLatin1Char('('))) return fail(row, "the opening brackets hold other text");
-        if (!OnlyBrackets(row.Status2, QLatin1Char(')'))) return fail(row, "the closing brackets hold other text");
+        if (!OnlyBrackets(row.Status, QLatin1Char('(')))
+            return fail(row, "the opening brackets hold other text");
+        if (!OnlyBrackets(row.Status2, QLatin1Char(')')))
+            return fail(row, "the closing brackets hold other text");
         const QString relation = row.Relation.trimmed().toUpper();
         const bool last = i + 1 == used.size();
-        if (!last && relation != "AND" && relation != "OR") return fail(row, "the joining word must be AND or OR");
+        if (!last && relation != "AND" && relation != "OR")
+            return fail(row, "the joining word must be AND or OR");
         QString why;
-        const QString condition =
-            RowCondition(c, row, QStringLiteral("%1%2").arg(paramPrefix).arg(i + 1), clause.Params, &why);
+        const QString condition = RowCondition(
+            c, row, QStringLiteral("%1%2").arg(paramPrefix).arg(i + 1), clause.Params, &why);
         if (condition.isEmpty()) return fail(row, why);
         const QString open = QString(row.Status).remove(QLatin1Char(' '));
         const QString close = QString(row.Status2).remove(QLatin1Char(' '));
@@ -227,8 +250,11 @@ SqlClause BuildConditionClause(const Connection& c, const std::vector<ConditionR
     return clause;
 }
 
-SqlClause BuildQueryClause(Connection& c, ConditionTable table, const QString& code, Prompter& prompter) {
-    const QString prefix = table == ConditionTable::PQUERY ? "PQ" : table == ConditionTable::CQUERY ? "CQ" : "QU";
+SqlClause BuildQueryClause(Connection& c, ConditionTable table, const QString& code,
+                           Prompter& prompter) {
+    const QString prefix = table == ConditionTable::PQUERY   ? "PQ"
+                           : table == ConditionTable::CQUERY ? "CQ"
+                                                             : "QU";
     return BuildConditionClause(c, ReadConditionRows(c, table, code), prefix, code, prompter);
 }
 
@@ -243,16 +269,22 @@ SqlClause HideWageClause(const QString& flag, const SqlClause& userExclusion) {
     return {};
 }
 
-SqlClause TalvernClause() { return {QStringLiteral("branch_code<>'SECOND' OR branch_code IS NULL"), {}}; }
+SqlClause TalvernClause() {
+    return {QStringLiteral("branch_code<>'SECOND' OR branch_code IS NULL"), {}};
+}
 
-QString TalvernClauseText() { return QStringLiteral(" and (branch_code<>'SECOND' OR branch_code IS NULL) "); }
+QString TalvernClauseText() {
+    return QStringLiteral(" and (branch_code<>'SECOND' OR branch_code IS NULL) ");
+}
 
-SqlClause DateRangeSelection(const Connection& c, const QString& code, const QDate& start, const QDate& end) {
+SqlClause DateRangeSelection(const Connection& c, const QString& code, const QDate& start,
+                             const QDate& end) {
     const QString column = code == "TERM"   ? "EMPLOYEE.TERMINATION_DATE"
                            : code == "HIRE" ? "EMPLOYEE.HIRED_DATE"
                                             : "EMPLOYEE.CONFIRM_DUE_DATE";
-    return {QStringLiteral("(%1 >= :SEL_START) AND (%1 <= :SEL_END)").arg(column),
-            {{"SEL_START", c.SqlDialect().BindDate(start)}, {"SEL_END", c.SqlDialect().BindDate(end)}}};
+    return {
+        QStringLiteral("(%1 >= :SEL_START) AND (%1 <= :SEL_END)").arg(column),
+        {{"SEL_START", c.SqlDialect().BindDate(start)}, {"SEL_END", c.SqlDialect().BindDate(end)}}};
 }
 
 }  // namespace ye

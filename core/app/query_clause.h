@@ -19,9 +19,9 @@ enum class ConditionTable { PQUERY, CQUERY, QUERY };
 // One condition row, as stored in PQUERY, CQUERY and QUERY.
 struct ConditionRow {
     int Id = 0;
-    QString Status;    // opening brackets
-    QString Field;     // column name
-    QString Op;        // comparison; "%" means LIKE
+    QString Status;  // opening brackets
+    QString Field;   // column name
+    QString Op;      // comparison; "%" means LIKE
     QString Value;
     QString Status2;   // closing brackets
     QString Relation;  // AND / OR joining to the next row
@@ -37,15 +37,18 @@ bool IsEmpservTextField(const QString& field);
 QStringList ConditionOperators();
 
 // Rows of one code in ID order. Throws DbError.
-std::vector<ConditionRow> ReadConditionRows(Connection& c, ConditionTable table, const QString& code);
+std::vector<ConditionRow> ReadConditionRows(Connection& c, ConditionTable table,
+                                            const QString& code);
 
 // The condition of the rows (empty when there are none). Placeholders are named from
 // paramPrefix. A row that fails the checks shows its reason and gives the condition "1 = 0".
 // label names the condition in messages (a user ID or a query code).
 SqlClause BuildConditionClause(const Connection& c, const std::vector<ConditionRow>& rows,
-                               const QString& paramPrefix, const QString& label, Prompter& prompter);
+                               const QString& paramPrefix, const QString& label,
+                               Prompter& prompter);
 // Reads the rows of code in table and builds their condition.
-SqlClause BuildQueryClause(Connection& c, ConditionTable table, const QString& code, Prompter& prompter);
+SqlClause BuildQueryClause(Connection& c, ConditionTable table, const QString& code,
+                           Prompter& prompter);
 
 // "NOT (inner)"; empty when inner is empty (a user without exclusion rows has no exclusion).
 SqlClause NotClause(const SqlClause& inner);
@@ -59,6 +62,7 @@ SqlClause TalvernClause();
 QString TalvernClauseText();
 // The saved selections TERM, HIRE and CONF: TERMINATION_DATE, HIRED_DATE or
 // CONFIRM_DUE_DATE between start and end (both inclusive).
-SqlClause DateRangeSelection(const Connection& c, const QString& code, const QDate& start, const QDate& end);
+SqlClause DateRangeSelection(const Connection& c, const QString& code, const QDate& start,
+                             const QDate& end);
 
 }  // namespace ye

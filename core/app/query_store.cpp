@@ -16,17 +16,20 @@ QString ConditionTypeOf(const QString& field) {
     const ColumnDef* col = employee ? employee->Column(f) : nullptr;
     if (!col) return "A";
     switch (col->Type) {
-    case ColumnType::Date: return "D";
+    case ColumnType::Date:
+        return "D";
     case ColumnType::Amount:
     case ColumnType::Float:
     case ColumnType::Integer:
-    case ColumnType::SmallInt: return "N";
-    default: return "A";
+    case ColumnType::SmallInt:
+        return "N";
+    default:
+        return "A";
     }
 }
 
-void SaveSavedSelection(Connection& c, const QString& code, const QString& description, const QString& company,
-                        const std::vector<ConditionRow>& rows) {
+void SaveSavedSelection(Connection& c, const QString& code, const QString& description,
+                        const QString& company, const std::vector<ConditionRow>& rows) {
     Transaction t(c);
     Execute(c, QStringLiteral("DELETE FROM QUERY WHERE CODE = :CODE"), {{"CODE", code}});
     Execute(c, QStringLiteral("DELETE FROM QUERYHD WHERE CODE = :CODE"), {{"CODE", code}});

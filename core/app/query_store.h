@@ -10,8 +10,8 @@ namespace ye {
 QString ConditionTypeOf(const QString& field);
 
 // Replaces the selection code (header and rows) in one transaction. Throws DbError.
-void SaveSavedSelection(Connection& c, const QString& code, const QString& description, const QString& company,
-                        const std::vector<ConditionRow>& rows);
+void SaveSavedSelection(Connection& c, const QString& code, const QString& description,
+                        const QString& company, const std::vector<ConditionRow>& rows);
 // Removes the header and rows of code. Throws DbError.
 void DeleteSavedSelection(Connection& c, const QString& code);
 

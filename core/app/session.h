@@ -12,7 +12,7 @@ namespace ye {
 
 struct SessionContext {
     int IncomeYear = ye::IncomeYear;
-    QString IncomeYearText = QString::number(ye::IncomeYear);          // value of every YEAR column
+    QString IncomeYearText = QString::number(ye::IncomeYear);  // value of every YEAR column
     QString AssessmentYearText = QString::number(ye::IncomeYear + 1);
     QDate YearStart = QDate(ye::IncomeYear, 1, 1);
     QDate YearEnd = QDate(ye::IncomeYear, 12, 31);
@@ -34,7 +34,7 @@ struct SessionContext {
     QString PayrollCompanyFilter;
     bool SelectCompanyEnabled = false;
     QDate PrintDate;
-    int PrinterIndex = -1;          // -1: the system default printer ("Default")
+    int PrinterIndex = -1;  // -1: the system default printer ("Default")
     QString TempFolder;
     QString DataFolder;
 };

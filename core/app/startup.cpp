@@ -8,14 +8,17 @@
 namespace ye {
 
 QString ProgramTitle() {
-    return QStringLiteral("IRAS Year End Program YA %1 %2").arg(IncomeYear + 1).arg(QLatin1String(ProgramVersion));
+    return QStringLiteral("IRAS Year End Program YA %1 %2")
+        .arg(IncomeYear + 1)
+        .arg(QLatin1String(ProgramVersion));
 }
 
 StartupSettings ReadStartupSettings(const QString& programFolder, const QString& iniPath) {
     StartupSettings s;
     s.ProgramFolder = programFolder;
     if (!s.ProgramFolder.endsWith(QLatin1Char('/'))) s.ProgramFolder += QLatin1Char('/');
-    const IniFile ini = IniFile::Load(iniPath.isEmpty() ? s.ProgramFolder + QStringLiteral("VORAN.ini") : iniPath);
+    const IniFile ini =
+        IniFile::Load(iniPath.isEmpty() ? s.ProgramFolder + QStringLiteral("VORAN.ini") : iniPath);
     s.Dictionary = ini.Value("PATH", "DICTIONARY") == QLatin1String("YES");
     s.Remote = ini.Value("SETTING", "SERVERTYPE") == QLatin1String("REMOTE");
     QString dir = ini.Value("PATH", "DIR");
@@ -62,9 +65,10 @@ QString CompanyDatabaseFile(const StartupSettings& s, const QString& companyCode
            QStringLiteral(".db");
 }
 
-std::unique_ptr<Connection> OpenCompanyData(const StartupSettings& s, const QString& companyCode, bool create,
-                                            QString* error) {
-    if (s.Remote) return Connection::OpenPostgres(s.Server, CompanySchemaName(companyCode), create, error);
+std::unique_ptr<Connection> OpenCompanyData(const StartupSettings& s, const QString& companyCode,
+                                            bool create, QString* error) {
+    if (s.Remote)
+        return Connection::OpenPostgres(s.Server, CompanySchemaName(companyCode), create, error);
     return Connection::OpenSqlite(CompanyDatabaseFile(s, companyCode), create, error);
 }
 
@@ -73,7 +77,8 @@ QString PrepareTempFolder(const QString& homeFolder, QString* warning) {
     if (QFileInfo(temp).isDir()) return temp;
     const QString own = QDir(homeFolder).filePath(QStringLiteral("VORANTMP"));
     if (!QFileInfo(own).isDir() && !QDir().mkpath(own) && warning)
-        *warning = QStringLiteral("Cannot create folder %1").arg(own) + QStringLiteral(" create Error.txt fails!");
+        *warning = QStringLiteral("Cannot create folder %1").arg(own) +
+                   QStringLiteral(" create Error.txt fails!");
     return own;
 }
 

@@ -15,14 +15,15 @@ inline const char* const ProgramVersion = "VER 9.7.20";
 QString ProgramTitle();
 
 struct StartupSettings {
-    QString ProgramFolder;   // always ends with "/"
-    bool Dictionary = false; // [PATH] DICTIONARY is exactly "YES"
-    bool Remote = false;     // [SETTING] SERVERTYPE is exactly "REMOTE": PostgreSQL
-    QString DataRoot;        // the program folder, or [PATH] DIR used as written
-    ServerSettings Server;   // [SERVER] HOST, PORT, DATABASE, USER (PostgreSQL)
-    QString TablePassword;   // [SETTING] TABLEPASSWORD; the SQLite and PostgreSQL stores ignore it
-    QString DataLogin;       // [SETTING] DATALOGIN; the SQLite and PostgreSQL stores ignore it
-    QString MaintenancePasswordHash;  // [SETTING] MAINTENANCEPASSWORD: yescrypt hash, "" refuses that login
+    QString ProgramFolder;    // always ends with "/"
+    bool Dictionary = false;  // [PATH] DICTIONARY is exactly "YES"
+    bool Remote = false;      // [SETTING] SERVERTYPE is exactly "REMOTE": PostgreSQL
+    QString DataRoot;         // the program folder, or [PATH] DIR used as written
+    ServerSettings Server;    // [SERVER] HOST, PORT, DATABASE, USER (PostgreSQL)
+    QString TablePassword;    // [SETTING] TABLEPASSWORD; the SQLite and PostgreSQL stores ignore it
+    QString DataLogin;        // [SETTING] DATALOGIN; the SQLite and PostgreSQL stores ignore it
+    QString MaintenancePasswordHash;  // [SETTING] MAINTENANCEPASSWORD: yescrypt hash, "" refuses
+                                      // that login
 };
 
 // Reads VORAN.ini of programFolder (or the file iniPath when not empty). A missing or
@@ -40,8 +41,8 @@ QString DataFolderOf(const StartupSettings& s, const QString& companyCode);
 QString CompanyDatabaseFile(const StartupSettings& s, const QString& companyCode);
 // The company data connection; with create, the database (file or schema) is made when
 // missing.
-std::unique_ptr<Connection> OpenCompanyData(const StartupSettings& s, const QString& companyCode, bool create,
-                                            QString* error);
+std::unique_ptr<Connection> OpenCompanyData(const StartupSettings& s, const QString& companyCode,
+                                            bool create, QString* error);
 
 // The folder for temporary files: ~/TEMP when it exists, otherwise ~/VORANTMP (created).
 // On failure the error text followed by " create Error.txt fails!" goes to *warning.

@@ -63,8 +63,7 @@ void TCountPayTrxObject::Reset(EmployeeCpfData& employee, const QString& period,
     // The pay group's dates of the period, else those of the standard pay group. Without
     // either the dates are not set: no other employee's or period's dates are borrowed.
     const PayGroupDates* dates = setup_.PayGroup(e.PayGroup, period);
-    if (!dates)
-        dates = setup_.PayGroup(QStringLiteral("STD"), period);
+    if (!dates) dates = setup_.PayGroup(QStringLiteral("STD"), period);
     if (dates) {
         Dates = *dates;
     } else {
@@ -80,8 +79,7 @@ void TCountPayTrxObject::Reset(EmployeeCpfData& employee, const QString& period,
 
 const YearSetup& TCountPayTrxObject::RunYearSetup() const {
     const YearSetup* y = setup_.Year(runYear_);
-    if (!y || !y->HasIr8apara)
-        throw CpfStop(ParametersMissingText(runYear_));
+    if (!y || !y->HasIr8apara) throw CpfStop(ParametersMissingText(runYear_));
     return *y;
 }
 
@@ -118,12 +116,10 @@ void TCountPayTrxObject::ClassifyRun(const PayRun& run) {
         year.Paid19971998 == QLatin1String("T") && Period <= year.BonusPeriod;
     for (const PayLine& line : run.Allowances) {
         auto found = year.AllowanceFund.constFind(line.Code);
-        if (found == year.AllowanceFund.constEnd())
-            continue;
+        if (found == year.AllowanceFund.constEnd()) continue;
         const QString& fund = *found;
         const bool counted = fund == QLatin1String("O") || fund == QLatin1String("A");
-        if (!counted)
-            continue;
+        if (!counted) continue;
         const bool ordinary = fund == QLatin1String("O");
         if (declaredBonus) {
             if (StartsWith(line.Code, "BONUSP")) {
@@ -153,16 +149,13 @@ void TCountPayTrxObject::ClassifyRun(const PayRun& run) {
     } else {
         for (const TypedAmount& ot : run.Overtime) {
             auto it = year.OvertimeFund.find(ot.Type);
-            if (it != year.OvertimeFund.end())
-                AddByFund(it->second, ot.Amount);
+            if (it != year.OvertimeFund.end()) AddByFund(it->second, ot.Amount);
         }
         for (const TypedAmount& sf : run.Shifts) {
             auto it = year.ShiftFund.find(sf.Type);
-            if (it != year.ShiftFund.end())
-                AddByFund(it->second, sf.Amount);
+            if (it != year.ShiftFund.end()) AddByFund(it->second, sf.Amount);
         }
-        for (Money rd : run.RestDays)
-            AddByFund(restDayFund, rd);
+        for (Money rd : run.RestDays) AddByFund(restDayFund, rd);
     }
     Ow += run.TotalNpl;
     TotalWage += run.TotalNpl;
@@ -178,16 +171,11 @@ QString TCountPayTrxObject::PeriodStatus() const {
     if (Cycle == QLatin1Char('E') && Emp().IsSemiMonthly == QLatin1String("T") && s <= t &&
         t <= mi && mi < l && l <= en)
         return QStringLiteral("NT");
-    if (t < s && t != 0)
-        return l >= s ? QStringLiteral("NT") : QStringLiteral("T");
-    if (h > mi && Cycle == QLatin1Char('M'))
-        return QStringLiteral("NA");
-    if (h > en)
-        return QStringLiteral("NA");
-    if (s <= t && t <= mi)
-        return QStringLiteral("M");
-    if (s <= h && h <= en)
-        return QStringLiteral("C");
+    if (t < s && t != 0) return l >= s ? QStringLiteral("NT") : QStringLiteral("T");
+    if (h > mi && Cycle == QLatin1Char('M')) return QStringLiteral("NA");
+    if (h > en) return QStringLiteral("NA");
+    if (s <= t && t <= mi) return QStringLiteral("M");
+    if (s <= h && h <= en) return QStringLiteral("C");
     return QStringLiteral("N");
 }
 
@@ -196,8 +184,7 @@ void TCountPayTrxObject::SelectRateTable() {
 }
 
 bool TCountPayTrxObject::MidMonthSkipped() const {
-    if (Cycle != QLatin1Char('M'))
-        return false;
+    if (Cycle != QLatin1Char('M')) return false;
     const YearSetup* y = PeriodYearSetup();
     const bool deductMid = y && y->DeductMidCpf == QLatin1String("T");
     return !deductMid && PeriodStatus() != QLatin1String("M");
@@ -206,8 +193,7 @@ bool TCountPayTrxObject::MidMonthSkipped() const {
 void TCountPayTrxObject::ReadVoluntary() {
     Vr = Emp().ErVoluntaryFund;
     Ve = Emp().EeVoluntaryFund;
-    if (Vr == 0 && Ve == 0)
-        return;
+    if (Vr == 0 && Ve == 0) return;
     auto it = Data->Voluntary.find(Period);
     if (it != Data->Voluntary.end()) {
         Vr = it->second.EmployerVol.ToDouble();
@@ -249,8 +235,7 @@ void TCountPayTrxObject::Prepare() {
 }
 
 Money TCountPayTrxObject::AwCap(ContributionMode mode) const {
-    if (AwPaid.IsZero())
-        return {};
+    if (AwPaid.IsZero()) return {};
     if (mode == ContributionMode::Bonus) {
         if (RunHasBonusp && PeriodYear() == assessmentYearText_)
             return std::min(AwPaid, NextYearBonus);
@@ -282,25 +267,20 @@ Contribution TCountPayTrxObject::ExcessAwAllocation(Money excess) const {
     for (auto it = rows.lower_bound(runYear_ + QStringLiteral("01"));
          it != rows.end() && excess > Money(); ++it) {
         const YtdRow& row = it->second;
-        if (row.Period > Period)
-            break;
-        if (!row.Alive)
-            continue;
+        if (row.Period > Period) break;
+        if (!row.Alive) continue;
         const Money unused = row.Amounts.CpfAwWage - row.Amounts.ActualAwPaid;
-        if (unused <= Money())
-            continue;
+        if (unused <= Money()) continue;
         const Money a = std::min(excess, unused);
         excess -= a;
         const QString key = RateKey(Category, PrYears(row.Period));
-        if (key.isEmpty())
-            continue;
+        if (key.isEmpty()) continue;
         const RateTable table =
             row.Period < QLatin1String("201009") ? RateTable::CpfNew : RateTable::CpfNew2;
         const RateRow* rate =
             FindRateRow(setup_.RatesOf(table), RateLookupYear(row.Period, runYear_), key,
                         AgeAt(row.Period, Emp().Dob));
-        if (!rate)
-            continue;
+        if (!rate) continue;
         const Contribution c = BandContribution(ChooseBand(*rate, Money::Dollars(5000)), a);
         sum.Employee += c.Employee;
         sum.Employer += c.Employer;
@@ -348,8 +328,7 @@ void TCountPayTrxObject::ComputeContributions(ContributionMode mode, bool split)
 }
 
 void TCountPayTrxObject::CheckPeriodCpfFound() {
-    if (!PeriodEmployee.IsZero() || !PeriodEmployer.IsZero())
-        return;
+    if (!PeriodEmployee.IsZero() || !PeriodEmployer.IsZero()) return;
     BonusShareEmployee = BonusShareEmployer = Money();
     const Money cpfWage =
         CurrentRun ? CurrentRun->NewCpfWage.value_or(CurrentRun->CpfWage) : Money();
@@ -370,8 +349,7 @@ void TCountPayTrxObject::ComputeForKey(const QString& key) {
     }
     CompulsoryEmployee = CompulsoryEmployer = Money();
     Rate = FindRateRow(setup_.RatesOf(Table), RateLookupYear(Period, runYear_), key, Age);
-    if (!Rate)
-        return;
+    if (!Rate) return;
 
     const Money savedTotal = TotalWage, savedOw = Ow, savedAw = Aw;
     if (!(IncomeYearBonusOw + IncomeYearBonusAw).IsZero()) {
@@ -416,8 +394,7 @@ Contribution TCountPayTrxObject::BonusCpf(const QString& key) {
         k = PrRateKey(PrYears(Period), false);
     const RateRow* row =
         FindRateRow(setup_.RatesOf(Table), RateLookupYear(Period, runYear_), k, Age);
-    if (!row)
-        return {};
+    if (!row) return {};
     Rate = row;
     Contribution result;
     if (!(IncomeYearBonusOw + IncomeYearBonusAw + NextYearBonus).IsZero() && RunHasBonusp) {
@@ -443,8 +420,7 @@ Contribution TCountPayTrxObject::BonusCpf(const QString& key) {
 
 void TCountPayTrxObject::BonusPair() {
     PairA = PairB = Contribution();
-    if (PeriodYear() != assessmentYearText_ || NextYearBonus.IsZero())
-        return;
+    if (PeriodYear() != assessmentYearText_ || NextYearBonus.IsZero()) return;
     const QString& f = Emp().FundLevy;
     QString key;
     if (f == QLatin1String("PR"))

@@ -42,8 +42,7 @@ PayRun* EmployeeCpfData::Run(const QString& period, QChar cycle) {
 
 YtdRow* EmployeeCpfData::Row(const QString& period, QChar cycle) {
     auto it = Ytd.find(Key(period, cycle));
-    if (it == Ytd.end() || !it->second.Alive)
-        return nullptr;
+    if (it == Ytd.end() || !it->second.Alive) return nullptr;
     return &it->second;
 }
 
@@ -63,8 +62,7 @@ YtdRow& EmployeeCpfData::AppendRow(const QString& period, QChar cycle) {
 
 void EmployeeCpfData::DeleteRow(const QString& period, QChar cycle) {
     auto it = Ytd.find(Key(period, cycle));
-    if (it == Ytd.end())
-        return;
+    if (it == Ytd.end()) return;
     it->second.Alive = false;
     it->second.Amounts = YtdAmounts();
 }
@@ -72,14 +70,12 @@ void EmployeeCpfData::DeleteRow(const QString& period, QChar cycle) {
 std::vector<YtdRow*> EmployeeCpfData::PeriodRows(const QString& period) {
     std::vector<YtdRow*> rows;
     for (auto it = Ytd.lower_bound(period); it != Ytd.end() && it->first.startsWith(period); ++it)
-        if (it->second.Alive)
-            rows.push_back(&it->second);
+        if (it->second.Alive) rows.push_back(&it->second);
     return rows;
 }
 
 void EmployeeCpfData::AddMemo(const QString& text) {
-    if (Memo.isEmpty())
-        Memo = text;
+    if (Memo.isEmpty()) Memo = text;
 }
 
 }  // namespace ye::cpf

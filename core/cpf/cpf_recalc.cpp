@@ -38,8 +38,7 @@ class ProgressScope {
 public:
     explicit ProgressScope(Progress& p) : p_(p) {}
     ~ProgressScope() {
-        if (shown_)
-            p_.Close();
+        if (shown_) p_.Close();
     }
     void Show(int max, const QString& text) {
         p_.Show(max, text);
@@ -115,14 +114,12 @@ QStringList CpfRecalcEmployees(Connection& c, const SessionContext& session) {
         else
             q.bindValue(name, v);
     }
-    if (!q.exec())
-        throw DbError(q.lastError().text());
+    if (!q.exec()) throw DbError(q.lastError().text());
     QStringList employees;
     const int empNoColumn = q.record().indexOf(QStringLiteral("EMP_NO"));
     while (q.next()) {
         const QString empNo = Dialect::ReadText(q.value(empNoColumn));
-        if (employees.isEmpty() || employees.last() != empNo)
-            employees << empNo;
+        if (employees.isEmpty() || employees.last() != empNo) employees << empNo;
     }
     return employees;
 }
@@ -191,12 +188,10 @@ void CpfRecalculation::ProcessAll(std::vector<EmployeeCpfData>& group) {
 
 void CpfRecalculation::ProcessRun(std::vector<EmployeeCpfData>& group, const QString& period,
                                   QChar cycle) {
-    if (log_)
-        log_->RunStarted(ProcessRunCaption(period, cycle));
+    if (log_) log_->RunStarted(ProcessRunCaption(period, cycle));
     const QString key = EmployeeCpfData::Key(period, cycle);
     for (EmployeeCpfData& e : group) {
-        if (e.Failed || !e.Runs.contains(key))
-            continue;
+        if (e.Failed || !e.Runs.contains(key)) continue;
         try {
             ProcessEmployeeRun(e, period, cycle);
         } catch (const CpfStop&) {
@@ -206,22 +201,19 @@ void CpfRecalculation::ProcessRun(std::vector<EmployeeCpfData>& group, const QSt
             e.FailReason = QString::fromStdString(ex.what());
         }
     }
-    if (log_)
-        log_->RunEnded(QStringLiteral(" - END OF PROCESS - "));
+    if (log_) log_->RunEnded(QStringLiteral(" - END OF PROCESS - "));
 }
 
 void CpfRecalculation::Computation(EmployeeCpfData& e, const QString& category) {
     const QString key = RateKey(category, AgeAt(calc_.Period, e.Employee.PrApproveDate));
-    if (!key.isEmpty())
-        calc_.ComputeForKey(key);
+    if (!key.isEmpty()) calc_.ComputeForKey(key);
     calc_.ReadVoluntary();
     calc_.BonusPair();
 }
 
 void CpfRecalculation::ProcessEmployeeRun(EmployeeCpfData& e, const QString& period, QChar cycle) {
     PayRun* run = e.Run(period, cycle);
-    if (!run)
-        return;
+    if (!run) return;
     calc_.Reset(e, period, cycle, &warnings_);
     if (log_)
         log_->EmployeeLine(QStringLiteral("Employee Code [") + e.Employee.EmpNo +
@@ -239,8 +231,7 @@ void CpfRecalculation::ProcessEmployeeRun(EmployeeCpfData& e, const QString& per
 
 void CpfRecalculation::WriteRunRow(EmployeeCpfData& e) {
     YtdRow* row = e.Row(calc_.Period, calc_.Cycle);
-    if (!row)
-        return;
+    if (!row) return;
     YtdAmounts& a = row->Amounts;
     if (options_.RecalcWages) {
         PayRun* run = e.Run(calc_.Period, calc_.Cycle);
@@ -267,8 +258,7 @@ void CpfRecalculation::VoluntaryAndBonus(EmployeeCpfData& e) {
     const QString incomeYear = QString::number(k.IncomeYear());
     const QString& assessmentYear = k.AssessmentYearText();
 
-    if (!e.Run(period, QLatin1Char('E')))
-        e.DeleteRow(period, QLatin1Char('E'));
+    if (!e.Run(period, QLatin1Char('E'))) e.DeleteRow(period, QLatin1Char('E'));
 
     QChar target = QLatin1Char('E');
     for (QChar c : QStringLiteral("E1234")) {
@@ -300,10 +290,8 @@ void CpfRecalculation::VoluntaryAndBonus(EmployeeCpfData& e) {
     if (Abs(periodEmployee) > Abs(k.CompulsoryEmployee))
         t.NspDaily = Cents(periodEmployee - k.CompulsoryEmployee);
     // A dollar either way is the payroll's rounding, not a voluntary contribution.
-    if (Abs(t.NspRate) == Money::Dollars(1))
-        t.NspRate = Money();
-    if (Abs(t.NspDaily) == Money::Dollars(1))
-        t.NspDaily = Money();
+    if (Abs(t.NspRate) == Money::Dollars(1)) t.NspRate = Money();
+    if (Abs(t.NspDaily) == Money::Dollars(1)) t.NspDaily = Money();
 
     if (periodYear == assessmentYear) {
         // A next-year bonus reported for the income year moves the difference between the
@@ -322,13 +310,11 @@ void CpfRecalculation::VoluntaryAndBonus(EmployeeCpfData& e) {
     const bool noVoluntary = vol == e.Voluntary.end() ||
                              (vol->second.EmployeeVol.IsZero() && vol->second.EmployerVol.IsZero());
     if (noVoluntary && options_.ClearVoluntary) {
-        for (YtdRow* r : e.PeriodRows(period))
-            r->Amounts.NspRate = r->Amounts.NspDaily = Money();
+        for (YtdRow* r : e.PeriodRows(period)) r->Amounts.NspRate = r->Amounts.NspDaily = Money();
     }
 
     YtdRow* own = e.Row(period, cycle);
-    if (!own)
-        return;
+    if (!own) return;
     YtdAmounts& a = own->Amounts;
     a.BonusEmployer = a.Bonusp = a.BonusEmployee = Money();
     const bool hasWage = !(a.CpfAwWage + a.CpfOwWage).IsZero();
@@ -425,8 +411,7 @@ void CpfRecalculation::PeriodSplit(EmployeeCpfData& e) {
             break;
         }
     }
-    if (!receiver && orphan)
-        receiver = e.Row(period, QLatin1Char('E'));
+    if (!receiver && orphan) receiver = e.Row(period, QLatin1Char('E'));
     if (receiver) {
         YtdAmounts& a = receiver->Amounts;
         a.AwCpfEmployee = Cents(k.AwPortionEmployee);
@@ -491,8 +476,7 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session,
                                          run.LastPeriod());
             });
             run.ProcessAll(group);
-            for (const QString& w : run.TakeWarnings())
-                prompter.Warning(w);
+            for (const QString& w : run.TakeWarnings()) prompter.Warning(w);
 
             Transaction t(c);
             int savedInGroup = 0;

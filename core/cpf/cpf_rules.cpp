@@ -11,8 +11,7 @@ namespace ye::cpf {
 namespace {
 
 QString YearMonth(const QDate& d) {
-    if (!DateIsSet(d))
-        return QStringLiteral("189912");
+    if (!DateIsSet(d)) return QStringLiteral("189912");
     return QStringLiteral("%1%2")
         .arg(d.year(), 4, 10, QLatin1Char('0'))
         .arg(d.month(), 2, 10, QLatin1Char('0'));
@@ -20,17 +19,12 @@ QString YearMonth(const QDate& d) {
 
 // The column of the ceiling table a period falls in.
 int LimitColumn(const QString& period) {
-    if (period <= QLatin1String("200312"))
-        return 0;
+    if (period <= QLatin1String("200312")) return 0;
     const QString year = period.left(4);
-    if (year == QLatin1String("2004"))
-        return 1;
-    if (year == QLatin1String("2005"))
-        return 2;
-    if (period < QLatin1String("201109"))
-        return 3;
-    if (period <= QLatin1String("201112"))
-        return 4;
+    if (year == QLatin1String("2004")) return 1;
+    if (year == QLatin1String("2005")) return 2;
+    if (period < QLatin1String("201109")) return 3;
+    if (period <= QLatin1String("201112")) return 4;
     return 5;
 }
 
@@ -43,8 +37,7 @@ __int128 DivideRounded(__int128 numerator, __int128 denominator) {
     const __int128 q = numerator / denominator;
     const __int128 r = numerator % denominator;
     const __int128 twice = 2 * (r < 0 ? -r : r);
-    if (twice >= denominator)
-        return q + (numerator < 0 ? -1 : 1);
+    if (twice >= denominator) return q + (numerator < 0 ? -1 : 1);
     return q;
 }
 
@@ -72,10 +65,8 @@ Money PeriodLimit(const QString& name, const QString& period, const QDate& termi
     static const std::int64_t ow[] = {72000, 66000, 60000, 54000, 23333, 60000};
     static const std::int64_t percent[] = {40, 33, 30, 30, 30, 30};
     const QString key = name.trimmed().toUpper();
-    if (key == QLatin1String("OWLIMITGOV"))
-        return Money::Dollars(owLimitGov[col]);
-    if (key == QLatin1String("OWLIMIT"))
-        return Money::Dollars(owLimit[col]);
+    if (key == QLatin1String("OWLIMITGOV")) return Money::Dollars(owLimitGov[col]);
+    if (key == QLatin1String("OWLIMIT")) return Money::Dollars(owLimit[col]);
     if (key == QLatin1String("OWAW")) {
         // Employees who left before September 2011 keep the ceiling of before.
         if (col == 4 && DateIsSet(terminationDate) &&
@@ -83,10 +74,8 @@ Money PeriodLimit(const QString& name, const QString& period, const QDate& termi
             return Money::Dollars(76500);
         return Money::Dollars(owAw[col]);
     }
-    if (key == QLatin1String("OW"))
-        return Money::Dollars(ow[col]);
-    if (key == QLatin1String("PERCENT"))
-        return Money::Dollars(percent[col]);
+    if (key == QLatin1String("OW")) return Money::Dollars(ow[col]);
+    if (key == QLatin1String("PERCENT")) return Money::Dollars(percent[col]);
     throw CpfStop(QStringLiteral("Invalid Parameter : ") + name);
 }
 
@@ -101,10 +90,8 @@ int Hundredths(double years) {
 }
 
 RateTable RateTableFor(const QString& period) {
-    if (period >= QLatin1String("201009"))
-        return RateTable::CpfNew2;
-    if (period >= QLatin1String("200707"))
-        return RateTable::CpfNew;
+    if (period >= QLatin1String("201009")) return RateTable::CpfNew2;
+    if (period >= QLatin1String("200707")) return RateTable::CpfNew;
     return RateTable::Cpf;
 }
 
@@ -122,40 +109,32 @@ QString RateTableName(RateTable table) {
 
 QString PrRateKey(double prYears, bool employerOnly) {
     const int h = Hundredths(prYears);
-    if (h <= 100)
-        return employerOnly ? QStringLiteral("PR1_ER") : QStringLiteral("PR1");
-    if (h <= 200)
-        return employerOnly ? QStringLiteral("PR2_ER") : QStringLiteral("PR2");
+    if (h <= 100) return employerOnly ? QStringLiteral("PR1_ER") : QStringLiteral("PR1");
+    if (h <= 200) return employerOnly ? QStringLiteral("PR2_ER") : QStringLiteral("PR2");
     return QStringLiteral("PR3");
 }
 
 QString RateKey(const QString& category, double prYears) {
-    if (category == QLatin1String("CLASS1"))
-        return QStringLiteral("S");
+    if (category == QLatin1String("CLASS1")) return QStringLiteral("S");
     if (category == QLatin1String("COW") || category == QLatin1String("CSM") ||
         category == QLatin1String("NPE") || category == QLatin1String("PEN"))
         return category;
-    if (category == QLatin1String("PR"))
-        return PrRateKey(prYears, false);
-    if (category == QLatin1String("PR_ER"))
-        return PrRateKey(prYears, true);
+    if (category == QLatin1String("PR")) return PrRateKey(prYears, false);
+    if (category == QLatin1String("PR_ER")) return PrRateKey(prYears, true);
     return {};
 }
 
 QString RateLookupYear(const QString& period, const QString& runYear) {
     if (period >= QLatin1String("201401") && period <= QLatin1String("201412"))
         return QStringLiteral("2015");
-    if (period >= QLatin1String("201501"))
-        return QStringLiteral("2016");
+    if (period >= QLatin1String("201501")) return QStringLiteral("2016");
     return runYear;
 }
 
 void SortRateRows(std::vector<RateRow>& rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const RateRow& a, const RateRow& b) {
-        if (a.Year != b.Year)
-            return a.Year < b.Year;
-        if (a.Category != b.Category)
-            return a.Category < b.Category;
+        if (a.Year != b.Year) return a.Year < b.Year;
+        if (a.Category != b.Category) return a.Category < b.Category;
         return a.AgeType < b.AgeType;
     });
 }
@@ -165,15 +144,12 @@ const RateRow* FindRateRow(const std::vector<RateRow>& rows, const QString& year
     const int ageH = Hundredths(age);
     auto it = std::lower_bound(rows.begin(), rows.end(), std::make_pair(year, key),
                                [](const RateRow& r, const auto& k) {
-                                   if (r.Year != k.first)
-                                       return r.Year < k.first;
+                                   if (r.Year != k.first) return r.Year < k.first;
                                    return r.Category < k.second;
                                });
     for (; it != rows.end() && it->Year <= year && it->Category == key; ++it) {
-        if (Hundredths(it->AgeFrom) > ageH)
-            continue;
-        if (Hundredths(it->AgeTo) == 0 || Hundredths(it->AgeTo) >= ageH)
-            return &*it;
+        if (Hundredths(it->AgeFrom) > ageH) continue;
+        if (Hundredths(it->AgeTo) == 0 || Hundredths(it->AgeTo) >= ageH) return &*it;
     }
     return nullptr;
 }
@@ -246,8 +222,7 @@ Contribution BandContribution(const Band& band, Money w) {
 }
 
 Contribution CompulsoryContribution(const Band& band, Money w, const BackDated& back) {
-    if (w < Money::Dollars(5000))
-        w -= back.Wage;
+    if (w < Money::Dollars(5000)) w -= back.Wage;
     Contribution c = BandContribution(band, w);
     c.Employee += back.Employee;
     c.Employer += back.Employer;
@@ -266,8 +241,7 @@ Contribution PortionContribution(const Band& band, Money w, double vr, double ve
     switch (band.Number) {
     case 0:
     case 1:
-        if (w >= band.MinusEr)
-            c.Employer = ApplyRate(w - band.MinusEr, band.R).TruncDollars();
+        if (w >= band.MinusEr) c.Employer = ApplyRate(w - band.MinusEr, band.R).TruncDollars();
         break;
     case 2:
     case 3: {
@@ -288,8 +262,7 @@ Contribution PortionContribution(const Band& band, Money w, double vr, double ve
 }
 
 Money TruncShare(Money amount, Money numerator, Money denominator) {
-    if (denominator.IsZero())
-        return {};
+    if (denominator.IsZero()) return {};
     // amount x numerator / denominator in raw units, cut to whole dollars toward zero.
     const __int128 product = static_cast<__int128>(amount.Raw()) * numerator.Raw();
     const __int128 perDollar = static_cast<__int128>(denominator.Raw()) * Money::Scale;

@@ -22,18 +22,15 @@ public:
         // PostgreSQL amounts come as exact decimal texts; SQLite stores them as binary floats.
         q_.setNumericalPrecisionPolicy(c.Kind() == StoreKind::Postgres ? QSql::HighPrecision
                                                                        : QSql::LowPrecisionDouble);
-        if (!q_.prepare(sql))
-            throw DbError(q_.lastError().text());
+        if (!q_.prepare(sql)) throw DbError(q_.lastError().text());
         for (auto it = params.begin(); it != params.end(); ++it)
             q_.bindValue(QLatin1Char(':') + it.key(), c.SqlDialect().BindText(it.value()));
-        if (!q_.exec())
-            throw DbError(q_.lastError().text());
+        if (!q_.exec()) throw DbError(q_.lastError().text());
     }
     bool Next() { return q_.next(); }
     int Col(const QString& name) const {
         const int i = q_.record().indexOf(name);
-        if (i < 0)
-            throw DbError(QStringLiteral("column %1 missing from the result").arg(name));
+        if (i < 0) throw DbError(QStringLiteral("column %1 missing from the result").arg(name));
         return i;
     }
     QString Text(int i) const { return Dialect::ReadText(q_.value(i)); }
@@ -98,8 +95,7 @@ void LoadYears(Connection& c, const QStringList& years, CpfSetup& setup) {
                  QStringLiteral("SELECT YEAR, ALLOW_CODE, IS_FUND FROM ALLOWNCE WHERE YEAR") + in,
                  params);
         const int year = r.Col("YEAR"), code = r.Col("ALLOW_CODE"), fund = r.Col("IS_FUND");
-        while (r.Next())
-            setup.Years[r.Text(year)].AllowanceFund.insert(r.Text(code), r.Text(fund));
+        while (r.Next()) setup.Years[r.Text(year)].AllowanceFund.insert(r.Text(code), r.Text(fund));
     }
     // Overtime and shift types: the first row of a type in (YEAR, type, description) order.
     struct TypeRow {
@@ -122,10 +118,8 @@ void LoadYears(Connection& c, const QStringList& years, CpfSetup& setup) {
             rows.push_back(
                 {r.Text(year), static_cast<int>(r.Float(type)), r.Text(desc), r.Text(fund)});
         std::stable_sort(rows.begin(), rows.end(), [](const TypeRow& a, const TypeRow& b) {
-            if (a.Year != b.Year)
-                return a.Year < b.Year;
-            if (a.Type != b.Type)
-                return a.Type < b.Type;
+            if (a.Year != b.Year) return a.Year < b.Year;
+            if (a.Type != b.Type) return a.Type < b.Type;
             return a.Desc < b.Desc;
         });
         QSet<QString> firstSeen;
@@ -151,8 +145,7 @@ std::vector<RateRow> LoadRates(Connection& c, RateTable table) {
     const int year = r.Col("YEAR"), cat = r.Col("CPF_CAT"), ageType = r.Col("CPF_AGE_TYPE"),
               from = r.Col("AGE_FROM"), to = r.Col("AGE_TO");
     int salaryTo[5], er[4], ee[4], addEr[4], addEe[4], minusEr[4], minusEe[4];
-    for (int n = 0; n < 5; ++n)
-        salaryTo[n] = r.Col(QStringLiteral("SALARY_TO%1").arg(n + 1));
+    for (int n = 0; n < 5; ++n) salaryTo[n] = r.Col(QStringLiteral("SALARY_TO%1").arg(n + 1));
     for (int n = 0; n < 4; ++n) {
         const QString s = QStringLiteral("S%1_").arg(n + 1);
         er[n] = r.Col(s + QStringLiteral("ER%"));
@@ -171,8 +164,7 @@ std::vector<RateRow> LoadRates(Connection& c, RateTable table) {
         row.AgeType = r.Text(ageType);
         row.AgeFrom = r.Float(from);
         row.AgeTo = r.Float(to);
-        for (int n = 0; n < 5; ++n)
-            row.SalaryTo[n] = r.Amount(salaryTo[n]);
+        for (int n = 0; n < 5; ++n) row.SalaryTo[n] = r.Amount(salaryTo[n]);
         for (int n = 0; n < 4; ++n) {
             row.Er[n] = r.Float(er[n]);
             row.Ee[n] = r.Float(ee[n]);
@@ -246,8 +238,7 @@ bool HasPayRuns(Connection& c, const QString& firstPeriod, const QString& lastPe
              {{QStringLiteral("P1"), firstPeriod}, {QStringLiteral("P2"), lastPeriod}});
     while (r.Next()) {
         const QString cycle = r.Text(0);
-        if (!cycle.isEmpty() && cycles.contains(cycle.at(0)))
-            return true;
+        if (!cycle.isEmpty() && cycles.contains(cycle.at(0))) return true;
     }
     return false;
 }
@@ -256,11 +247,9 @@ std::vector<EmployeeCpfData> LoadEmployeeGroup(Connection& c, const QStringList&
                                                const QString& firstPeriod,
                                                const QString& lastPeriod) {
     std::vector<EmployeeCpfData> group;
-    if (empNos.isEmpty())
-        return group;
+    if (empNos.isEmpty()) return group;
     QHash<QString, int> wanted;
-    for (int i = 0; i < empNos.size(); ++i)
-        wanted.insert(empNos[i], i);
+    for (int i = 0; i < empNos.size(); ++i) wanted.insert(empNos[i], i);
     std::vector<std::optional<EmployeeCpfData>> loaded(empNos.size());
     const QString lo = empNos.first();
     const QString hi = empNos.last();
@@ -282,8 +271,7 @@ std::vector<EmployeeCpfData> LoadEmployeeGroup(Connection& c, const QStringList&
                   erVol = r.Col("ER_VOLNTRY_FUND"), eeVol = r.Col("EE_VOLNTRY_FUND");
         while (r.Next()) {
             auto w = wanted.constFind(r.Text(no));
-            if (w == wanted.constEnd())
-                continue;
+            if (w == wanted.constEnd()) continue;
             EmployeeCpfData e;
             CpfEmployee& m = e.Employee;
             m.EmpNo = r.Text(no);
@@ -303,8 +291,7 @@ std::vector<EmployeeCpfData> LoadEmployeeGroup(Connection& c, const QStringList&
     }
     auto find = [&](const QString& empNo) -> EmployeeCpfData* {
         auto w = wanted.constFind(empNo);
-        if (w == wanted.constEnd() || !loaded[*w])
-            return nullptr;
+        if (w == wanted.constEnd() || !loaded[*w]) return nullptr;
         return &*loaded[*w];
     };
 
@@ -322,8 +309,7 @@ std::vector<EmployeeCpfData> LoadEmployeeGroup(Connection& c, const QStringList&
                   sf = r.Col("SHIFTAMT"), rest = r.Col("RESTAMT");
         while (r.Next()) {
             EmployeeCpfData* e = find(r.Text(emp));
-            if (!e)
-                continue;
+            if (!e) continue;
             PayRun run;
             run.Period = r.Text(period);
             run.Cycle = CycleOf(r.Text(cycle));
@@ -349,8 +335,7 @@ std::vector<EmployeeCpfData> LoadEmployeeGroup(Connection& c, const QStringList&
                   code = r.Col("ALLW_DED_CODE"), amount = r.Col("AMOUNT");
         while (r.Next()) {
             EmployeeCpfData* e = find(r.Text(emp));
-            if (!e)
-                continue;
+            if (!e) continue;
             if (PayRun* run = e->Run(r.Text(period), CycleOf(r.Text(cycle))))
                 run->Allowances.push_back({r.Text(code), r.Amount(amount)});
         }
@@ -372,8 +357,7 @@ std::vector<EmployeeCpfData> LoadEmployeeGroup(Connection& c, const QStringList&
             range);
         while (r.Next()) {
             EmployeeCpfData* e = find(r.Text(2));
-            if (!e)
-                continue;
+            if (!e) continue;
             if (PayRun* run = e->Run(r.Text(0), CycleOf(r.Text(1)))) {
                 const Money amount = r.Amount(4);
                 if (lines)
@@ -407,8 +391,7 @@ std::vector<EmployeeCpfData> LoadEmployeeGroup(Connection& c, const QStringList&
                   bpEr = r.Col("BONUSPER"), daily = r.Col("NSPDAILY"), rate = r.Col("NSPRATE");
         while (r.Next()) {
             EmployeeCpfData* e = find(r.Text(emp));
-            if (!e)
-                continue;
+            if (!e) continue;
             YtdRow row;
             row.Period = r.Text(period);
             row.Cycle = CycleOf(r.Text(cycle));
@@ -441,8 +424,7 @@ std::vector<EmployeeCpfData> LoadEmployeeGroup(Connection& c, const QStringList&
                  range);
         while (r.Next()) {
             EmployeeCpfData* e = find(r.Text(0));
-            if (e)
-                e->Voluntary.try_emplace(r.Text(1), VoluntaryRow{r.Amount(2), r.Amount(3)});
+            if (e) e->Voluntary.try_emplace(r.Text(1), VoluntaryRow{r.Amount(2), r.Amount(3)});
         }
     }
     {
@@ -467,13 +449,11 @@ std::vector<EmployeeCpfData> LoadEmployeeGroup(Connection& c, const QStringList&
                  range);
         while (r.Next()) {
             EmployeeCpfData* e = find(r.Text(0));
-            if (e)
-                e->StoredEmpBonus.push_back(EmployeeCpfData::Key(r.Text(1), CycleOf(r.Text(2))));
+            if (e) e->StoredEmpBonus.push_back(EmployeeCpfData::Key(r.Text(1), CycleOf(r.Text(2))));
         }
     }
     for (auto& entry : loaded)
-        if (entry)
-            group.push_back(std::move(*entry));
+        if (entry) group.push_back(std::move(*entry));
     return group;
 }
 
@@ -498,8 +478,7 @@ CpfWriter::~CpfWriter() = default;
 
 namespace {
 void Run(SqlQuery& q) {
-    if (!q.Exec())
-        throw DbError(q.LastError());
+    if (!q.Exec()) throw DbError(q.LastError());
 }
 }  // namespace
 
@@ -514,8 +493,7 @@ void CpfWriter::Save(const EmployeeCpfData& e,
                 .BindText("C", QString(row.Cycle));
             Run(deleteYtd_);
         }
-        if (!row.Alive)
-            continue;
+        if (!row.Alive) continue;
         if (!row.InStore || row.Recreated) {
             InsertRow(c_, QStringLiteral("YTDEMPL"),
                       {{"EMPCODE", emp},
@@ -536,8 +514,7 @@ void CpfWriter::Save(const EmployeeCpfData& e,
                        {"NSPRATE", QVariant::fromValue(a.NspRate)}});
             continue;
         }
-        if (a == row.Stored)
-            continue;
+        if (a == row.Stored) continue;
         updateYtd_.BindMoney("OW", a.CpfOwWage)
             .BindMoney("AW", a.CpfAwWage)
             .BindMoney("OWEE", a.OwCpfEmployee)
@@ -557,8 +534,7 @@ void CpfWriter::Save(const EmployeeCpfData& e,
         Run(updateYtd_);
     }
     for (const auto& [key, run] : e.Runs) {
-        if (!run.NewCpfWage || *run.NewCpfWage == run.CpfWage)
-            continue;
+        if (!run.NewCpfWage || *run.NewCpfWage == run.CpfWage) continue;
         updateCpfWage_.BindMoney("W", *run.NewCpfWage)
             .BindText("P", run.Period)
             .BindText("C", QString(run.Cycle))
@@ -568,8 +544,7 @@ void CpfWriter::Save(const EmployeeCpfData& e,
     for (const QString& key : e.StoredEmpBonus) {
         const QString period = key.left(6);
         const QChar cycle = key.at(6);
-        if (!processedRun(period, cycle))
-            continue;
+        if (!processedRun(period, cycle)) continue;
         deleteEmpBonus_.BindText("E", emp).BindText("P", period).BindText("C", QString(cycle));
         Run(deleteEmpBonus_);
     }

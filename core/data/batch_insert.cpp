@@ -16,7 +16,8 @@ BatchInsert::BatchInsert(Connection& c, const QString& table, const QStringList&
     for (const QString& name : columns) {
         const ColumnDef* col = def->Column(name);
         if (!col)
-            throw std::invalid_argument("unknown column " + table.toStdString() + "." + name.toStdString());
+            throw std::invalid_argument("unknown column " + table.toStdString() + "." +
+                                        name.toStdString());
         names << QuoteName(col->Name);
         marks << QStringLiteral("?");
         types_.push_back(col->Type);
@@ -29,7 +30,8 @@ BatchInsert::BatchInsert(Connection& c, const QString& table, const QStringList&
 void BatchInsert::Add(const QVariantList& values) {
     if (values.size() != static_cast<qsizetype>(types_.size()))
         throw std::invalid_argument("wrong number of values for " + table_.toStdString());
-    for (int i = 0; i < values.size(); ++i) q_.bindValue(i, StoreValue(c_, types_[static_cast<size_t>(i)], values[i]));
+    for (int i = 0; i < values.size(); ++i)
+        q_.bindValue(i, StoreValue(c_, types_[static_cast<size_t>(i)], values[i]));
     if (!q_.exec()) throw DbError(q_.lastError().text());
     ++count_;
 }

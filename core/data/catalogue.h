@@ -24,9 +24,9 @@ enum class ColumnType {
 };
 
 struct ColumnDef {
-    QString Name;             // as the payroll product spells it, upper case
+    QString Name;  // as the payroll product spells it, upper case
     ColumnType Type = ColumnType::Text;
-    int Width = 0;            // characters for Text; 0 when left open
+    int Width = 0;  // characters for Text; 0 when left open
 };
 
 struct IndexDef {
@@ -35,11 +35,11 @@ struct IndexDef {
 };
 
 struct TableDef {
-    QString Name;                 // as the payroll product spells it (case kept for display)
+    QString Name;  // as the payroll product spells it (case kept for display)
     std::vector<ColumnDef> Columns;
-    IndexDef Key;                 // empty Columns when the table has no key
-    std::vector<IndexDef> Orders; // further orders (indexes)
-    bool CompanyList = false;     // true for mcompany, which lives in the data root
+    IndexDef Key;                  // empty Columns when the table has no key
+    std::vector<IndexDef> Orders;  // further orders (indexes)
+    bool CompanyList = false;      // true for mcompany, which lives in the data root
 
     const ColumnDef* Column(const QString& name) const;  // case-insensitive; nullptr if absent
 };

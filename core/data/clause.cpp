@@ -13,7 +13,8 @@ SqlClause CombineClauses(const std::vector<SqlClause>& clauses, const QString& j
         for (auto it = c.Params.begin(); it != c.Params.end(); ++it) {
             const auto existing = out.Params.constFind(it.key());
             if (existing != out.Params.constEnd() && existing.value() != it.value())
-                throw std::logic_error("two clauses bind parameter " + it.key().toStdString() + " differently");
+                throw std::logic_error("two clauses bind parameter " + it.key().toStdString() +
+                                       " differently");
             out.Params.insert(it.key(), it.value());
         }
     }
@@ -22,11 +23,13 @@ SqlClause CombineClauses(const std::vector<SqlClause>& clauses, const QString& j
 }
 
 QString WhereText(const SqlClause& clause) {
-    return clause.IsEmpty() ? QString() : QStringLiteral(" WHERE (") + clause.Text.trimmed() + QLatin1Char(')');
+    return clause.IsEmpty() ? QString()
+                            : QStringLiteral(" WHERE (") + clause.Text.trimmed() + QLatin1Char(')');
 }
 
 QString AndText(const SqlClause& clause) {
-    return clause.IsEmpty() ? QString() : QStringLiteral(" AND (") + clause.Text.trimmed() + QLatin1Char(')');
+    return clause.IsEmpty() ? QString()
+                            : QStringLiteral(" AND (") + clause.Text.trimmed() + QLatin1Char(')');
 }
 
 }  // namespace ye

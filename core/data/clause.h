@@ -17,7 +17,8 @@ struct SqlClause {
 
 // "(a) AND (b)"; empty clauses are left out. Two clauses that bind one name to different
 // values are a programming error (std::logic_error).
-SqlClause CombineClauses(const std::vector<SqlClause>& clauses, const QString& joiner = QStringLiteral("AND"));
+SqlClause CombineClauses(const std::vector<SqlClause>& clauses,
+                         const QString& joiner = QStringLiteral("AND"));
 // " WHERE (...)" / " AND (...)" to append to a statement; "" for an empty clause.
 QString WhereText(const SqlClause& clause);
 QString AndText(const SqlClause& clause);

@@ -27,9 +27,12 @@ Connection::~Connection() {
     QSqlDatabase::removeDatabase(name_);
 }
 
-QSqlDatabase Connection::Database() const { return QSqlDatabase::database(name_, false); }
+QSqlDatabase Connection::Database() const {
+    return QSqlDatabase::database(name_, false);
+}
 
-std::unique_ptr<Connection> Connection::OpenSqlite(const QString& file, bool create, QString* error) {
+std::unique_ptr<Connection> Connection::OpenSqlite(const QString& file, bool create,
+                                                   QString* error) {
     if (!create && !QFileInfo::exists(file)) {
         if (error) *error = QStringLiteral("Database file not found: %1").arg(file);
         return nullptr;
@@ -56,7 +59,8 @@ std::unique_ptr<Connection> Connection::OpenSqlite(const QString& file, bool cre
 
 std::unique_ptr<Connection> Connection::OpenSqliteMemory(QString* error) {
     const QString name = NextConnectionName();
-    std::unique_ptr<Connection> c(new Connection(StoreKind::Sqlite, name, QStringLiteral(":memory:")));
+    std::unique_ptr<Connection> c(
+        new Connection(StoreKind::Sqlite, name, QStringLiteral(":memory:")));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(QStringLiteral(":memory:"));
     if (!db.open()) {
@@ -66,16 +70,17 @@ std::unique_ptr<Connection> Connection::OpenSqliteMemory(QString* error) {
     return c;
 }
 
-std::unique_ptr<Connection> Connection::OpenPostgres(const ServerSettings& server, const QString& schema,
-                                                      bool create, QString* error) {
+std::unique_ptr<Connection> Connection::OpenPostgres(const ServerSettings& server,
+                                                     const QString& schema, bool create,
+                                                     QString* error) {
     const QString name = NextConnectionName();
     auto env = [](const char* key) { return qEnvironmentVariable(key); };
     const QString host = server.Host.isEmpty() ? env("PGHOST") : server.Host;
     const QString database = server.Database.isEmpty() ? env("PGDATABASE") : server.Database;
     const QString user = server.User.isEmpty() ? env("PGUSER") : server.User;
     const int port = server.Port > 0 ? server.Port : env("PGPORT").toInt();
-    std::unique_ptr<Connection> c(
-        new Connection(StoreKind::Postgres, name, QStringLiteral("postgres:%1/%2").arg(database, schema)));
+    std::unique_ptr<Connection> c(new Connection(
+        StoreKind::Postgres, name, QStringLiteral("postgres:%1/%2").arg(database, schema)));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     if (!host.isEmpty()) db.setHostName(host);
     if (port > 0) db.setPort(port);
@@ -88,7 +93,8 @@ std::unique_ptr<Connection> Connection::OpenPostgres(const ServerSettings& serve
     QSqlQuery q(db);
     q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
     if (!schema.isEmpty()) {
-        const QString quoted = QLatin1Char('"') + QString(schema).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+        const QString quoted = QLatin1Char('"') +
+                               QString(schema).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
                                QLatin1Char('"');
         if (create && !q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quoted))) {
             if (error) *error = q.lastError().text();
@@ -96,7 +102,8 @@ std::unique_ptr<Connection> Connection::OpenPostgres(const ServerSettings& serve
         }
         if (!create) {
             QSqlQuery check(db);
-            check.prepare(QStringLiteral("SELECT 1 FROM information_schema.schemata WHERE schema_name = :S"));
+            check.prepare(
+                QStringLiteral("SELECT 1 FROM information_schema.schemata WHERE schema_name = :S"));
             check.bindValue(QStringLiteral(":S"), schema);
             if (!check.exec() || !check.next()) {
                 if (error) *error = QStringLiteral("Database schema not found: %1").arg(schema);
@@ -115,10 +122,12 @@ bool Connection::HasTable(const QString& name) const {
     QSqlDatabase db = Database();
     QSqlQuery q(db);
     if (Kind() == StoreKind::Sqlite) {
-        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = :N"));
+        q.prepare(QStringLiteral(
+            "SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = :N"));
     } else {
-        q.prepare(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
-                                 "AND table_name = :N"));
+        q.prepare(QStringLiteral(
+            "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+            "AND table_name = :N"));
     }
     q.bindValue(QStringLiteral(":N"), name.toLower());
     return q.exec() && q.next();
@@ -132,8 +141,9 @@ QStringList Connection::ColumnsOf(const QString& table) const {
         q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(:T)"));
         q.bindValue(QStringLiteral(":T"), table.toLower());
     } else {
-        q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                 "current_schema() AND table_name = :T ORDER BY ordinal_position"));
+        q.prepare(QStringLiteral(
+            "SELECT column_name FROM information_schema.columns WHERE table_schema = "
+            "current_schema() AND table_name = :T ORDER BY ordinal_position"));
         q.bindValue(QStringLiteral(":T"), table.toLower());
     }
     if (q.exec())

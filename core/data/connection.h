@@ -23,7 +23,8 @@ struct ServerSettings {
 
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()), Message(message) {}
+    explicit DbError(const QString& message)
+        : std::runtime_error(message.toStdString()), Message(message) {}
     QString Message;
 };
 
@@ -40,8 +41,8 @@ public:
     static std::unique_ptr<Connection> OpenSqliteMemory(QString* error);
     // Connects to a PostgreSQL database; when schema is not empty, every unqualified name
     // resolves in that schema (created first when create is true).
-    static std::unique_ptr<Connection> OpenPostgres(const ServerSettings& server, const QString& schema,
-                                                    bool create, QString* error);
+    static std::unique_ptr<Connection>
+    OpenPostgres(const ServerSettings& server, const QString& schema, bool create, QString* error);
 
     StoreKind Kind() const { return dialect_.Kind(); }
     const Dialect& SqlDialect() const { return dialect_; }

@@ -8,25 +8,169 @@ namespace ye {
 namespace {
 const QSet<QString>& ReservedWords() {
     // Reserved words of PostgreSQL and the SQLite keywords that cannot stand as plain names.
-    static const QSet<QString> words = {
-        "ALL", "ANALYSE", "ANALYZE", "AND", "ANY", "ARRAY", "AS", "ASC", "ASYMMETRIC", "AUTHORIZATION",
-        "BINARY", "BOTH", "CASE", "CAST", "CHECK", "COLLATE", "COLLATION", "COLUMN", "CONCURRENTLY",
-        "CONSTRAINT", "CREATE", "CROSS", "CURRENT_CATALOG", "CURRENT_DATE", "CURRENT_ROLE",
-        "CURRENT_SCHEMA", "CURRENT_TIME", "CURRENT_TIMESTAMP", "CURRENT_USER", "DEFAULT", "DEFERRABLE",
-        "DESC", "DISTINCT", "DO", "ELSE", "END", "EXCEPT", "FALSE", "FETCH", "FOR", "FOREIGN", "FREEZE",
-        "FROM", "FULL", "GRANT", "GROUP", "HAVING", "ILIKE", "IN", "INDEX", "INITIALLY", "INNER",
-        "INTERSECT", "INTO", "IS", "ISNULL", "JOIN", "LATERAL", "LEADING", "LEFT", "LIKE", "LIMIT",
-        "LOCALTIME", "LOCALTIMESTAMP", "NATURAL", "NOT", "NOTNULL", "NULL", "OFFSET", "ON", "ONLY", "OR",
-        "ORDER", "OUTER", "OVERLAPS", "PLACING", "PRIMARY", "REFERENCES", "RETURNING", "RIGHT", "SELECT",
-        "SESSION_USER", "SIMILAR", "SOME", "SYMMETRIC", "TABLE", "TABLESAMPLE", "THEN", "TO", "TRAILING",
-        "TRUE", "UNION", "UNIQUE", "USER", "USING", "VARIADIC", "VERBOSE", "WHEN", "WHERE", "WINDOW",
-        "WITH", "ABORT", "ACTION", "ADD", "AFTER", "ALTER", "ATTACH", "AUTOINCREMENT", "BEFORE", "BEGIN",
-        "BETWEEN", "BY", "CASCADE", "COMMIT", "CONFLICT", "DATABASE", "DEFERRED", "DELETE", "DETACH",
-        "DROP", "EACH", "ESCAPE", "EXCLUSIVE", "EXISTS", "EXPLAIN", "FAIL", "GLOB", "IF", "IGNORE",
-        "IMMEDIATE", "INDEXED", "INSERT", "INSTEAD", "KEY", "MATCH", "NO", "NOTHING", "OF", "PLAN",
-        "PRAGMA", "QUERY", "RAISE", "RECURSIVE", "REGEXP", "REINDEX", "RELEASE", "RENAME", "REPLACE",
-        "RESTRICT", "ROLLBACK", "ROW", "ROWS", "SAVEPOINT", "SET", "TEMP", "TEMPORARY", "TRANSACTION",
-        "TRIGGER", "UPDATE", "VACUUM", "VALUES", "VIEW", "VIRTUAL"};
+    static const QSet<QString> words = {"ALL",
+                                        "ANALYSE",
+                                        "ANALYZE",
+                                        "AND",
+                                        "ANY",
+                                        "ARRAY",
+                                        "AS",
+                                        "ASC",
+                                        "ASYMMETRIC",
+                                        "AUTHORIZATION",
+                                        "BINARY",
+                                        "BOTH",
+                                        "CASE",
+                                        "CAST",
+                                        "CHECK",
+                                        "COLLATE",
+                                        "COLLATION",
+                                        "COLUMN",
+                                        "CONCURRENTLY",
+                                        "CONSTRAINT",
+                                        "CREATE",
+                                        "CROSS",
+                                        "CURRENT_CATALOG",
+                                        "CURRENT_DATE",
+                                        "CURRENT_ROLE",
+                                        "CURRENT_SCHEMA",
+                                        "CURRENT_TIME",
+                                        "CURRENT_TIMESTAMP",
+                                        "CURRENT_USER",
+                                        "DEFAULT",
+                                        "DEFERRABLE",
+                                        "DESC",
+                                        "DISTINCT",
+                                        "DO",
+                                        "ELSE",
+                                        "END",
+                                        "EXCEPT",
+                                        "FALSE",
+                                        "FETCH",
+                                        "FOR",
+                                        "FOREIGN",
+                                        "FREEZE",
+                                        "FROM",
+                                        "FULL",
+                                        "GRANT",
+                                        "GROUP",
+                                        "HAVING",
+                                        "ILIKE",
+                                        "IN",
+                                        "INDEX",
+                                        "INITIALLY",
+                                        "INNER",
+                                        "INTERSECT",
+                                        "INTO",
+                                        "IS",
+                                        "ISNULL",
+                                        "JOIN",
+                                        "LATERAL",
+                                        "LEADING",
+                                        "LEFT",
+                                        "LIKE",
+                                        "LIMIT",
+                                        "LOCALTIME",
+                                        "LOCALTIMESTAMP",
+                                        "NATURAL",
+                                        "NOT",
+                                        "NOTNULL",
+                                        "NULL",
+                                        "OFFSET",
+                                        "ON",
+                                        "ONLY",
+                                        "OR",
+                                        "ORDER",
+                                        "OUTER",
+                                        "OVERLAPS",
+                                        "PLACING",
+                                        "PRIMARY",
+                                        "REFERENCES",
+                                        "RETURNING",
+                                        "RIGHT",
+                                        "SELECT",
+                                        "SESSION_USER",
+                                        "SIMILAR",
+                                        "SOME",
+                                        "SYMMETRIC",
+                                        "TABLE",
+                                        "TABLESAMPLE",
+                                        "THEN",
+                                        "TO",
+                                        "TRAILING",
+                                        "TRUE",
+                                        "UNION",
+                                        "UNIQUE",
+                                        "USER",
+                                        "USING",
+                                        "VARIADIC",
+                                        "VERBOSE",
+                                        "WHEN",
+                                        "WHERE",
+                                        "WINDOW",
+                                        "WITH",
+                                        "ABORT",
+                                        "ACTION",
+                                        "ADD",
+                                        "AFTER",
+                                        "ALTER",
+                                        "ATTACH",
+                                        "AUTOINCREMENT",
+                                        "BEFORE",
+                                        "BEGIN",
+                                        "BETWEEN",
+                                        "BY",
+                                        "CASCADE",
+                                        "COMMIT",
+                                        "CONFLICT",
+                                        "DATABASE",
+                                        "DEFERRED",
+                                        "DELETE",
+                                        "DETACH",
+                                        "DROP",
+                                        "EACH",
+                                        "ESCAPE",
+                                        "EXCLUSIVE",
+                                        "EXISTS",
+                                        "EXPLAIN",
+                                        "FAIL",
+                                        "GLOB",
+                                        "IF",
+                                        "IGNORE",
+                                        "IMMEDIATE",
+                                        "INDEXED",
+                                        "INSERT",
+                                        "INSTEAD",
+                                        "KEY",
+                                        "MATCH",
+                                        "NO",
+                                        "NOTHING",
+                                        "OF",
+                                        "PLAN",
+                                        "PRAGMA",
+                                        "QUERY",
+                                        "RAISE",
+                                        "RECURSIVE",
+                                        "REGEXP",
+                                        "REINDEX",
+                                        "RELEASE",
+                                        "RENAME",
+                                        "REPLACE",
+                                        "RESTRICT",
+                                        "ROLLBACK",
+                                        "ROW",
+                                        "ROWS",
+                                        "SAVEPOINT",
+                                        "SET",
+                                        "TEMP",
+                                        "TEMPORARY",
+                                        "TRANSACTION",
+                                        "TRIGGER",
+                                        "UPDATE",
+                                        "VACUUM",
+                                        "VALUES",
+                                        "VIEW",
+                                        "VIRTUAL"};
     return words;
 }
 }  // namespace
@@ -48,25 +192,37 @@ QString Dialect::ColumnTypeSql(const ColumnDef& c) const {
     const bool pg = kind_ == StoreKind::Postgres;
     switch (c.Type) {
     case ColumnType::Text:
-        return pg && c.Width > 0 ? QStringLiteral("VARCHAR(%1)").arg(c.Width) : QStringLiteral("TEXT");
-    case ColumnType::Amount: return pg ? QStringLiteral("NUMERIC(19,4)") : QStringLiteral("REAL");
-    case ColumnType::Float: return pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
-    case ColumnType::Integer: return QStringLiteral("INTEGER");
-    case ColumnType::SmallInt: return pg ? QStringLiteral("SMALLINT") : QStringLiteral("INTEGER");
-    case ColumnType::Date: return pg ? QStringLiteral("DATE") : QStringLiteral("TEXT");
-    case ColumnType::Logical: return pg ? QStringLiteral("BOOLEAN") : QStringLiteral("INTEGER");
+        return pg && c.Width > 0 ? QStringLiteral("VARCHAR(%1)").arg(c.Width)
+                                 : QStringLiteral("TEXT");
+    case ColumnType::Amount:
+        return pg ? QStringLiteral("NUMERIC(19,4)") : QStringLiteral("REAL");
+    case ColumnType::Float:
+        return pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
+    case ColumnType::Integer:
+        return QStringLiteral("INTEGER");
+    case ColumnType::SmallInt:
+        return pg ? QStringLiteral("SMALLINT") : QStringLiteral("INTEGER");
+    case ColumnType::Date:
+        return pg ? QStringLiteral("DATE") : QStringLiteral("TEXT");
+    case ColumnType::Logical:
+        return pg ? QStringLiteral("BOOLEAN") : QStringLiteral("INTEGER");
     case ColumnType::AutoInc:
         return pg ? QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
                   : QStringLiteral("INTEGER PRIMARY KEY");
-    case ColumnType::Memo: return QStringLiteral("TEXT");
-    case ColumnType::Blob: return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
-    case ColumnType::Time: return pg ? QStringLiteral("TIME") : QStringLiteral("TEXT");
+    case ColumnType::Memo:
+        return QStringLiteral("TEXT");
+    case ColumnType::Blob:
+        return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+    case ColumnType::Time:
+        return pg ? QStringLiteral("TIME") : QStringLiteral("TEXT");
     }
     return QStringLiteral("TEXT");
 }
 
 namespace {
-QString CreateName(const QString& name) { return QuoteName(name.toLower()); }
+QString CreateName(const QString& name) {
+    return QuoteName(name.toLower());
+}
 
 QString IndexName(const QString& table, int n) {
     QString base = table.toLower();
@@ -78,16 +234,19 @@ QString IndexName(const QString& table, int n) {
 QStringList Dialect::CreateTableSql(const TableDef& table) const {
     QStringList statements;
     QStringList cols;
-    for (const auto& c : table.Columns) cols << CreateName(c.Name) + QLatin1Char(' ') + ColumnTypeSql(c);
-    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(CreateName(table.Name), cols.join(", "));
+    for (const auto& c : table.Columns)
+        cols << CreateName(c.Name) + QLatin1Char(' ') + ColumnTypeSql(c);
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                      .arg(CreateName(table.Name), cols.join(", "));
     int n = 0;
     auto addIndex = [&](const IndexDef& ix) {
         if (ix.Columns.isEmpty()) return;
         QStringList names;
         for (const auto& c : ix.Columns) names << CreateName(c);
         statements << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-                          .arg(ix.Unique ? QStringLiteral("UNIQUE ") : QString(), IndexName(table.Name, n++),
-                               CreateName(table.Name), names.join(", "));
+                          .arg(ix.Unique ? QStringLiteral("UNIQUE ") : QString(),
+                               IndexName(table.Name, n++), CreateName(table.Name),
+                               names.join(", "));
     };
     addIndex(table.Key);
     for (const auto& ix : table.Orders) addIndex(ix);

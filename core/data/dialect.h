@@ -30,16 +30,16 @@ public:
     QStringList CreateTableSql(const TableDef& table) const;
 
     // Values as the store wants them bound.
-    QVariant BindText(const QString& text) const;   // trailing blanks removed
+    QVariant BindText(const QString& text) const;  // trailing blanks removed
     QVariant BindMoney(Money m) const;
-    QVariant BindDate(const QDate& d) const;        // NULL when not set
+    QVariant BindDate(const QDate& d) const;  // NULL when not set
     QVariant BindLogical(bool b) const;
 
     // Values as read back from the store.
     static Money ReadMoney(const QVariant& v);
     static QDate ReadDate(const QVariant& v);
     static bool ReadLogical(const QVariant& v);
-    static QString ReadText(const QVariant& v);     // trailing blanks removed
+    static QString ReadText(const QVariant& v);  // trailing blanks removed
 
 private:
     StoreKind kind_;

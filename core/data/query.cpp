@@ -15,18 +15,32 @@ QVariant Row::Value(const QString& name) const {
     return i < 0 ? QVariant() : record_.value(i);
 }
 
-QString Row::Text(const QString& name) const { return Dialect::ReadText(Value(name)); }
-Money Row::Amount(const QString& name) const { return Dialect::ReadMoney(Value(name)); }
-double Row::Float(const QString& name) const { return Value(name).toDouble(); }
-qint64 Row::Int(const QString& name) const { return Value(name).toLongLong(); }
-QDate Row::Date(const QString& name) const { return Dialect::ReadDate(Value(name)); }
-bool Row::Logical(const QString& name) const { return Dialect::ReadLogical(Value(name)); }
+QString Row::Text(const QString& name) const {
+    return Dialect::ReadText(Value(name));
+}
+Money Row::Amount(const QString& name) const {
+    return Dialect::ReadMoney(Value(name));
+}
+double Row::Float(const QString& name) const {
+    return Value(name).toDouble();
+}
+qint64 Row::Int(const QString& name) const {
+    return Value(name).toLongLong();
+}
+QDate Row::Date(const QString& name) const {
+    return Dialect::ReadDate(Value(name));
+}
+bool Row::Logical(const QString& name) const {
+    return Dialect::ReadLogical(Value(name));
+}
 
 SqlQuery::SqlQuery(Connection& c) : c_(c), q_(c.Database()) {
     q_.setNumericalPrecisionPolicy(QSql::HighPrecision);
 }
 
-void SqlQuery::SetForwardOnly() { q_.setForwardOnly(true); }
+void SqlQuery::SetForwardOnly() {
+    q_.setForwardOnly(true);
+}
 
 bool SqlQuery::Prepare(const QString& sql) {
     sql_ = sql;
@@ -37,7 +51,9 @@ bool SqlQuery::Prepare(const QString& sql) {
 }
 
 namespace {
-QString Placeholder(const QString& name) { return name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name; }
+QString Placeholder(const QString& name) {
+    return name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
+}
 }  // namespace
 
 SqlQuery& SqlQuery::Bind(const QString& name, const QVariant& value) {
@@ -49,7 +65,9 @@ SqlQuery& SqlQuery::BindText(const QString& name, const QString& value) {
     return Bind(name, c_.SqlDialect().BindText(value));
 }
 
-SqlQuery& SqlQuery::BindMoney(const QString& name, Money value) { return Bind(name, c_.SqlDialect().BindMoney(value)); }
+SqlQuery& SqlQuery::BindMoney(const QString& name, Money value) {
+    return Bind(name, c_.SqlDialect().BindMoney(value));
+}
 
 SqlQuery& SqlQuery::BindDate(const QString& name, const QDate& value) {
     return Bind(name, c_.SqlDialect().BindDate(value));
@@ -67,10 +85,18 @@ SqlQuery& SqlQuery::BindAll(const QVariantMap& params) {
             continue;
         }
         switch (v.typeId()) {
-        case QMetaType::QDate: BindDate(it.key(), v.toDate()); break;
-        case QMetaType::Bool: BindLogical(it.key(), v.toBool()); break;
-        case QMetaType::QString: BindText(it.key(), v.toString()); break;
-        default: Bind(it.key(), v); break;
+        case QMetaType::QDate:
+            BindDate(it.key(), v.toDate());
+            break;
+        case QMetaType::Bool:
+            BindLogical(it.key(), v.toBool());
+            break;
+        case QMetaType::QString:
+            BindText(it.key(), v.toString());
+            break;
+        default:
+            Bind(it.key(), v);
+            break;
         }
     }
     return *this;
@@ -89,7 +115,8 @@ bool SqlQuery::Exec() {
                 return false;
             }
         }
-        for (auto it = binds_.cbegin(); it != binds_.cend(); ++it) q_.bindValue(it.key(), it.value());
+        for (auto it = binds_.cbegin(); it != binds_.cend(); ++it)
+            q_.bindValue(it.key(), it.value());
         ok = q_.exec();
     }
     if (!ok) error_ = q_.lastError().text();
@@ -102,9 +129,12 @@ void SqlQuery::Run(const QString& sql, const QVariantMap& params) {
     if (!Exec()) throw DbError(error_);
 }
 
-bool SqlQuery::Next() { return q_.next(); }
+bool SqlQuery::Next() {
+    return q_.next();
+}
 
-RowStream::RowStream(Connection& c, const QString& sql, const QVariantMap& params) : q_(std::make_unique<SqlQuery>(c)) {
+RowStream::RowStream(Connection& c, const QString& sql, const QVariantMap& params)
+    : q_(std::make_unique<SqlQuery>(c)) {
     q_->SetForwardOnly();
     q_->Run(sql, params);
 }

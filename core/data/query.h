@@ -22,12 +22,12 @@ public:
     bool Has(const QString& name) const { return record_.indexOf(name) >= 0; }
     bool IsNull(const QString& name) const;
     QVariant Value(const QString& name) const;
-    QString Text(const QString& name) const;       // trailing blanks removed, "" for NULL
-    Money Amount(const QString& name) const;       // 0 for NULL
-    double Float(const QString& name) const;       // 0 for NULL
-    qint64 Int(const QString& name) const;         // 0 for NULL
-    QDate Date(const QString& name) const;         // not set for NULL
-    bool Logical(const QString& name) const;       // false for NULL
+    QString Text(const QString& name) const;  // trailing blanks removed, "" for NULL
+    Money Amount(const QString& name) const;  // 0 for NULL
+    double Float(const QString& name) const;  // 0 for NULL
+    qint64 Int(const QString& name) const;    // 0 for NULL
+    QDate Date(const QString& name) const;    // not set for NULL
+    bool Logical(const QString& name) const;  // false for NULL
     const QSqlRecord& Record() const { return record_; }
     bool IsEmpty() const { return record_.isEmpty(); }
 

@@ -16,9 +16,11 @@ QVariant StoreValue(const Connection& c, ColumnType type, const QVariant& value)
     }
     switch (type) {
     case ColumnType::Text:
-    case ColumnType::Memo: return d.BindText(value.toString());
+    case ColumnType::Memo:
+        return d.BindText(value.toString());
     case ColumnType::Amount:
-        if (value.metaType() == QMetaType::fromType<Money>()) return d.BindMoney(value.value<Money>());
+        if (value.metaType() == QMetaType::fromType<Money>())
+            return d.BindMoney(value.value<Money>());
         if (value.typeId() == QMetaType::QString) {
             const auto m = Money::Parse(value.toString());
             if (!m) throw std::invalid_argument("not an amount: " + value.toString().toStdString());
@@ -32,13 +34,16 @@ QVariant StoreValue(const Connection& c, ColumnType type, const QVariant& value)
         if (value.typeId() == QMetaType::QString) return d.BindLogical(Dialect::ReadLogical(value));
         return d.BindLogical(value.toBool());
     case ColumnType::Float:
-        if (value.metaType() == QMetaType::fromType<Money>()) return QVariant(value.value<Money>().ToDouble());
+        if (value.metaType() == QMetaType::fromType<Money>())
+            return QVariant(value.value<Money>().ToDouble());
         return QVariant(value.toDouble());
     case ColumnType::Integer:
     case ColumnType::SmallInt:
-    case ColumnType::AutoInc: return QVariant(value.toLongLong());
+    case ColumnType::AutoInc:
+        return QVariant(value.toLongLong());
     case ColumnType::Time:
-    case ColumnType::Blob: return value;
+    case ColumnType::Blob:
+        return value;
     }
     return value;
 }
@@ -53,7 +58,8 @@ void InsertRow(Connection& c, const QString& table, const QVariantMap& values) {
     for (auto it = values.begin(); it != values.end(); ++it) {
         const ColumnDef* col = def->Column(it.key());
         if (!col)
-            throw std::invalid_argument("unknown column " + table.toStdString() + "." + it.key().toStdString());
+            throw std::invalid_argument("unknown column " + table.toStdString() + "." +
+                                        it.key().toStdString());
         const QString p = QStringLiteral("V%1").arg(++n);
         columns << QuoteName(col->Name);
         placeholders << QLatin1Char(':') + p;

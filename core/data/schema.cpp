@@ -8,13 +8,15 @@ namespace ye {
 namespace {
 enum class Part { TableAndIndexes, TableOnly, IndexesOnly };
 
-void CreateTables(Connection& c, const std::vector<const TableDef*>& tables, Part part = Part::TableAndIndexes) {
+void CreateTables(Connection& c, const std::vector<const TableDef*>& tables,
+                  Part part = Part::TableAndIndexes) {
     Transaction t(c);
     for (const TableDef* table : tables) {
         const QStringList statements = c.SqlDialect().CreateTableSql(*table);
         for (int i = 0; i < statements.size(); ++i) {
             const bool isTable = i == 0;
-            if ((isTable && part == Part::IndexesOnly) || (!isTable && part == Part::TableOnly)) continue;
+            if ((isTable && part == Part::IndexesOnly) || (!isTable && part == Part::TableOnly))
+                continue;
             Execute(c, statements[i]);
         }
     }
@@ -28,13 +30,21 @@ std::vector<const TableDef*> AllCompanyTables() {
 }
 }  // namespace
 
-void CreateCompanyTables(Connection& c) { CreateTables(c, AllCompanyTables()); }
+void CreateCompanyTables(Connection& c) {
+    CreateTables(c, AllCompanyTables());
+}
 
-void CreateCompanyTablesWithoutIndexes(Connection& c) { CreateTables(c, AllCompanyTables(), Part::TableOnly); }
+void CreateCompanyTablesWithoutIndexes(Connection& c) {
+    CreateTables(c, AllCompanyTables(), Part::TableOnly);
+}
 
-void CreateCompanyIndexes(Connection& c) { CreateTables(c, AllCompanyTables(), Part::IndexesOnly); }
+void CreateCompanyIndexes(Connection& c) {
+    CreateTables(c, AllCompanyTables(), Part::IndexesOnly);
+}
 
-void CreateCompanyListTable(Connection& c) { CreateTables(c, {&CompanyListTable()}); }
+void CreateCompanyListTable(Connection& c) {
+    CreateTables(c, {&CompanyListTable()});
+}
 
 QStringList MissingCompanyTables(Connection& c) {
     QStringList missing;

@@ -13,7 +13,8 @@ enum class SqlMode { Open = 0, Execute = 1 };
 // error shows the engine's own message in an error box and returns false.
 bool RunSql(SqlQuery& query, const QString& sql, SqlMode mode, Prompter& prompter);
 // As RunSql, binding the given parameters first.
-bool RunSqlParams(SqlQuery& query, const QString& sql, SqlMode mode, const QVariantMap& params, Prompter& prompter);
+bool RunSqlParams(SqlQuery& query, const QString& sql, SqlMode mode, const QVariantMap& params,
+                  Prompter& prompter);
 
 // PARAMETER_VALUE of the CUSTOM row with MODULE = module and PARAMETER = parameter; "" when
 // there is none. An engine error propagates as DbError.

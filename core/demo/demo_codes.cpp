@@ -38,8 +38,10 @@ const std::vector<PayCode>& PayCodes() {
         {"HOLIDAY", "Holiday passage", "12", 'N', "FREE_HOLIDAY", CodeKind::Memo, false},
         {"EDUC", "Children's education", "12", 'N', "EDUCATIOANL_EXPENSE", CodeKind::Memo, false},
         {"DRIVER", "Driver provided", "12", 'N', "DRIVER", CodeKind::Memo, true},
-        {"RENTEE", "Rent recovered from employee", "12", 'N', "AV/RENT_EMPLOYEE", CodeKind::Deduction, true},
-        {"INTEREST", "Interest-free staff loan", "12", 'N', "INTEREST_PAYMENT", CodeKind::Memo, false},
+        {"RENTEE", "Rent recovered from employee", "12", 'N', "AV/RENT_EMPLOYEE",
+         CodeKind::Deduction, true},
+        {"INTEREST", "Interest-free staff loan", "12", 'N', "INTEREST_PAYMENT", CodeKind::Memo,
+         false},
         {"AWARD", "Long service award", "12", 'N', "NON_MONETORY_AWARD", CodeKind::Memo, false},
         {"ASSETGN", "Gain on company asset sold", "12", 'N', "ASSET_GAIN", CodeKind::Memo, false},
         {"VEHICLE", "Motor vehicle given", "12", 'N', "VEHICLE_COST", CodeKind::Memo, false},
@@ -109,17 +111,23 @@ Money CommunityFund(const QString& fundCode, Money wages) {
         int UpTo;
         int Cents;
     };
-    static const std::vector<Step> cdac = {{2000, 50}, {3500, 100}, {5000, 150}, {7500, 200}, {0, 300}};
-    static const std::vector<Step> sinda = {{1000, 100}, {1500, 300}, {2500, 500}, {4500, 700},
+    static const std::vector<Step> cdac = {
+        {2000, 50}, {3500, 100}, {5000, 150}, {7500, 200}, {0, 300}};
+    static const std::vector<Step> sinda = {{1000, 100}, {1500, 300},   {2500, 500},   {4500, 700},
                                             {7500, 900}, {10000, 1200}, {15000, 1800}, {0, 3000}};
-    static const std::vector<Step> mbmf = {{1000, 200}, {2000, 350}, {3000, 500}, {4000, 1250}, {0, 1600}};
-    static const std::vector<Step> ecf = {{1000, 200}, {1500, 400}, {2500, 600}, {4000, 900},
+    static const std::vector<Step> mbmf = {
+        {1000, 200}, {2000, 350}, {3000, 500}, {4000, 1250}, {0, 1600}};
+    static const std::vector<Step> ecf = {{1000, 200},  {1500, 400},   {2500, 600}, {4000, 900},
                                           {7000, 1200}, {10000, 1600}, {0, 2000}};
     const std::vector<Step>* table = nullptr;
-    if (fundCode == QLatin1String("CDAC")) table = &cdac;
-    else if (fundCode == QLatin1String("SINDA")) table = &sinda;
-    else if (fundCode == QLatin1String("MOSQ")) table = &mbmf;
-    else if (fundCode == QLatin1String("EUCF")) table = &ecf;
+    if (fundCode == QLatin1String("CDAC"))
+        table = &cdac;
+    else if (fundCode == QLatin1String("SINDA"))
+        table = &sinda;
+    else if (fundCode == QLatin1String("MOSQ"))
+        table = &mbmf;
+    else if (fundCode == QLatin1String("EUCF"))
+        table = &ecf;
     if (!table || wages <= Money()) return {};
     for (const Step& s : *table)
         if (s.UpTo == 0 || wages <= Money::Dollars(s.UpTo)) return Money::Cents(-s.Cents);

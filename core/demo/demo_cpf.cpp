@@ -6,9 +6,15 @@ namespace {
 // Amounts in cents times rates in per mille give units of 1/100000 dollar, exact in 64 bits.
 constexpr std::int64_t UnitsPerDollar = 100000;
 
-std::int64_t Cents(Money m) { return m.Raw() / 100; }
-Money RoundedDollars(std::int64_t units) { return Money::Dollars((units + UnitsPerDollar / 2) / UnitsPerDollar); }
-Money TruncatedDollars(std::int64_t units) { return Money::Dollars(units / UnitsPerDollar); }
+std::int64_t Cents(Money m) {
+    return m.Raw() / 100;
+}
+Money RoundedDollars(std::int64_t units) {
+    return Money::Dollars((units + UnitsPerDollar / 2) / UnitsPerDollar);
+}
+Money TruncatedDollars(std::int64_t units) {
+    return Money::Dollars(units / UnitsPerDollar);
+}
 
 int MonthsBetween(const QDate& from, int year, int month) {
     return (year * 12 + month) - (from.year() * 12 + from.month());
@@ -31,17 +37,20 @@ int PrYearAt(const QDate& approved, int year, int month) {
     return 3;
 }
 
-CpfScheme SchemeFor(const QString& fundLevy, const QString& category, const QDate& prApproved, int year,
-                    int month) {
+CpfScheme SchemeFor(const QString& fundLevy, const QString& category, const QDate& prApproved,
+                    int year, int month) {
     const QString cls = category.isEmpty() ? fundLevy : category;
     if (cls == QLatin1String("CLASS1")) return CpfScheme::Full;
     if (cls == QLatin1String("PR") || cls == QLatin1String("PR_ER")) {
         if (!prApproved.isValid()) return CpfScheme::None;
         const bool fullEmployer = cls == QLatin1String("PR_ER");
         switch (PrYearAt(prApproved, year, month)) {
-        case 1: return fullEmployer ? CpfScheme::PrYear1FullEmployer : CpfScheme::PrYear1Graduated;
-        case 2: return fullEmployer ? CpfScheme::PrYear2FullEmployer : CpfScheme::PrYear2Graduated;
-        default: return CpfScheme::Full;
+        case 1:
+            return fullEmployer ? CpfScheme::PrYear1FullEmployer : CpfScheme::PrYear1Graduated;
+        case 2:
+            return fullEmployer ? CpfScheme::PrYear2FullEmployer : CpfScheme::PrYear2Graduated;
+        default:
+            return CpfScheme::Full;
         }
     }
     return CpfScheme::None;
@@ -53,10 +62,14 @@ std::optional<CpfRates> RatesOf(CpfScheme scheme, int ageBand) {
         {160, 200, 600}, {140, 185, 555}, {105, 130, 390}, {70, 75, 225}, {65, 50, 150}};
     if (ageBand < 1 || ageBand > 5) return std::nullopt;
     switch (scheme) {
-    case CpfScheme::None: return CpfRates{};
-    case CpfScheme::Full: return full[ageBand - 1];
-    case CpfScheme::PrYear1Graduated: return ageBand == 1 ? std::optional(CpfRates{40, 50, 150}) : std::nullopt;
-    case CpfScheme::PrYear2Graduated: return ageBand == 1 ? std::optional(CpfRates{90, 150, 450}) : std::nullopt;
+    case CpfScheme::None:
+        return CpfRates{};
+    case CpfScheme::Full:
+        return full[ageBand - 1];
+    case CpfScheme::PrYear1Graduated:
+        return ageBand == 1 ? std::optional(CpfRates{40, 50, 150}) : std::nullopt;
+    case CpfScheme::PrYear2Graduated:
+        return ageBand == 1 ? std::optional(CpfRates{90, 150, 450}) : std::nullopt;
     case CpfScheme::PrYear1FullEmployer:
         return ageBand == 1 ? std::optional(CpfRates{full[0].Employer, 50, 150}) : std::nullopt;
     case CpfScheme::PrYear2FullEmployer:

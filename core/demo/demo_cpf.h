@@ -59,8 +59,8 @@ int PrYearAt(const QDate& approved, int year, int month);
 // The scheme from the payroll's CPF class: CATEGORY when not empty, else FUND_LEVY. "CLASS1"
 // is the full rate, "PR" (G/G) and "PR_ER" (F/G) go by the year of residence, anything else
 // has no CPF.
-CpfScheme SchemeFor(const QString& fundLevy, const QString& category, const QDate& prApproved, int year,
-                    int month);
+CpfScheme SchemeFor(const QString& fundLevy, const QString& category, const QDate& prApproved,
+                    int year, int month);
 // The rates of a scheme and age band; nullopt where the published figures at hand give none
 // (the graduated PR rates are given for age 50 and below only).
 std::optional<CpfRates> RatesOf(CpfScheme scheme, int ageBand);

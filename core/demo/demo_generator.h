@@ -42,6 +42,7 @@ DemoSummary FillDemoCompany(Connection& c, const DemoOptions& options, Progress&
 
 // Builds the company's SQLite file anew: the data go into a temporary file beside it, which
 // then replaces the old file, so a failed run leaves the old company as it was. Throws DbError.
-DemoSummary BuildDemoCompanyFile(const QString& file, const DemoOptions& options, Progress& progress);
+DemoSummary BuildDemoCompanyFile(const QString& file, const DemoOptions& options,
+                                 Progress& progress);
 
 }  // namespace ye

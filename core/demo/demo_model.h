@@ -71,22 +71,22 @@ enum class Role {
     VoluntaryBoth,         // employee and employer voluntary CPF
     HiddenWage1,
     HiddenWage2,
-    Retrenched,            // the five lump sums on leaving
-    Pensioner,             // part-time, with a pension
-    Salesman,              // commission monthly and for the preceding year
+    Retrenched,  // the five lump sums on leaving
+    Pensioner,   // part-time, with a pension
+    Salesman,    // commission monthly and for the preceding year
     PrYear1,
     PrYear2,
     PrFullEmployer,
-    LowWage1,              // wages in the employer-only and graduated bands
+    LowWage1,  // wages in the employer-only and graduated bands
     LowWage2,
-    MidMonth,              // semi-monthly pay group
+    MidMonth,  // semi-monthly pay group
     HiredMidYear,
     Turns50,
     Turns55,
     Turns60,
     Turns65,
-    WorkPermit,            // overtime, shift and rest-day pay
-    BenefitCodes,          // benefits in kind through pay codes
+    WorkPermit,    // overtime, shift and rest-day pay
+    BenefitCodes,  // benefits in kind through pay codes
     Count
 };
 inline constexpr int SpecialRoleCount = static_cast<int>(Role::Count) - 1;
@@ -116,15 +116,15 @@ struct Employee {
     QDate Dob;
     Residency Res = Residency::Citizen;
     Race Ethnic = Race::Chinese;
-    QString Nationality;   // CODE "NAT"
-    QString FundLevy;      // CPF class paid
-    QString CpfCategory;   // CPF class that applies, when it differs ("NONE" for no CPF)
+    QString Nationality;  // CODE "NAT"
+    QString FundLevy;     // CPF class paid
+    QString CpfCategory;  // CPF class that applies, when it differs ("NONE" for no CPF)
     QDate PrApproved;
-    QString Nric;          // NEW_IC
-    QString TaxRef;        // INCOME_TAX_AC_NO
-    QString PassNo;        // EMP_PASS_AC_NO
+    QString Nric;    // NEW_IC
+    QString TaxRef;  // INCOME_TAX_AC_NO
+    QString PassNo;  // EMP_PASS_AC_NO
     QString Passport;
-    QString PassType;      // E_PASS: "EP", "SP", "WP"
+    QString PassType;  // E_PASS: "EP", "SP", "WP"
     QString Addr1, Addr2, Addr3, Postal;
     bool ForeignAddress = false;
     QString OAddr1, OAddr2, OAddr3, OPostal;
@@ -132,12 +132,12 @@ struct Employee {
     QDate Hired;
     QDate Terminated;
     QDate LastPayment;
-    QString PayGroup;      // "STD" monthly, "MID" semi-monthly
+    QString PayGroup;  // "STD" monthly, "MID" semi-monthly
     QString Branch, Department, Occupation, CostCentre, Section, CategoryCode;
     QString BankId, BankBranch, BankAccount;
     std::vector<Progression> Progressions;
     std::vector<Allowance> Allowances;
-    QString FundCode;      // community fund by race: CDAC, MOSQ, SINDA, EUCF
+    QString FundCode;  // community fund by race: CDAC, MOSQ, SINDA, EUCF
     bool CommunityChest = false;
     bool HideWage = false;
     bool Overtime = false;
@@ -147,8 +147,8 @@ struct Employee {
     bool Director = false;
     int VoluntaryEmployeePercent = 0;
     int VoluntaryEmployerPercent = 0;
-    int BonusTenths = 0;   // December bonus in tenths of a month's salary (0: none)
-    bool Aws = false;      // 13th month in December
+    int BonusTenths = 0;         // December bonus in tenths of a month's salary (0: none)
+    bool Aws = false;            // 13th month in December
     bool BonusNextYear = false;  // the bonus is paid in February of the next year as BONUSP
 
     bool Cpf() const { return !CpfCategory.startsWith(QLatin1String("NONE")); }
@@ -173,7 +173,7 @@ struct PayRun {
     double WorkDays = 0;
     Money DailyRate, HourlyRate;
     Money Basic;
-    Money Npl;        // no-pay leave, negative
+    Money Npl;  // no-pay leave, negative
     double NplDays = 0;
     std::vector<CodeAmount> Lines;
     std::vector<TypeAmount> Overtime;
@@ -181,16 +181,18 @@ struct PayRun {
     std::vector<TypeAmount> RestDay;
     // CPF: wages of the run and contributions (positive; the rows store the employee's negative)
     Money Ow, Aw, AwSubject;
-    Money CpfEmployee, CpfEmployer;       // paid, voluntary included
-    Money VolEmployee, VolEmployer;       // the voluntary part
-    bool PortionRow = false;              // the period's OW/AW portions go on this row
+    Money CpfEmployee, CpfEmployer;  // paid, voluntary included
+    Money VolEmployee, VolEmployer;  // the voluntary part
+    bool PortionRow = false;         // the period's OW/AW portions go on this row
     Money OwPortionEe, OwPortionEr, AwPortionEe, AwPortionEr;
-    Money BonusP;                         // BONUSP paid in the run
+    Money BonusP;  // BONUSP paid in the run
     // totals of the header
     Money OtAmount, ShiftAmount, RestAmount;
     Money TotalAllowance, TotalDeduction, Gross, Nett, Sdf, Fwl;
 
-    QString Period() const { return QStringLiteral("%1%2").arg(Year).arg(Month, 2, 10, QLatin1Char('0')); }
+    QString Period() const {
+        return QStringLiteral("%1%2").arg(Year).arg(Month, 2, 10, QLatin1Char('0'));
+    }
     QDate PeriodEnd() const;
 };
 
@@ -200,8 +202,10 @@ struct EmployeeFacts {
     QString Name;
     QString IdNumber;
     QDate Hired;
-    Money Gross2014, Bonus2014, Transport2014, Entertainment2014, Other2014, Commission2014, Cpf2014;
-    Money FundTotal2014;  // community funds, each year's total rounded up to dollars, and other funds
+    Money Gross2014, Bonus2014, Transport2014, Entertainment2014, Other2014, Commission2014,
+        Cpf2014;
+    Money
+        FundTotal2014;  // community funds, each year's total rounded up to dollars, and other funds
     Money RefundEmployee, RefundEmployer, RefundWages;  // CPF paid above the AW ceiling
     Money OverseasFund2014, RentRecovered2014, Driver2014;
 };

@@ -28,14 +28,20 @@ Money DollarsAndCents(Prng& r, int lowDollars, int highDollars) {
     return Money::Cents(static_cast<std::int64_t>(r.Range(lowDollars * 100, highDollars * 100)));
 }
 
-Money RoundTo10(Money m) { return Money::Dollars((m.Raw() / Money::Scale + 5) / 10 * 10); }
+Money RoundTo10(Money m) {
+    return Money::Dollars((m.Raw() / Money::Scale + 5) / 10 * 10);
+}
 
 int CycleOrder(char c) {
     switch (c) {
-    case 'M': return 0;
-    case 'E': return 1;
-    case 'B': return 2;
-    default: return 3;
+    case 'M':
+        return 0;
+    case 'E':
+        return 1;
+    case 'B':
+        return 2;
+    default:
+        return 3;
     }
 }
 
@@ -64,8 +70,10 @@ void Totals(PayRun& run) {
         if (!c) continue;
         if (c->Kind == CodeKind::Pay) {
             pay += l.Amount;
-            if (l.Amount > Money()) run.TotalAllowance += l.Amount;
-            else run.TotalDeduction += l.Amount;
+            if (l.Amount > Money())
+                run.TotalAllowance += l.Amount;
+            else
+                run.TotalDeduction += l.Amount;
         } else if (c->Kind == CodeKind::Deduction) {
             run.TotalDeduction += l.Amount;
         }
@@ -88,20 +96,25 @@ Money Skills(Money gross) {
 }
 
 // Lines a month gets from the employee's arrangements and his part in the demo.
-void MonthLines(const Employee& e, Prng& r, PayRun& run, int workDays, int employedDays, bool lastMonth) {
+void MonthLines(const Employee& e, Prng& r, PayRun& run, int workDays, int employedDays,
+                bool lastMonth) {
     const int y = run.Year;
     const int m = run.Month;
     const Money salary = e.SalaryOn(QDate(y, m, 1) < e.Hired ? e.Hired : QDate(y, m, 1));
     for (const auto& a : e.Allowances)
-        run.Lines.push_back({a.Code, a.Code == QLatin1String("PENSION") ? a.Monthly : Prorate(a.Monthly, employedDays, workDays)});
+        run.Lines.push_back({a.Code, a.Code == QLatin1String("PENSION")
+                                         ? a.Monthly
+                                         : Prorate(a.Monthly, employedDays, workDays)});
     const Money hourly = Money::Cents((salary.Raw() / 100) * 12 / (52 * 44));
     run.HourlyRate = hourly;
-    const bool otMonth = e.Part == Role::WorkPermit || e.Part == Role::LowWage2 || (e.Overtime && r.Chance(450)) ||
+    const bool otMonth = e.Part == Role::WorkPermit || e.Part == Role::LowWage2 ||
+                         (e.Overtime && r.Chance(450)) ||
                          (e.Part == Role::LowWage1 && r.Chance(500));
     if (e.Overtime && otMonth) {
         const int hours = r.Range(4, 30);
         run.Overtime.push_back({1, Money::Cents((hourly.Raw() / 100) * 15 * hours / 10)});
-        if (r.Chance(150)) run.Overtime.push_back({2, Money::Cents((hourly.Raw() / 100) * 2 * r.Range(4, 12))});
+        if (r.Chance(150))
+            run.Overtime.push_back({2, Money::Cents((hourly.Raw() / 100) * 2 * r.Range(4, 12))});
         if (r.Chance(50)) run.Overtime.push_back({3, Money::Cents((hourly.Raw() / 100) * 3 * 8)});
         if (r.Chance(50)) run.Overtime.push_back({4, Money::Dollars(r.Range(20, 40))});
     }
@@ -117,13 +130,16 @@ void MonthLines(const Employee& e, Prng& r, PayRun& run, int workDays, int emplo
     if (national && e.Sex == QLatin1Char('M') && e.Dob.year() >= y - 40 && r.Chance(40))
         AddLine(run, "NSP", Money::Dollars(r.Range(20, 120) * 10));
     if (!e.Director && r.Chance(40)) AddLine(run, "CLAIMS", DollarsAndCents(r, 20, 250));
-    if (e.Index % 37 == 5 || e.Part == Role::BenefitCodes) AddLine(run, "LOAN", -Money::Dollars(200));
+    if (e.Index % 37 == 5 || e.Part == Role::BenefitCodes)
+        AddLine(run, "LOAN", -Money::Dollars(200));
     if (e.Index % 101 == 7) AddLine(run, "OTHFUND", -Money::Dollars(5));
     if (e.CommunityChest) AddLine(run, "COMC", -Money::Dollars(2));
-    if (lastMonth && e.Terminated.isValid() && (e.Part == Role::Ir21Leaver || e.Part == Role::Retrenched || r.Chance(500)))
+    if (lastMonth && e.Terminated.isValid() &&
+        (e.Part == Role::Ir21Leaver || e.Part == Role::Retrenched || r.Chance(500)))
         AddLine(run, "LEAVEPAY", Prorate(salary, r.Range(2, 10), 22));
     if (y == NextYear && m == 1 && e.Sales && (e.Part == Role::Salesman || r.Chance(500)))
-        AddLine(run, "COMMP", e.Part == Role::Salesman ? Money::Dollars(3000) : DollarsAndCents(r, 500, 4000));
+        AddLine(run, "COMMP",
+                e.Part == Role::Salesman ? Money::Dollars(3000) : DollarsAndCents(r, 500, 4000));
 
     switch (e.Part) {
     case Role::Expatriate1:
@@ -132,7 +148,8 @@ void MonthLines(const Employee& e, Prng& r, PayRun& run, int workDays, int emplo
         AddLine(run, "RENTEE", -Money::Dollars(500));
         break;
     case Role::Expatriate2:
-        if (y == IncomeYear && (m == 4 || m == 7 || m == 10)) AddLine(run, "EDUC", Money::Dollars(3000));
+        if (y == IncomeYear && (m == 4 || m == 7 || m == 10))
+            AddLine(run, "EDUC", Money::Dollars(3000));
         break;
     case Role::Retrenched:
         if (lastMonth) {
@@ -159,7 +176,8 @@ void MonthLines(const Employee& e, Prng& r, PayRun& run, int workDays, int emplo
     case Role::Amended:
         if (y == IncomeYear && m == 5) AddLine(run, "BACKPAY", Money::Dollars(350));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -170,8 +188,9 @@ void ComputeCpf(const Employee& e, std::vector<PayRun>& runs, EmployeeFacts* fac
     std::map<std::pair<int, int>, std::vector<PayRun*>> months;
     for (auto& run : runs) months[{run.Year, run.Month}].push_back(&run);
     for (auto& [key, list] : months)
-        std::stable_sort(list.begin(), list.end(),
-                         [](const PayRun* a, const PayRun* b) { return CycleOrder(a->Cycle) < CycleOrder(b->Cycle); });
+        std::stable_sort(list.begin(), list.end(), [](const PayRun* a, const PayRun* b) {
+            return CycleOrder(a->Cycle) < CycleOrder(b->Cycle);
+        });
 
     const Money owCeiling = Money::Dollars(OrdinaryWageCeilingDollars);
     auto capOw = [&](Money ow) { return std::clamp(ow, Money(), owCeiling); };
@@ -179,14 +198,16 @@ void ComputeCpf(const Employee& e, std::vector<PayRun>& runs, EmployeeFacts* fac
     for (const auto& [key, list] : months) {
         Money ow;
         for (const PayRun* run : list) ow += run->Ow;
-        if (!remaining.count(key.first)) remaining[key.first] = Money::Dollars(YearWageCeilingDollars);
+        if (!remaining.count(key.first))
+            remaining[key.first] = Money::Dollars(YearWageCeilingDollars);
         remaining[key.first] -= capOw(ow);
     }
     for (auto& [year, left] : remaining) left = std::max(left, Money());
 
     for (auto& [key, list] : months) {
         const auto [y, m] = key;
-        const CpfScheme scheme = e.Cpf() ? SchemeFor(e.FundLevy, e.CpfCategory, e.PrApproved, y, m) : CpfScheme::None;
+        const CpfScheme scheme =
+            e.Cpf() ? SchemeFor(e.FundLevy, e.CpfCategory, e.PrApproved, y, m) : CpfScheme::None;
         const int band = CpfAgeBand(e.Dob, y, m);
         const int ve = e.VoluntaryEmployeePercent;
         const int vr = e.VoluntaryEmployerPercent;
@@ -213,13 +234,16 @@ void ComputeCpf(const Employee& e, std::vector<PayRun>& runs, EmployeeFacts* fac
             const CpfShares compulsory = CpfContribution(scheme, band, tw);
             run->CpfEmployee = paid.Employee - paidBefore.Employee;
             run->CpfEmployer = paid.Employer - paidBefore.Employer;
-            run->VolEmployee = (paid.Employee - compulsory.Employee) - (paidBefore.Employee - compulsoryBefore.Employee);
-            run->VolEmployer = (paid.Employer - compulsory.Employer) - (paidBefore.Employer - compulsoryBefore.Employer);
+            run->VolEmployee = (paid.Employee - compulsory.Employee) -
+                               (paidBefore.Employee - compulsoryBefore.Employee);
+            run->VolEmployer = (paid.Employer - compulsory.Employer) -
+                               (paidBefore.Employer - compulsoryBefore.Employer);
             paidBefore = paid;
             compulsoryBefore = compulsory;
         }
         if (facts && cumAw != correctAw && scheme != CpfScheme::None) {
-            const CpfShares correct = CpfContribution(scheme, band, capOw(cumOw) + correctAw, ve, vr);
+            const CpfShares correct =
+                CpfContribution(scheme, band, capOw(cumOw) + correctAw, ve, vr);
             facts->RefundEmployee += paidBefore.Employee - correct.Employee;
             facts->RefundEmployer += paidBefore.Employer - correct.Employer;
             facts->RefundWages += cumAw - correctAw;
@@ -231,7 +255,8 @@ void ComputeCpf(const Employee& e, std::vector<PayRun>& runs, EmployeeFacts* fac
                 if (!portion && run->Cycle == c) portion = run;
         portion->PortionRow = true;
         if (scheme == CpfScheme::None) continue;
-        const CpfShares owPart = cumAw.IsZero() ? paidBefore : CpfContribution(scheme, band, capOw(monthOw), ve, vr);
+        const CpfShares owPart =
+            cumAw.IsZero() ? paidBefore : CpfContribution(scheme, band, capOw(monthOw), ve, vr);
         portion->OwPortionEe = owPart.Employee;
         portion->OwPortionEr = owPart.Employer;
         portion->AwPortionEe = paidBefore.Employee - owPart.Employee;
@@ -273,7 +298,8 @@ std::vector<PayRun> MakePayRuns(const Employee& e, std::uint64_t seed, EmployeeF
             run.Cycle = 'E';
             run.WorkDays = workDays;
             run.PayDays = employedDays;
-            run.DailyRate = Money::Cents((salary.Raw() / 100 + workDays / 2) / std::max(workDays, 1));
+            run.DailyRate =
+                Money::Cents((salary.Raw() / 100 + workDays / 2) / std::max(workDays, 1));
             run.Basic = Prorate(salary, employedDays, workDays);
             if (r.Chance(30) && !e.Director && employedDays > 3) {
                 run.NplDays = r.Range(1, 2);
@@ -297,9 +323,11 @@ std::vector<PayRun> MakePayRuns(const Employee& e, std::uint64_t seed, EmployeeF
             Totals(run);
             // Community fund of the month on the month's wages (the mid-month run's included).
             Money wages = run.Gross;
-            if (!runs.empty() && runs.back().Cycle == 'M' && runs.back().Year == y && runs.back().Month == m)
+            if (!runs.empty() && runs.back().Cycle == 'M' && runs.back().Year == y &&
+                runs.back().Month == m)
                 wages += runs.back().Gross;
-            if (!e.FundCode.isEmpty()) AddLine(run, e.FundCode.toLatin1().constData(), CommunityFund(e.FundCode, wages));
+            if (!e.FundCode.isEmpty())
+                AddLine(run, e.FundCode.toLatin1().constData(), CommunityFund(e.FundCode, wages));
             Totals(run);
             run.Sdf = Skills(wages);
             if (e.Res == Residency::SPass) run.Fwl = Money::Dollars(315);
@@ -313,18 +341,22 @@ std::vector<PayRun> MakePayRuns(const Employee& e, std::uint64_t seed, EmployeeF
         bonus.Month = m;
         bonus.Cycle = 'B';
         const Money salary = e.SalaryOn(end);
-        const bool employedAtEnd = e.Hired <= end && (!e.Terminated.isValid() || e.Terminated >= end);
+        const bool employedAtEnd =
+            e.Hired <= end && (!e.Terminated.isValid() || e.Terminated >= end);
         if (employedAtEnd && y == IncomeYear && m == 3 && e.Part == Role::CpfRefund)
             AddLine(bonus, "BONUS", Money::Dollars(35000));
         if (employedAtEnd && y == IncomeYear && m == 12) {
             if (e.BonusTenths > 0 && !e.BonusNextYear)
-                AddLine(bonus, "BONUS", RoundTo10(Money::Cents(salary.Raw() / 100 * e.BonusTenths / 10)));
+                AddLine(bonus, "BONUS",
+                        RoundTo10(Money::Cents(salary.Raw() / 100 * e.BonusTenths / 10)));
             if (e.Aws) AddLine(bonus, "AWS", salary);
             if (e.Part == Role::ExecutiveDirector) AddLine(bonus, "DIRFEE", Money::Dollars(30000));
-            if (e.Part == Role::NonExecutiveDirector) AddLine(bonus, "DIRFEE", Money::Dollars(20000));
+            if (e.Part == Role::NonExecutiveDirector)
+                AddLine(bonus, "DIRFEE", Money::Dollars(20000));
         }
         if (employedAtEnd && y == NextYear && m == 2 && e.BonusNextYear) {
-            bonus.BonusP = RoundTo10(Money::Cents(e.SalaryOn(QDate(IncomeYear, 12, 31)).Raw() / 100 * e.BonusTenths / 10));
+            bonus.BonusP = RoundTo10(Money::Cents(e.SalaryOn(QDate(IncomeYear, 12, 31)).Raw() /
+                                                  100 * e.BonusTenths / 10));
             AddLine(bonus, "BONUSP", bonus.BonusP);
         }
         if (!bonus.Lines.empty()) {
@@ -351,11 +383,13 @@ std::vector<PayRun> MakePayRuns(const Employee& e, std::uint64_t seed, EmployeeF
             facts->Gross2014 += run.Basic + run.Npl;
             for (const auto& o : run.Overtime) {
                 for (const auto& t : OvertimeTypes())
-                    if (t.Number == o.Type) (t.TaxCode == 6 ? facts->Transport2014 : facts->Gross2014) += o.Amount;
+                    if (t.Number == o.Type)
+                        (t.TaxCode == 6 ? facts->Transport2014 : facts->Gross2014) += o.Amount;
             }
             for (const auto& s : run.Shift) {
                 for (const auto& t : ShiftTypes())
-                    if (t.Number == s.Type) (t.TaxCode == 63 ? facts->Other2014 : facts->Gross2014) += s.Amount;
+                    if (t.Number == s.Type)
+                        (t.TaxCode == 63 ? facts->Other2014 : facts->Gross2014) += s.Amount;
             }
             facts->Gross2014 += run.RestAmount;
             facts->Cpf2014 += run.CpfEmployee - run.VolEmployee;
@@ -363,7 +397,8 @@ std::vector<PayRun> MakePayRuns(const Employee& e, std::uint64_t seed, EmployeeF
                 const PayCode* c = FindPayCode(l.Code);
                 const QString line = QString::fromLatin1(c->TaxLine);
                 if (line == QLatin1String("1")) facts->Gross2014 += l.Amount;
-                if (line == QLatin1String("2") && !l.Code.startsWith(QLatin1String("BONUSP"))) facts->Bonus2014 += l.Amount;
+                if (line == QLatin1String("2") && !l.Code.startsWith(QLatin1String("BONUSP")))
+                    facts->Bonus2014 += l.Amount;
                 if (line == QLatin1String("61")) facts->Transport2014 += l.Amount;
                 if (line == QLatin1String("62")) facts->Entertainment2014 += l.Amount;
                 if (line == QLatin1String("6")) facts->Other2014 += l.Amount;
@@ -371,8 +406,9 @@ std::vector<PayRun> MakePayRuns(const Employee& e, std::uint64_t seed, EmployeeF
                 if (l.Code == QLatin1String("OVSFUND")) facts->OverseasFund2014 += l.Amount;
                 if (l.Code == QLatin1String("RENTEE")) facts->RentRecovered2014 += l.Amount;
                 if (l.Code == QLatin1String("DRIVER")) facts->Driver2014 += l.Amount;
-                if (l.Code == QLatin1String("CDAC") || l.Code == QLatin1String("SINDA") || l.Code == QLatin1String("MOSQ") ||
-                    l.Code == QLatin1String("EUCF") || l.Code == QLatin1String("COMC"))
+                if (l.Code == QLatin1String("CDAC") || l.Code == QLatin1String("SINDA") ||
+                    l.Code == QLatin1String("MOSQ") || l.Code == QLatin1String("EUCF") ||
+                    l.Code == QLatin1String("COMC"))
                     funds[l.Code] += l.Amount;
                 if (line == QLatin1String("99")) facts->FundTotal2014 -= l.Amount;
             }

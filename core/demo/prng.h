@@ -45,7 +45,9 @@ public:
         return x % n;
     }
     // Uniform in lo..hi, both included.
-    int Range(int lo, int hi) { return lo + static_cast<int>(Below(static_cast<std::uint64_t>(hi - lo + 1))); }
+    int Range(int lo, int hi) {
+        return lo + static_cast<int>(Below(static_cast<std::uint64_t>(hi - lo + 1)));
+    }
     // True with probability perMille / 1000.
     bool Chance(int perMille) { return Below(1000) < static_cast<std::uint64_t>(perMille); }
     // Index chosen by weights.

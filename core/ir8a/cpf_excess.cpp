@@ -6,8 +6,12 @@
 namespace ye::ir8a {
 
 namespace {
-Money Abs(Money m) { return m.IsNegative() ? -m : m; }
-Money Min(Money a, Money b) { return a < b ? a : b; }
+Money Abs(Money m) {
+    return m.IsNegative() ? -m : m;
+}
+Money Min(Money a, Money b) {
+    return a < b ? a : b;
+}
 }  // namespace
 
 TDataModule2::TDataModule2(Connection& c, const SessionContext& session, Progress& progress)
@@ -15,26 +19,33 @@ TDataModule2::TDataModule2(Connection& c, const SessionContext& session, Progres
 
 void TDataModule2::Open() {
     const QString y = session_.IncomeYearText;
-    const SqlClause conditions = CombineClauses({session_.UserQueryClause, session_.SelectionClause});
+    const SqlClause conditions =
+        CombineClauses({session_.UserQueryClause, session_.SelectionClause});
     QVariantMap params = conditions.Params;
     params.insert("USERID", session_.UserId);
     params.insert("period1", y + "01");
     params.insert("period2", y + "12");
     progress_.SetMessage(QStringLiteral("Opening file wwQueryYTDEMPL in progress,please wait !"));
-    for (const Row& r : StreamRows(c_,
-                    QStringLiteral("SELECT EMPLOYEE.EMP_NO, EMPLOYEE.EMP_NAME, EMPLOYEE.FUND_AC_NO, EMPLOYEE.FUND_LEVY, "
-                                   "EMPLOYEE.DOB, EMPLOYEE.PR_APPROVE_DATE, EMPLOYEE.TERMINATION_DATE, "
-                                   "EMPLOYEE.LAST_PAYMENT_DATE, SUM(YTDEMPL.CPFOWWAGE) AS CPFOWWAGE, "
-                                   "SUM(YTDEMPL.CPFAWWAGE) AS CPFAWWAGE, SUM(YTDEMPL.EMPLOYEECPF) AS SUMOFEMPLOYEECPF, "
-                                   "SUM(YTDEMPL.EMPLOYERCPF) AS SUMOFEMPLOYERCPF, SUM(YTDEMPL.ACTUAL_AW_PAID) AS PAID "
-                                   "FROM EMPLOYEE JOIN YTDEMPL ON YTDEMPL.EMPCODE = EMPLOYEE.EMP_NO "
-                                   "JOIN EMPSERV ON EMPSERV.EMP_NO = EMPLOYEE.EMP_NO WHERE EMPSERV.USERID = :USERID "
-                                   "AND YTDEMPL.PERIOD >= :period1 AND YTDEMPL.PERIOD <= :period2") +
-                        AndText(conditions) +
-                        QStringLiteral(" GROUP BY EMPLOYEE.EMP_NO, EMPLOYEE.EMP_NAME, EMPLOYEE.FUND_AC_NO, "
-                                       "EMPLOYEE.FUND_LEVY, EMPLOYEE.DOB, EMPLOYEE.PR_APPROVE_DATE, "
-                                       "EMPLOYEE.TERMINATION_DATE, EMPLOYEE.LAST_PAYMENT_DATE ORDER BY EMPLOYEE.EMP_NO"),
-                    params)) {
+    for (
+        const Row& r : StreamRows(
+            c_,
+            QStringLiteral(
+                "SELECT EMPLOYEE.EMP_NO, EMPLOYEE.EMP_NAME, EMPLOYEE.FUND_AC_NO, "
+                "EMPLOYEE.FUND_LEVY, "
+                "EMPLOYEE.DOB, EMPLOYEE.PR_APPROVE_DATE, EMPLOYEE.TERMINATION_DATE, "
+                "EMPLOYEE.LAST_PAYMENT_DATE, SUM(YTDEMPL.CPFOWWAGE) AS CPFOWWAGE, "
+                "SUM(YTDEMPL.CPFAWWAGE) AS CPFAWWAGE, SUM(YTDEMPL.EMPLOYEECPF) AS "
+                "SUMOFEMPLOYEECPF, "
+                "SUM(YTDEMPL.EMPLOYERCPF) AS SUMOFEMPLOYERCPF, SUM(YTDEMPL.ACTUAL_AW_PAID) AS PAID "
+                "FROM EMPLOYEE JOIN YTDEMPL ON YTDEMPL.EMPCODE = EMPLOYEE.EMP_NO "
+                "JOIN EMPSERV ON EMPSERV.EMP_NO = EMPLOYEE.EMP_NO WHERE EMPSERV.USERID = :USERID "
+                "AND YTDEMPL.PERIOD >= :period1 AND YTDEMPL.PERIOD <= :period2") +
+                AndText(conditions) +
+                QStringLiteral(" GROUP BY EMPLOYEE.EMP_NO, EMPLOYEE.EMP_NAME, EMPLOYEE.FUND_AC_NO, "
+                               "EMPLOYEE.FUND_LEVY, EMPLOYEE.DOB, EMPLOYEE.PR_APPROVE_DATE, "
+                               "EMPLOYEE.TERMINATION_DATE, EMPLOYEE.LAST_PAYMENT_DATE ORDER BY "
+                               "EMPLOYEE.EMP_NO"),
+            params)) {
         ExcessRow row;
         row.EmpNo = r.Text("EMP_NO");
         row.Name = r.Text("EMP_NAME");
@@ -52,27 +63,32 @@ void TDataModule2::Open() {
         rows_.emplace(row.EmpNo, std::move(row));
     }
     progress_.SetMessage(QStringLiteral("Opening file wwQuery1 in progress,please wait !"));
-    for (const Row& r : StreamRows(c_,
-                                   QStringLiteral("SELECT EMPCODE, PERIOD, SUM(CPFOWWAGE) AS CPFOWWAGE, SUM(CPFAWWAGE) "
-                                                  "AS CPFAWWAGE, SUM(ACTUAL_AW_PAID) AS PAID, SUM(EMPLOYEECPF) AS "
-                                                  "EMPLOYEECPF, SUM(EMPLOYERCPF) AS EMPLOYERCPF FROM YTDEMPL WHERE "
-                                                  "PERIOD >= :P1 AND PERIOD <= :P2 GROUP BY EMPCODE, PERIOD ORDER BY "
-                                                  "EMPCODE, PERIOD"),
-                                   {{"P1", y + "01"}, {"P2", y + "12"}})) {
+    for (const Row& r : StreamRows(
+             c_,
+             QStringLiteral("SELECT EMPCODE, PERIOD, SUM(CPFOWWAGE) AS CPFOWWAGE, SUM(CPFAWWAGE) "
+                            "AS CPFAWWAGE, SUM(ACTUAL_AW_PAID) AS PAID, SUM(EMPLOYEECPF) AS "
+                            "EMPLOYEECPF, SUM(EMPLOYERCPF) AS EMPLOYERCPF FROM YTDEMPL WHERE "
+                            "PERIOD >= :P1 AND PERIOD <= :P2 GROUP BY EMPCODE, PERIOD ORDER BY "
+                            "EMPCODE, PERIOD"),
+             {{"P1", y + "01"}, {"P2", y + "12"}})) {
         const auto it = rows_.find(r.Text("EMPCODE"));
         if (it == rows_.end()) continue;
-        it->second.Months.push_back({r.Text("PERIOD"), r.Amount("CPFOWWAGE"), r.Amount("CPFAWWAGE"), r.Amount("PAID"),
-                                     r.Amount("EMPLOYEECPF"), r.Amount("EMPLOYERCPF")});
+        it->second.Months.push_back({r.Text("PERIOD"), r.Amount("CPFOWWAGE"), r.Amount("CPFAWWAGE"),
+                                     r.Amount("PAID"), r.Amount("EMPLOYEECPF"),
+                                     r.Amount("EMPLOYERCPF")});
     }
-    for (const Row& r : StreamRows(c_,
-                                   QStringLiteral("SELECT EMP_NO, PERIOD, EE_VOL, ER_VOL FROM EMPVOL WHERE PERIOD >= :P1 "
-                                                  "AND PERIOD <= :P2"),
-                                   {{"P1", y + "01"}, {"P2", y + "12"}})) {
+    for (const Row& r : StreamRows(
+             c_,
+             QStringLiteral("SELECT EMP_NO, PERIOD, EE_VOL, ER_VOL FROM EMPVOL WHERE PERIOD >= :P1 "
+                            "AND PERIOD <= :P2"),
+             {{"P1", y + "01"}, {"P2", y + "12"}})) {
         const QString key = r.Text("EMP_NO") + "\n" + r.Text("PERIOD");
-        if (!voluntary_.contains(key)) voluntary_.insert(key, {r.Amount("ER_VOL").ToDouble(), r.Amount("EE_VOL").ToDouble()});
+        if (!voluntary_.contains(key))
+            voluntary_.insert(key, {r.Amount("ER_VOL").ToDouble(), r.Amount("EE_VOL").ToDouble()});
     }
-    const cpf::CpfSetup setup = cpf::LoadCpfSetup(c_, {y, QString::number(y.toInt() + 1), QString::number(y.toInt() + 2)},
-                                                   y + "01", y + "12");
+    const cpf::CpfSetup setup =
+        cpf::LoadCpfSetup(c_, {y, QString::number(y.toInt() + 1), QString::number(y.toInt() + 2)},
+                          y + "01", y + "12");
     rates_ = setup.Rates;
 }
 
@@ -115,7 +131,8 @@ void TDataModule2::Compute(ExcessRow& row) const {
     } else if (row.EmpeeVariance > Money()) {
         const Money dEe = due.Employee - row.SumEmployeeCpf;
         const Money dEr = due.Employer - row.SumEmployerCpf;
-        row.EmpeeVariance = Abs(dEe) > row.EmpeeVariance ? Abs(row.EmpeeVariance + dEe) : row.EmpeeVariance + dEe;
+        row.EmpeeVariance =
+            Abs(dEe) > row.EmpeeVariance ? Abs(row.EmpeeVariance + dEe) : row.EmpeeVariance + dEe;
         row.EmperVariance = row.EmperVariance - dEr;
         row.Variance = row.EmperVariance + Abs(row.EmpeeVariance);
     }
@@ -153,7 +170,8 @@ void TDataModule2::MonthlyExcess(const ExcessRow& row, Money v, Money cpfMax, Du
     }
 }
 
-void TDataModule2::MonthDue(const ExcessRow& row, const ExcessMonth& m, const Money* excess, Due& due) const {
+void TDataModule2::MonthDue(const ExcessRow& row, const ExcessMonth& m, const Money* excess,
+                            Due& due) const {
     const double age = cpf::AgeAt(m.Period, row.Dob);
     QString key;
     const QString levy = row.FundLevy;

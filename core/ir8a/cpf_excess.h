@@ -52,7 +52,8 @@ private:
     std::map<QString, ExcessRow> rows_;
     QSet<QString> computed_;
     std::map<cpf::RateTable, std::vector<cpf::RateRow>> rates_;
-    QHash<QString, std::pair<double, double>> voluntary_;  // EMP_NO + PERIOD -> ER_VOL, EE_VOL (percent)
+    QHash<QString, std::pair<double, double>>
+        voluntary_;  // EMP_NO + PERIOD -> ER_VOL, EE_VOL (percent)
 };
 
 }  // namespace ye::ir8a

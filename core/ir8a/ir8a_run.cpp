@@ -11,7 +11,8 @@ namespace ye::ir8a {
 namespace {
 
 struct HeaderSums {
-    Money Basic, ShiftAmt, GrossWage, CpfEmper, Sdf, Fwl, TotalNpl, CpfEmpee, CpfWage, OtAmt, Mso, RestAmt;
+    Money Basic, ShiftAmt, GrossWage, CpfEmper, Sdf, Fwl, TotalNpl, CpfEmpee, CpfWage, OtAmt, Mso,
+        RestAmt;
 };
 struct CodeAmount {
     QString Code;
@@ -39,7 +40,9 @@ QString TaxLineText(const QVariant& v) {
     return v.toString().trimmed();
 }
 
-Money Abs(Money m) { return m.IsNegative() ? -m : m; }
+Money Abs(Money m) {
+    return m.IsNegative() ? -m : m;
+}
 
 }  // namespace
 
@@ -68,8 +71,8 @@ struct Ir8aRun::Sources {
     QSet<QString> Ir21, Amended, MergeFirst;
 };
 
-Ir8aRun::Ir8aRun(Connection& c, const SessionContext& session, Prompter& prompter, Progress& progress,
-                 CpfExcessSource* excess, Ir8aSteps* steps)
+Ir8aRun::Ir8aRun(Connection& c, const SessionContext& session, Prompter& prompter,
+                 Progress& progress, CpfExcessSource* excess, Ir8aSteps* steps)
     : c_(c), session_(session), prompter_(prompter), progress_(progress), excess_(excess),
       steps_(steps ? steps : &noSteps_) {
     year_ = session.IncomeYearText;
@@ -82,13 +85,17 @@ Ir8aRun::~Ir8aRun() = default;
 
 bool Ir8aRun::Create() {
     try {
-        reference_ = SelectOne(c_, QStringLiteral("SELECT * FROM IR8APARA WHERE YEAR = :YEAR"), {{"YEAR", "9998"}});
-        paypara1_ = SelectOne(c_, QStringLiteral("SELECT * FROM PAYPARA1 WHERE YEAR = :YEAR"), {{"YEAR", year_}});
-        if (paypara1_.IsEmpty()) prompter_.Warning(QStringLiteral("Unable to locate Company Year Database!"));
-        ir8apara_ = SelectOne(c_, QStringLiteral("SELECT * FROM IR8APARA WHERE YEAR = :YEAR"), {{"YEAR", year_}});
+        reference_ = SelectOne(c_, QStringLiteral("SELECT * FROM IR8APARA WHERE YEAR = :YEAR"),
+                               {{"YEAR", "9998"}});
+        paypara1_ = SelectOne(c_, QStringLiteral("SELECT * FROM PAYPARA1 WHERE YEAR = :YEAR"),
+                              {{"YEAR", year_}});
+        if (paypara1_.IsEmpty())
+            prompter_.Warning(QStringLiteral("Unable to locate Company Year Database!"));
+        ir8apara_ = SelectOne(c_, QStringLiteral("SELECT * FROM IR8APARA WHERE YEAR = :YEAR"),
+                              {{"YEAR", year_}});
         if (ir8apara_.IsEmpty()) {
-            prompter_.Error(
-                QStringLiteral("Unable to locate IR8Apara Year Database!. Please setup the IRAS Parameter."));
+            prompter_.Error(QStringLiteral(
+                "Unable to locate IR8Apara Year Database!. Please setup the IRAS Parameter."));
             return false;
         }
     } catch (const DbError& e) {
@@ -105,14 +112,16 @@ std::pair<Money, Money> MbmfSplit(const QString& period, Money a) {
         const char* atLeast;
         const char* mosque;
     };
-    static const Step after[] = {{"16", "10.75"}, {"12.50", "8.00"}, {"5", "3.60"}, {"3.50", "2.25"}};
+    static const Step after[] = {
+        {"16", "10.75"}, {"12.50", "8.00"}, {"5", "3.60"}, {"3.50", "2.25"}};
     static const Step upTo[] = {{"11", "7.50"}, {"8.50", "5.00"}, {"4", "2.50"}};
     auto parse = [](const char* t) { return *Money::Parse(QLatin1String(t)); };
     const bool late = period > QLatin1String("200902");
     const Step* steps = late ? after : upTo;
     const int count = late ? 4 : 3;
     for (int i = 0; i < count; ++i)
-        if (a >= parse(steps[i].atLeast)) return {parse(steps[i].mosque), a - parse(steps[i].mosque)};
+        if (a >= parse(steps[i].atLeast))
+            return {parse(steps[i].mosque), a - parse(steps[i].mosque)};
     const Money h = Money::FromDouble(RoundDecimals(2, a.ToDouble() / 2));
     return {a - h, h};
 }
@@ -122,12 +131,15 @@ bool Ir8aRun::MosqSplit() {
     // the year's MOSQ deductions (stored negative).
     QString join;
     QVariantMap params{{"P1", year_ + "01"}, {"P2", year_ + "12"}, {"CODE", "MOSQ"}};
-    join = QStringLiteral(" JOIN P_HTRX H ON H.EMPCODE = A.EMPCODE AND H.CYCLE = A.CYCLE AND H.PERIOD = A.PERIOD "
-                          "AND COALESCE(H.COMPANY, '') = :COMPANY");
+    join = QStringLiteral(
+        " JOIN P_HTRX H ON H.EMPCODE = A.EMPCODE AND H.CYCLE = A.CYCLE AND H.PERIOD = A.PERIOD "
+        "AND COALESCE(H.COMPANY, '') = :COMPANY");
     params.insert("COMPANY", company_);
     try {
         Transaction t(c_);
-        Execute(c_, QStringLiteral("DELETE FROM CONTR_FUND WHERE YEAR = :YEAR AND COALESCE(ADJUST, '') <> 'T'"),
+        Execute(c_,
+                QStringLiteral(
+                    "DELETE FROM CONTR_FUND WHERE YEAR = :YEAR AND COALESCE(ADJUST, '') <> 'T'"),
                 {{"YEAR", year_}});
         struct Fund {
             bool Exists = false;
@@ -135,26 +147,33 @@ bool Ir8aRun::MosqSplit() {
             Money Code1, Code2, Total;
         };
         std::map<QString, Fund> funds;
-        for (const Row& r : SelectRows(c_,
-                                       QStringLiteral("SELECT EMP_NO, ADJUST, CODE1_AMT, CODE2_AMT, TOTAL_AMT FROM "
-                                                      "CONTR_FUND WHERE YEAR = :YEAR AND CATEGORY = 'MOSQ'"),
-                                       {{"YEAR", year_}})) {
+        for (const Row& r : SelectRows(
+                 c_,
+                 QStringLiteral("SELECT EMP_NO, ADJUST, CODE1_AMT, CODE2_AMT, TOTAL_AMT FROM "
+                                "CONTR_FUND WHERE YEAR = :YEAR AND CATEGORY = 'MOSQ'"),
+                 {{"YEAR", year_}})) {
             Fund& f = funds[r.Text("EMP_NO")];
-            f = {true, r.Text("ADJUST") == "T", r.Amount("CODE1_AMT"), r.Amount("CODE2_AMT"), r.Amount("TOTAL_AMT")};
+            f = {true, r.Text("ADJUST") == "T", r.Amount("CODE1_AMT"), r.Amount("CODE2_AMT"),
+                 r.Amount("TOTAL_AMT")};
         }
         QString lastEmp;
-        for (const Row& r : SelectRows(c_,
-                                       "SELECT A.EMPCODE, A.PERIOD, SUM(A.AMOUNT) AS AMOUNT FROM P_DTRXAW A" + join +
-                                           " WHERE A.ALLW_DED_CODE = :CODE AND A.PERIOD BETWEEN :P1 AND :P2 "
-                                           "GROUP BY A.EMPCODE, A.PERIOD ORDER BY A.EMPCODE, A.PERIOD",
-                                       params)) {
+        for (const Row& r : SelectRows(
+                 c_,
+                 "SELECT A.EMPCODE, A.PERIOD, SUM(A.AMOUNT) AS AMOUNT FROM P_DTRXAW A" + join +
+                     " WHERE A.ALLW_DED_CODE = :CODE AND A.PERIOD BETWEEN :P1 AND :P2 "
+                     "GROUP BY A.EMPCODE, A.PERIOD ORDER BY A.EMPCODE, A.PERIOD",
+                 params)) {
             const QString emp = r.Text("EMPCODE");
             Fund& f = funds[emp];
             lastEmp = emp;
             const Money c = r.Amount("AMOUNT");
             if (!f.Exists) {
                 InsertRow(c_, "CONTR_FUND",
-                          {{"YEAR", year_}, {"EMP_NO", emp}, {"CATEGORY", "MOSQ"}, {"CODE1_AMT", 0}, {"CODE2_AMT", 0},
+                          {{"YEAR", year_},
+                           {"EMP_NO", emp},
+                           {"CATEGORY", "MOSQ"},
+                           {"CODE1_AMT", 0},
+                           {"CODE2_AMT", 0},
                            {"TOTAL_AMT", 0}});
                 f.Exists = true;
             }
@@ -164,11 +183,16 @@ bool Ir8aRun::MosqSplit() {
             const auto [mosque, rest] = MbmfSplit(r.Text("PERIOD"), a);
             f.Code1 += mosque;
             f.Code2 += rest;
-            Execute(c_,
-                    QStringLiteral("UPDATE CONTR_FUND SET CODE1_AMT = :C1, CODE2_AMT = :C2, TOTAL_AMT = :T WHERE "
-                                   "YEAR = :YEAR AND EMP_NO = :EMP AND CATEGORY = 'MOSQ'"),
-                    {{"C1", QVariant::fromValue(f.Code1)}, {"C2", QVariant::fromValue(f.Code2)},
-                     {"T", QVariant::fromValue(f.Total)}, {"YEAR", year_}, {"EMP", emp}});
+            Execute(
+                c_,
+                QStringLiteral(
+                    "UPDATE CONTR_FUND SET CODE1_AMT = :C1, CODE2_AMT = :C2, TOTAL_AMT = :T WHERE "
+                    "YEAR = :YEAR AND EMP_NO = :EMP AND CATEGORY = 'MOSQ'"),
+                {{"C1", QVariant::fromValue(f.Code1)},
+                 {"C2", QVariant::fromValue(f.Code2)},
+                 {"T", QVariant::fromValue(f.Total)},
+                 {"YEAR", year_},
+                 {"EMP", emp}});
         }
         if (!lastEmp.isEmpty()) {
             const Fund& f = funds[lastEmp];
@@ -197,14 +221,17 @@ void Ir8aRun::WriteLegend() {
         "  LifeInsurance       : Life insurance premiums paid by employer",
         "  FreeHoliday         : Free or subsidised holidays including air passage, etc",
         "  EducationExpenses   : Education expenses including tutor provided",
-        "  NonMonetaryAward    : Non monetary awards for long service (excluding awards with little commercial "
+        "  NonMonetaryAward    : Non monetary awards for long service (excluding awards with "
+        "little commercial "
         "value)",
-        "  ClubFee             : Entrance/transfer fees and annual subscription to social or recreational clubs",
+        "  ClubFee             : Entrance/transfer fees and annual subscription to social or "
+        "recreational clubs",
         "  AssetGain           : Gains from assets",
         "  VehicleCost         : Full cost of motor vehicle given to employee",
         "  CarBenefit          : Car benefit",
         "  OtherBenefit        : Other Benefit which do not fall within the above items",
-        "  FundPaidEmployer    : Contribution made by employer to any Pension/Provident Fund constituted outside "
+        "  FundPaidEmployer    : Contribution made by employer to any Pension/Provident Fund "
+        "constituted outside "
         "Singapore",
         "  Accrued             : Amount accrued",
         "  Commission          : Gross Commission",
@@ -216,7 +243,8 @@ void Ir8aRun::WriteLegend() {
         "  Others              : Others Amount",
         "  ValueInKind         : Value of Benefits-in-kind",
         "  Profit              : Gains/Profits from share option",
-        "  Variance            : Excess/Voluntary contribution to CPF by employer (less amount refunded/to be "
+        "  Variance            : Excess/Voluntary contribution to CPF by employer (less amount "
+        "refunded/to be "
         "refunded)"};
     QStringList content{QString(120, '='), QString(), "Variables :"};
     for (int i = 0; i < 16; ++i) content << QLatin1String(lines[i]);
@@ -245,43 +273,55 @@ bool Ir8aRun::LoadSources() {
     const QVariantMap year{{"P1", p1}, {"P2", p2}, {"COMPANY", company_}};
 
     progress_.Show(5, QStringLiteral("Opening file in progress,please wait !"));
-    for (const Row& r : StreamRows(c_,
-                    QStringLiteral("SELECT EMPCODE, SUM(BASIC) AS BASIC, SUM(SHIFTAMT) AS SHIFTAMT, SUM(GROSS_WAGE) AS "
-                                   "GROSS_WAGE, SUM(CPFEMPER) AS CPFEMPER, SUM(SDF) AS SDF, SUM(FWL) AS FWL, "
-                                   "SUM(TOTAL_NPL) AS TOTAL_NPL, SUM(CPFEMPEE) AS CPFEMPEE, SUM(CPF_WAGE) AS "
-                                   "CPF_WAGE, SUM(OTAMT) AS OTAMT, SUM(ANLV_BAL) AS MSO, SUM(RESTAMT) AS RESTAMT "
-                                   "FROM P_HTRX WHERE PERIOD BETWEEN :P1 AND :P2 AND COALESCE(COMPANY, '') = :COMPANY "
-                                   "GROUP BY EMPCODE"),
-                    year)) {
+    for (const Row& r : StreamRows(
+             c_,
+             QStringLiteral(
+                 "SELECT EMPCODE, SUM(BASIC) AS BASIC, SUM(SHIFTAMT) AS SHIFTAMT, SUM(GROSS_WAGE) "
+                 "AS "
+                 "GROSS_WAGE, SUM(CPFEMPER) AS CPFEMPER, SUM(SDF) AS SDF, SUM(FWL) AS FWL, "
+                 "SUM(TOTAL_NPL) AS TOTAL_NPL, SUM(CPFEMPEE) AS CPFEMPEE, SUM(CPF_WAGE) AS "
+                 "CPF_WAGE, SUM(OTAMT) AS OTAMT, SUM(ANLV_BAL) AS MSO, SUM(RESTAMT) AS RESTAMT "
+                 "FROM P_HTRX WHERE PERIOD BETWEEN :P1 AND :P2 AND COALESCE(COMPANY, '') = "
+                 ":COMPANY "
+                 "GROUP BY EMPCODE"),
+             year)) {
         s.Header.insert(r.Text("EMPCODE"),
-                        {r.Amount("BASIC"), r.Amount("SHIFTAMT"), r.Amount("GROSS_WAGE"), r.Amount("CPFEMPER"),
-                         r.Amount("SDF"), r.Amount("FWL"), r.Amount("TOTAL_NPL"), r.Amount("CPFEMPEE"),
-                         r.Amount("CPF_WAGE"), r.Amount("OTAMT"), r.Amount("MSO"), r.Amount("RESTAMT")});
+                        {r.Amount("BASIC"), r.Amount("SHIFTAMT"), r.Amount("GROSS_WAGE"),
+                         r.Amount("CPFEMPER"), r.Amount("SDF"), r.Amount("FWL"),
+                         r.Amount("TOTAL_NPL"), r.Amount("CPFEMPEE"), r.Amount("CPF_WAGE"),
+                         r.Amount("OTAMT"), r.Amount("MSO"), r.Amount("RESTAMT")});
     }
     progress_.Step();
-    for (const Row& r : StreamRows(c_,
-                                   "SELECT A.EMPCODE, A.ALLW_DED_CODE, SUM(A.AMOUNT) AS AMOUNT FROM P_DTRXAW A" + join +
-                                       " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.ALLW_DED_CODE "
-                                       "ORDER BY A.EMPCODE, A.ALLW_DED_CODE",
-                                   year))
+    for (const Row& r : StreamRows(
+             c_,
+             "SELECT A.EMPCODE, A.ALLW_DED_CODE, SUM(A.AMOUNT) AS AMOUNT FROM P_DTRXAW A" + join +
+                 " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.ALLW_DED_CODE "
+                 "ORDER BY A.EMPCODE, A.ALLW_DED_CODE",
+             year))
         s.Allowances[r.Text("EMPCODE")].push_back({r.Text("ALLW_DED_CODE"), r.Amount("AMOUNT")});
     progress_.Step();
-    for (const Row& r : StreamRows(c_, QStringLiteral("SELECT ALLOW_CODE, IS_TAX FROM ALLOWNCE WHERE YEAR = :Y"),
-                                   {{"Y", year_}}))
+    for (const Row& r :
+         StreamRows(c_, QStringLiteral("SELECT ALLOW_CODE, IS_TAX FROM ALLOWNCE WHERE YEAR = :Y"),
+                    {{"Y", year_}}))
         s.TaxLine.insert(r.Text("ALLOW_CODE"), TaxLineText(r.Value("IS_TAX")));
-    for (const Row& r : StreamRows(c_, QStringLiteral("SELECT OTTYPE, IS_TAX FROM PPARA_OT WHERE YEAR = :Y ORDER BY "
-                                                      "YEAR, OTTYPE, OT_DESC"),
-                                   {{"Y", year_}})) {
+    for (const Row& r :
+         StreamRows(c_,
+                    QStringLiteral("SELECT OTTYPE, IS_TAX FROM PPARA_OT WHERE YEAR = :Y ORDER BY "
+                                   "YEAR, OTTYPE, OT_DESC"),
+                    {{"Y", year_}})) {
         if (!s.FirstOtTax) s.FirstOtTax = static_cast<int>(r.Int("IS_TAX"));
         if (!s.OtTax.contains(static_cast<int>(r.Int("OTTYPE"))))
             s.OtTax.insert(static_cast<int>(r.Int("OTTYPE")), static_cast<int>(r.Int("IS_TAX")));
     }
-    for (const Row& r : StreamRows(c_, QStringLiteral("SELECT SHIFT_STATUS, IS_TAX FROM PPARA_SF WHERE YEAR = :Y ORDER "
-                                                      "BY YEAR, SHIFT_STATUS, SHIFT_DESC"),
-                                   {{"Y", year_}})) {
+    for (const Row& r : StreamRows(
+             c_,
+             QStringLiteral("SELECT SHIFT_STATUS, IS_TAX FROM PPARA_SF WHERE YEAR = :Y ORDER "
+                            "BY YEAR, SHIFT_STATUS, SHIFT_DESC"),
+             {{"Y", year_}})) {
         if (!s.FirstShiftTax) s.FirstShiftTax = static_cast<int>(r.Int("IS_TAX"));
         if (!s.ShiftTax.contains(static_cast<int>(r.Int("SHIFT_STATUS"))))
-            s.ShiftTax.insert(static_cast<int>(r.Int("SHIFT_STATUS")), static_cast<int>(r.Int("IS_TAX")));
+            s.ShiftTax.insert(static_cast<int>(r.Int("SHIFT_STATUS")),
+                              static_cast<int>(r.Int("IS_TAX")));
     }
     s.RestdayTax = static_cast<int>(paypara1_.Int("RESTDAY_TAX"));
     progress_.Step();
@@ -295,76 +335,88 @@ bool Ir8aRun::LoadSources() {
     }
     const QVariantMap otRange{{"P1", otStart}, {"P2", p2}, {"COMPANY", company_}};
     progress_.SetMessage(QStringLiteral("Opening file wwQueryOT in progress,please wait !"));
-    for (const Row& r : StreamRows(c_,
-                                   "SELECT A.EMPCODE, A.OTTYPE, SUM(A.OTAMT) AS OTAMT FROM P_DTRXOT A" + join +
-                                       " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.OTTYPE "
-                                       "ORDER BY A.EMPCODE, A.OTTYPE",
-                                   otRange))
+    for (const Row& r :
+         StreamRows(c_,
+                    "SELECT A.EMPCODE, A.OTTYPE, SUM(A.OTAMT) AS OTAMT FROM P_DTRXOT A" + join +
+                        " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.OTTYPE "
+                        "ORDER BY A.EMPCODE, A.OTTYPE",
+                    otRange))
         s.Ot[r.Text("EMPCODE")].push_back({r.Text("OTTYPE").toInt(), r.Amount("OTAMT")});
     progress_.SetMessage(QStringLiteral("Opening file wwQueryShift in progress,please wait !"));
-    for (const Row& r : StreamRows(c_,
-                                   "SELECT A.EMPCODE, A.SHIFT_STATUS, SUM(A.SHIFTAMT) AS SHIFTAMT FROM P_DTRXSF A" +
-                                       join +
-                                       " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.SHIFT_STATUS "
-                                       "ORDER BY A.EMPCODE, A.SHIFT_STATUS",
-                                   otRange))
-        s.Shift[r.Text("EMPCODE")].push_back({static_cast<int>(r.Int("SHIFT_STATUS")), r.Amount("SHIFTAMT")});
+    for (const Row& r : StreamRows(
+             c_,
+             "SELECT A.EMPCODE, A.SHIFT_STATUS, SUM(A.SHIFTAMT) AS SHIFTAMT FROM P_DTRXSF A" +
+                 join +
+                 " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.SHIFT_STATUS "
+                 "ORDER BY A.EMPCODE, A.SHIFT_STATUS",
+             otRange))
+        s.Shift[r.Text("EMPCODE")].push_back(
+            {static_cast<int>(r.Int("SHIFT_STATUS")), r.Amount("SHIFTAMT")});
     progress_.Step();
 
     // Bonus pass 1 reads the bonus codes (tax line 2) paid in each period.
     QVariantMap bonusParams{{"P1", p1}, {"P2", p2}, {"Y", year_}};
     if (!company_.isEmpty()) bonusParams.insert("COMPANY", company_);
-    for (const Row& r : StreamRows(c_,
-                                   "SELECT A.EMPCODE, A.PERIOD, A.ALLW_DED_CODE, SUM(A.AMOUNT) AS AMOUNT FROM P_DTRXAW A" +
-                                       optionalJoin +
-                                       " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.PERIOD, "
-                                       "A.ALLW_DED_CODE ORDER BY A.EMPCODE, A.PERIOD, A.ALLW_DED_CODE",
-                                   bonusParams)) {
+    for (const Row& r :
+         StreamRows(c_,
+                    "SELECT A.EMPCODE, A.PERIOD, A.ALLW_DED_CODE, SUM(A.AMOUNT) AS AMOUNT FROM "
+                    "P_DTRXAW A" +
+                        optionalJoin +
+                        " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.PERIOD, "
+                        "A.ALLW_DED_CODE ORDER BY A.EMPCODE, A.PERIOD, A.ALLW_DED_CODE",
+                    bonusParams)) {
         const QString code = r.Text("ALLW_DED_CODE");
         if (s.TaxLine.value(code, QStringLiteral("\x01")) != "2") continue;
         s.Bonus1[r.Text("EMPCODE")].push_back({r.Text("PERIOD"), code, r.Amount("AMOUNT")});
     }
     if (converted) {
-        for (const Row& r : StreamRows(c_,
-                                       QStringLiteral("SELECT EMPCODE, SUM(SHIFTAMT) AS SHIFTAMT, SUM(OTAMT) AS OTAMT "
-                                                      "FROM P_HTRX WHERE PERIOD BETWEEN :P1 AND :P2 GROUP BY EMPCODE"),
-                                       {{"P1", p1}, {"P2", ir8apara_.Text("CONVERTPERIOD")}}))
+        for (const Row& r : StreamRows(
+                 c_,
+                 QStringLiteral("SELECT EMPCODE, SUM(SHIFTAMT) AS SHIFTAMT, SUM(OTAMT) AS OTAMT "
+                                "FROM P_HTRX WHERE PERIOD BETWEEN :P1 AND :P2 GROUP BY EMPCODE"),
+                 {{"P1", p1}, {"P2", ir8apara_.Text("CONVERTPERIOD")}}))
             s.Converted.insert(r.Text("EMPCODE"), {r.Amount("SHIFTAMT"), r.Amount("OTAMT")});
     }
     QVariantMap bonus2Params{{"P1", p1}, {"P2", nextYear_ + "12"}};
     if (!company_.isEmpty()) bonus2Params.insert("COMPANY", company_);
-    for (const Row& r : StreamRows(c_,
-                                   "SELECT A.EMPCODE, A.PERIOD, SUM(A.BONUSP) AS BONUSP, SUM(A.BONUSPEE) AS BONUSPEE, "
-                                   "SUM(A.BONUSPER) AS BONUSPER FROM YTDEMPL A" +
-                                       optionalJoin +
-                                       " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.PERIOD "
-                                       "ORDER BY A.EMPCODE, A.PERIOD",
-                                   bonus2Params))
+    for (const Row& r : StreamRows(
+             c_,
+             "SELECT A.EMPCODE, A.PERIOD, SUM(A.BONUSP) AS BONUSP, SUM(A.BONUSPEE) AS BONUSPEE, "
+             "SUM(A.BONUSPER) AS BONUSPER FROM YTDEMPL A" +
+                 optionalJoin +
+                 " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.PERIOD "
+                 "ORDER BY A.EMPCODE, A.PERIOD",
+             bonus2Params))
         s.Bonus2[r.Text("EMPCODE")].push_back(
             {r.Text("PERIOD"), r.Amount("BONUSP"), r.Amount("BONUSPEE"), r.Amount("BONUSPER")});
-    for (const Row& r : StreamRows(c_,
-                                   "SELECT A.EMPCODE, A.ALLW_DED_CODE, SUM(A.AMOUNT) AS AMOUNT FROM P_DTRXAW A" + join +
-                                       " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.ALLW_DED_CODE "
-                                       "ORDER BY A.EMPCODE, A.ALLW_DED_CODE",
-                                   {{"P1", nextYear_ + "01"}, {"P2", nextYear_ + "12"}, {"COMPANY", company_}}))
+    for (const Row& r : StreamRows(
+             c_,
+             "SELECT A.EMPCODE, A.ALLW_DED_CODE, SUM(A.AMOUNT) AS AMOUNT FROM P_DTRXAW A" + join +
+                 " WHERE A.PERIOD BETWEEN :P1 AND :P2 GROUP BY A.EMPCODE, A.ALLW_DED_CODE "
+                 "ORDER BY A.EMPCODE, A.ALLW_DED_CODE",
+             {{"P1", nextYear_ + "01"}, {"P2", nextYear_ + "12"}, {"COMPANY", company_}}))
         s.NextYear[r.Text("EMPCODE")].push_back({r.Text("ALLW_DED_CODE"), r.Amount("AMOUNT")});
 
-    for (const Row& r : StreamRows(c_,
-                                   QStringLiteral("SELECT EMP_NO, CODE1_AMT, CODE2_AMT FROM CONTR_FUND WHERE YEAR = :Y "
-                                                  "ORDER BY EMP_NO, CATEGORY"),
-                                   {{"Y", year_}}))
+    for (const Row& r : StreamRows(
+             c_,
+             QStringLiteral("SELECT EMP_NO, CODE1_AMT, CODE2_AMT FROM CONTR_FUND WHERE YEAR = :Y "
+                            "ORDER BY EMP_NO, CATEGORY"),
+             {{"Y", year_}}))
         if (!s.ContrFund.contains(r.Text("EMP_NO")))
             s.ContrFund.insert(r.Text("EMP_NO"), {r.Amount("CODE1_AMT"), r.Amount("CODE2_AMT")});
-    for (const Row& r : StreamRows(c_, QStringLiteral("SELECT EMP_NO FROM EMPMISC WHERE IR21 = 'T'")))
+    for (const Row& r :
+         StreamRows(c_, QStringLiteral("SELECT EMP_NO FROM EMPMISC WHERE IR21 = 'T'")))
         s.Ir21.insert(r.Text("EMP_NO"));
-    for (const Row& r : StreamRows(c_,
-                                   QStringLiteral("SELECT DISTINCT EMPCODE FROM IR8A_ADJ WHERE IRYEAR = :Y AND "
-                                                  "BATCH_IND = 'A' AND COALESCE(COMPANY_CODE, '') = :COMPANY"),
-                                   {{"Y", year_}, {"COMPANY", company_}}))
+    for (const Row& r :
+         StreamRows(c_,
+                    QStringLiteral("SELECT DISTINCT EMPCODE FROM IR8A_ADJ WHERE IRYEAR = :Y AND "
+                                   "BATCH_IND = 'A' AND COALESCE(COMPANY_CODE, '') = :COMPANY"),
+                    {{"Y", year_}, {"COMPANY", company_}}))
         s.Amended.insert(r.Text("EMPCODE"));
     for (const Row& r : StreamRows(c_, QStringLiteral("SELECT EMP_NO1 FROM EMPMERGE")))
         s.MergeFirst.insert(r.Text("EMP_NO1"));
-    for (const Row& r : StreamRows(c_, QStringLiteral("SELECT * FROM IRDX8A WHERE YEAR = :Y"), {{"Y", year_}})) {
+    for (const Row& r :
+         StreamRows(c_, QStringLiteral("SELECT * FROM IRDX8A WHERE YEAR = :Y"), {{"Y", year_}})) {
         IrdxRow row;
         row.Original = r;
         row.Exists = true;
@@ -376,10 +428,13 @@ bool Ir8aRun::LoadSources() {
 
 std::vector<EmployeeRow> Ir8aRun::ReadEmployees() {
     QString sql = QStringLiteral(
-        "SELECT EMPLOYEE.NATIONAL_CODE AS NATIONALITY, EMPLOYEE.COMPANY_CODE, EMPLOYEE.EMP_NAME, EMPLOYEE.DOB, "
-        "EMPLOYEE.PR_APPROVE_DATE, EMPLOYEE.FUND_LEVY, EMPLOYEE.SOCSO_CLASS, EMPLOYEE.NEW_IC, EMPLOYEE.FUND_CLASS, "
+        "SELECT EMPLOYEE.NATIONAL_CODE AS NATIONALITY, EMPLOYEE.COMPANY_CODE, EMPLOYEE.EMP_NAME, "
+        "EMPLOYEE.DOB, "
+        "EMPLOYEE.PR_APPROVE_DATE, EMPLOYEE.FUND_LEVY, EMPLOYEE.SOCSO_CLASS, EMPLOYEE.NEW_IC, "
+        "EMPLOYEE.FUND_CLASS, "
         "EMPLOYEE.EMP_NO, EMPLOYEE.PAY_GROUP, EMPLOYEE.HIRED_DATE, EMPLOYEE.LAST_PAYMENT_DATE, "
-        "EMPLOYEE.TERMINATION_DATE, EMPLOYEE.INCOME_TAX_AC_NO FROM EMPLOYEE JOIN EMPSERV ON EMPSERV.EMP_NO = "
+        "EMPLOYEE.TERMINATION_DATE, EMPLOYEE.INCOME_TAX_AC_NO FROM EMPLOYEE JOIN EMPSERV ON "
+        "EMPSERV.EMP_NO = "
         "EMPLOYEE.EMP_NO WHERE EMPSERV.USERID = :USERID");
     QVariantMap params{{"USERID", session_.UserId}};
     if (!Options.EmployeeFrom.isEmpty() || !Options.EmployeeTo.isEmpty()) {
@@ -391,10 +446,11 @@ std::vector<EmployeeRow> Ir8aRun::ReadEmployees() {
         company_.isEmpty()
             ? CombineClauses({session_.SelectionClause, session_.UserQueryClause,
                               HideWageClause(session_.HideWageFlag, session_.UserExclusionClause)})
-            : CombineClauses(
-                  {session_.UserQueryClause, HideWageClause(session_.HideWageFlag, session_.UserExclusionClause)});
+            : CombineClauses({session_.UserQueryClause,
+                              HideWageClause(session_.HideWageFlag, session_.UserExclusionClause)});
     sql += AndText(conditions) + QStringLiteral(" ORDER BY EMPLOYEE.EMP_NO");
-    for (auto it = conditions.Params.begin(); it != conditions.Params.end(); ++it) params.insert(it.key(), it.value());
+    for (auto it = conditions.Params.begin(); it != conditions.Params.end(); ++it)
+        params.insert(it.key(), it.value());
     std::vector<EmployeeRow> out;
     const QDate first(year_.toInt(), 1, 1);
     for (const Row& r : StreamRows(c_, sql, params)) {
@@ -462,8 +518,8 @@ IrdxRow* Ir8aRun::Irdx(const QString& empNo, const QString& recId, bool create) 
 
 std::vector<IrdxRow*> Ir8aRun::IrdxRowsOf(const QString& empNo) {
     std::vector<IrdxRow*> rows;
-    for (auto it = irdx_.lower_bound(std::make_pair(empNo, QString())); it != irdx_.end() && it->first.first == empNo;
-         ++it)
+    for (auto it = irdx_.lower_bound(std::make_pair(empNo, QString()));
+         it != irdx_.end() && it->first.first == empNo; ++it)
         rows.push_back(&it->second);
     return rows;
 }
@@ -489,23 +545,40 @@ void Ir8aRun::BonusPass1(const EmployeeRow& e) {
 
 void Ir8aRun::AggregateEmployee(const EmployeeRow& e) {
     const Sources& s = *src_;
-    Money gross, bonus, commission, pension, transport, entertainment, otherAllowance, lumpSum, voluntaryEmployer,
-        overseasFund, supplementaryBonus;
+    Money gross, bonus, commission, pension, transport, entertainment, otherAllowance, lumpSum,
+        voluntaryEmployer, overseasFund, supplementaryBonus;
     bool nspSeen = false;
     Ir8arRecord& rec = RecordOf(e.EmpNo, "C");
 
     auto addUnderCode = [&](int code, Money amount) {
         switch (code) {
-        case 1: gross += amount; break;
-        case 2: bonus += amount; break;
-        case 4: commission += amount; break;
-        case 5: pension += amount; break;
+        case 1:
+            gross += amount;
+            break;
+        case 2:
+            bonus += amount;
+            break;
+        case 4:
+            commission += amount;
+            break;
+        case 5:
+            pension += amount;
+            break;
         case 6:
-        case 61: transport += amount; break;
-        case 62: entertainment += amount; break;
-        case 63: otherAllowance += amount; break;
-        case 7: lumpSum += amount; break;
-        default: break;  // 3 and 8 are gathered by the payroll but reach no column
+        case 61:
+            transport += amount;
+            break;
+        case 62:
+            entertainment += amount;
+            break;
+        case 63:
+            otherAllowance += amount;
+            break;
+        case 7:
+            lumpSum += amount;
+            break;
+        default:
+            break;  // 3 and 8 are gathered by the payroll but reach no column
         }
     };
 
@@ -524,8 +597,8 @@ void Ir8aRun::AggregateEmployee(const EmployeeRow& e) {
 
     if (IrdxRow* o = Irdx(e.EmpNo, "O", false)) {
         for (const char* col : {"INTEREST_PAYMENT", "LIFE_INSURANCE", "FREE_HOLIDAY", "CAR_BENEFIT",
-                                "EDUCATIOANL_EXPENSE", "NON_MONETORY_AWARD", "CLUD_FEE", "ASSET_GAIN", "VEHICLE_COST",
-                                "OTHER_BENEFIT", "AV/RENT_EMPLOYEE"})
+                                "EDUCATIOANL_EXPENSE", "NON_MONETORY_AWARD", "CLUD_FEE",
+                                "ASSET_GAIN", "VEHICLE_COST", "OTHER_BENEFIT", "AV/RENT_EMPLOYEE"})
             o->Set(QLatin1String(col), QVariant::fromValue(Money()));
     }
 
@@ -554,10 +627,12 @@ void Ir8aRun::AggregateEmployee(const EmployeeRow& e) {
                 rec.Add(Col::MOSQ, fund(f->first));
             } else {
                 prompter_.Error("Employee # " + e.EmpNo +
-                                " Unable to locate MENDAKI/MOSQ Fund. Please generate MENDAKI/MOSQ Fund in MOSQ Setup.");
+                                " Unable to locate MENDAKI/MOSQ Fund. Please generate MENDAKI/MOSQ "
+                                "Fund in MOSQ Setup.");
             }
         }
-        if (code == "CDAC" || code == "EUCF" || code == "SINDA" || code == "COMC") rec.Add(Col::FUNDAMT, fund(-amount));
+        if (code == "CDAC" || code == "EUCF" || code == "SINDA" || code == "COMC")
+            rec.Add(Col::FUNDAMT, fund(-amount));
         if (!amount.IsZero()) {
             if (code == "CDAC") rec.IsCdac = "X";
             if (code == "EUCF") rec.IsEucf = "X";
@@ -581,7 +656,8 @@ void Ir8aRun::AggregateEmployee(const EmployeeRow& e) {
             otherAllowance += amount;
         } else if (t.startsWith('7')) {
             if (amount.IsNegative())
-                prompter_.Warning("Employee#" + e.EmpNo + " PAYITEM " + code + " Invalid negative amount!");
+                prompter_.Warning("Employee#" + e.EmpNo + " PAYITEM " + code +
+                                  " Invalid negative amount!");
             if (t == "71") {
                 rec.Add(Col::GRATUITY1, amount);
                 rec.Add(Col::GRATUITYAMT, amount);
@@ -621,18 +697,18 @@ void Ir8aRun::AggregateEmployee(const EmployeeRow& e) {
     rec.Add(Col::PENSIONAMT, pension);
     rec.Add(Col::TRANSAMT, transport);
     rec.Add(Col::ENTERAMT, entertainment);
-    rec.Add(Col::OTHERAMT,
-            TruncDollars(GlobalAllowance(ir8apara_.Amount("ALLW"), ir8apara_.Text("METHOD"), ir8apara_.Text("GROUPID"),
-                                         e.SocsoClass, e.HiredDate, e.TerminationDate, year_.toInt(),
-                                         Options.NoGlobalAllowance)));
+    rec.Add(Col::OTHERAMT, TruncDollars(GlobalAllowance(
+                               ir8apara_.Amount("ALLW"), ir8apara_.Text("METHOD"),
+                               ir8apara_.Text("GROUPID"), e.SocsoClass, e.HiredDate,
+                               e.TerminationDate, year_.toInt(), Options.NoGlobalAllowance)));
     if (otherAllowance > Money())
         rec.Add(Col::OTHERAMT, otherAllowance);
     else
         gross += otherAllowance;
     rec.Add(Col::GRATUITYAMT, lumpSum);
-    for (Col c : {Col::GRATUITY1, Col::GRATUITY2, Col::GRATUITY3, Col::GRATUITY4, Col::GRATUITY5, Col::GRATUITYAMT,
-                  Col::DIRECTORFEE, Col::COMMISSIONAMT, Col::PENSIONAMT, Col::TRANSAMT, Col::ENTERAMT, Col::OTHERAMT,
-                  Col::RETIREAMT})
+    for (Col c : {Col::GRATUITY1, Col::GRATUITY2, Col::GRATUITY3, Col::GRATUITY4, Col::GRATUITY5,
+                  Col::GRATUITYAMT, Col::DIRECTORFEE, Col::COMMISSIONAMT, Col::PENSIONAMT,
+                  Col::TRANSAMT, Col::ENTERAMT, Col::OTHERAMT, Col::RETIREAMT})
         if (rec.IsSet(c)) rec.Set(c, TruncDollars(rec.Get(c)));
 
     if (hasHeader) {
@@ -645,13 +721,15 @@ void Ir8aRun::AggregateEmployee(const EmployeeRow& e) {
     const Money employeeVoluntary = appendix.EmployeeVoluntary;
     const Money employeeRefunds = appendix.EmployeeRefunds;
     const Money employerRefunds = appendix.EmployerRefunds;
-    if (hasHeader) rec.Set(Col::CPFEE, Abs(header->CpfEmpee) - employeeVoluntary - Abs(employeeRefunds));
+    if (hasHeader)
+        rec.Set(Col::CPFEE, Abs(header->CpfEmpee) - employeeVoluntary - Abs(employeeRefunds));
 
     if (!Options.MedisaveVariant) {
         if (hasHeader) {
             rec.Set(Col::VARIANCE, TruncDollars(rec.Get(Col::VOLEMPER)));
-            rec.Set(Col::CPFEE, !employeeVoluntary.IsZero() ? Abs(header->CpfEmpee) - employeeVoluntary
-                                                            : Abs(header->CpfEmpee) - Abs(employeeRefunds));
+            rec.Set(Col::CPFEE, !employeeVoluntary.IsZero()
+                                    ? Abs(header->CpfEmpee) - employeeVoluntary
+                                    : Abs(header->CpfEmpee) - Abs(employeeRefunds));
         }
         if (!employeeVoluntary.IsZero()) rec.Set(Col::VOLEMPEE, employeeVoluntary);
         if (!rec.Get(Col::VOLEMPER).IsZero()) rec.Set(Col::PAYMENT_IN_LIEU, rec.Get(Col::VOLEMPER));
@@ -672,11 +750,12 @@ void Ir8aRun::AggregateEmployee(const EmployeeRow& e) {
         rec.Set(Col::LEAVEPAY, voluntaryEmployer);
         rec.Set(Col::FOOD, employerRefunds);
     }
-    rec.Add(Col::TOTAL, TruncDollars(rec.Get(Col::COMMISSIONAMT)) + TruncDollars(rec.Get(Col::PENSIONAMT)) +
-                            TruncDollars(rec.Get(Col::GRATUITYAMT)) + TruncDollars(rec.Get(Col::RETIREAMT)) +
-                            TruncDollars(rec.Get(Col::ENTERAMT)) + TruncDollars(rec.Get(Col::TRANSAMT)) +
-                            TruncDollars(rec.Get(Col::OTHERAMT)) + rec.Get(Col::VALUEINKIND) +
-                            TruncDollars(rec.Get(Col::PROFIT)) + TruncDollars(rec.Get(Col::VARIANCE)));
+    rec.Add(Col::TOTAL,
+            TruncDollars(rec.Get(Col::COMMISSIONAMT)) + TruncDollars(rec.Get(Col::PENSIONAMT)) +
+                TruncDollars(rec.Get(Col::GRATUITYAMT)) + TruncDollars(rec.Get(Col::RETIREAMT)) +
+                TruncDollars(rec.Get(Col::ENTERAMT)) + TruncDollars(rec.Get(Col::TRANSAMT)) +
+                TruncDollars(rec.Get(Col::OTHERAMT)) + rec.Get(Col::VALUEINKIND) +
+                TruncDollars(rec.Get(Col::PROFIT)) + TruncDollars(rec.Get(Col::VARIANCE)));
     if (!Options.MedisaveVariant && !supplementaryBonus.IsZero())
         AddToColumn(e.EmpNo, "L", Col::BONUS, supplementaryBonus);
 }
@@ -690,8 +769,8 @@ bool Ir8aRun::BonusPass2(const EmployeeRow& e) {
         if (!row.BonusPer.IsZero()) {
             const QString include2 = reference_.Text("INCLUDE2");
             if (include2.isEmpty()) {
-                prompter_.Error(
-                    QStringLiteral("Please define the BONUSP's CPF Contribution option in the IRAS Parameter!"));
+                prompter_.Error(QStringLiteral(
+                    "Please define the BONUSP's CPF Contribution option in the IRAS Parameter!"));
                 return false;
             }
             if (include2 == "F") employerPart += Abs(row.BonusPer);
@@ -710,7 +789,8 @@ bool Ir8aRun::BonusPass2(const EmployeeRow& e) {
     if (paidEarlier) {
         if (ir8apara_.Text("INCLUDE1") == "F") {
             lCpf = Money();
-        } else if (const IrdxRow* o = Irdx(e.EmpNo, "O", false); o && !o->AmountOf("SUPP_EE").IsZero()) {
+        } else if (const IrdxRow* o = Irdx(e.EmpNo, "O", false);
+                   o && !o->AmountOf("SUPP_EE").IsZero()) {
             lCpf = Abs(o->AmountOf("SUPP_EE"));
         }
         if (!lBonus.IsZero()) AddToRecord(e.EmpNo, "L", lBonus, lCpf);
@@ -731,7 +811,8 @@ bool Ir8aRun::BonusPass2(const EmployeeRow& e) {
 
 void Ir8aRun::NextYearCommission(const EmployeeRow& e) {
     for (const auto& [code, amount] : src_->NextYear.value(e.EmpNo))
-        if (src_->TaxLine.value(code) == "41") AddToColumn(e.EmpNo, "C", Col::COMMISSIONAMT, amount);
+        if (src_->TaxLine.value(code) == "41")
+            AddToColumn(e.EmpNo, "C", Col::COMMISSIONAMT, amount);
 }
 
 void Ir8aRun::FinalPass() {
@@ -749,7 +830,9 @@ void Ir8aRun::NegateRecords() {
         for (auto& [emp, r] : *rows)
             for (int i = 0; i < ColumnCount; ++i) {
                 const Col c = static_cast<Col>(i);
-                if (c == Col::FUNDAMT || c == Col::MOSQ || c == Col::OVOLEMPEE || c == Col::OVOLEMPER) continue;
+                if (c == Col::FUNDAMT || c == Col::MOSQ || c == Col::OVOLEMPEE ||
+                    c == Col::OVOLEMPER)
+                    continue;
                 if (r.IsSet(c)) r.Set(c, -r.Get(c));
             }
 }
@@ -757,26 +840,31 @@ void Ir8aRun::NegateRecords() {
 void Ir8aRun::Flush() {
     const Dialect& d = c_.SqlDialect();
     Transaction t(c_);
-    Execute(c_, QStringLiteral("DELETE FROM IR8AR WHERE USERID = :USERID"), {{"USERID", session_.UserId}});
-    QStringList columns{"USERID", "EMPCODE", "TYPE", "BATCH_IND", "PAIDCPF", "ISSINDA", "ISCDAC", "ISMOSQ",
-                        "ISEUCF", "ISCOMC", "INCOME_TAX_AC_NO"};
+    Execute(c_, QStringLiteral("DELETE FROM IR8AR WHERE USERID = :USERID"),
+            {{"USERID", session_.UserId}});
+    QStringList columns{"USERID", "EMPCODE", "TYPE",   "BATCH_IND", "PAIDCPF",         "ISSINDA",
+                        "ISCDAC", "ISMOSQ",  "ISEUCF", "ISCOMC",    "INCOME_TAX_AC_NO"};
     for (int i = 0; i < ColumnCount; ++i) columns << ColumnName(static_cast<Col>(i));
     QStringList placeholders;
     for (int i = 0; i < columns.size(); ++i) placeholders << QStringLiteral(":V%1").arg(i);
     SqlQuery insert(c_);
-    insert.Prepare("INSERT INTO IR8AR (" + columns.join(", ") + ") VALUES (" + placeholders.join(", ") + ")");
+    insert.Prepare("INSERT INTO IR8AR (" + columns.join(", ") + ") VALUES (" +
+                   placeholders.join(", ") + ")");
     for (auto* rows : {&c_rows_, &l_rows_}) {
         for (const auto& [emp, r] : *rows) {
-            const QString texts[] = {session_.UserId, r.EmpCode, r.Type, r.BatchInd, r.PaidCpf, r.IsSinda,
-                                     r.IsCdac, r.IsMosq, r.IsEucf, r.IsComc, r.IncomeTaxAcNo};
+            const QString texts[] = {session_.UserId, r.EmpCode, r.Type,         r.BatchInd,
+                                     r.PaidCpf,       r.IsSinda, r.IsCdac,       r.IsMosq,
+                                     r.IsEucf,        r.IsComc,  r.IncomeTaxAcNo};
             int n = 0;
             for (const QString& text : texts) {
-                insert.Bind(QStringLiteral("V%1").arg(n), text.isEmpty() && n >= 4 ? QVariant() : d.BindText(text));
+                insert.Bind(QStringLiteral("V%1").arg(n),
+                            text.isEmpty() && n >= 4 ? QVariant() : d.BindText(text));
                 ++n;
             }
             for (int i = 0; i < ColumnCount; ++i, ++n) {
                 const Col c = static_cast<Col>(i);
-                insert.Bind(QStringLiteral("V%1").arg(n), r.IsSet(c) ? d.BindMoney(r.Get(c)) : QVariant());
+                insert.Bind(QStringLiteral("V%1").arg(n),
+                            r.IsSet(c) ? d.BindMoney(r.Get(c)) : QVariant());
             }
             if (!insert.Exec()) throw DbError(insert.LastError());
         }
@@ -808,14 +896,19 @@ void Ir8aRun::Flush() {
     }
     // A line keeps its ID when it is already stored.
     SqlQuery removeLine(c_), updateLine(c_);
-    removeLine.Prepare(QStringLiteral("DELETE FROM IR8AREC WHERE EMPCODE = :E AND YEAR = :Y AND REC_ID = :R AND CODE = :C"));
+    removeLine.Prepare(QStringLiteral(
+        "DELETE FROM IR8AREC WHERE EMPCODE = :E AND YEAR = :Y AND REC_ID = :R AND CODE = :C"));
     updateLine.Prepare("UPDATE IR8AREC SET " + QuoteName("DESC") +
-                       " = :D, UNIT = :U, DAY = :N, TOTAL = :T WHERE EMPCODE = :E AND YEAR = :Y AND REC_ID = :R AND "
+                       " = :D, UNIT = :U, DAY = :N, TOTAL = :T WHERE EMPCODE = :E AND YEAR = :Y "
+                       "AND REC_ID = :R AND "
                        "CODE = :C");
     for (const auto& [key, line] : benefitLines_) {
         const auto& [emp, recId, code] = key;
         SqlQuery& q = line ? updateLine : removeLine;
-        q.Bind("E", d.BindText(emp)).Bind("Y", year_).Bind("R", d.BindText(recId)).Bind("C", d.BindText(code));
+        q.Bind("E", d.BindText(emp))
+            .Bind("Y", year_)
+            .Bind("R", d.BindText(recId))
+            .Bind("C", d.BindText(code));
         if (line)
             q.Bind("D", d.BindText(line->Desc))
                 .Bind("U", d.BindMoney(line->Unit))
@@ -824,8 +917,13 @@ void Ir8aRun::Flush() {
         if (!q.Exec()) throw DbError(q.LastError());
         if (line && q.RowsAffected() == 0)
             InsertRow(c_, "IR8AREC",
-                      {{"EMPCODE", emp}, {"YEAR", year_}, {"REC_ID", recId}, {"CODE", code}, {"DESC", line->Desc},
-                       {"UNIT", QVariant::fromValue(line->Unit)}, {"DAY", QVariant::fromValue(line->Day)},
+                      {{"EMPCODE", emp},
+                       {"YEAR", year_},
+                       {"REC_ID", recId},
+                       {"CODE", code},
+                       {"DESC", line->Desc},
+                       {"UNIT", QVariant::fromValue(line->Unit)},
+                       {"DAY", QVariant::fromValue(line->Day)},
                        {"TOTAL", QVariant::fromValue(line->Total)}});
     }
     for (auto it = mergeHired_.begin(); it != mergeHired_.end(); ++it)
@@ -850,8 +948,10 @@ Ir8aRunResult Ir8aRun::RunIr8aComputation() {
     try {
         WriteLegend();
         LoadSources();
-        progress_.SetMessage(QStringLiteral("Opening file wwQueryYTDEMPL in progress,please wait !"));
-        progress_.SetMessage(QStringLiteral("Opening file wwQueryEmployee in progress,please wait !"));
+        progress_.SetMessage(
+            QStringLiteral("Opening file wwQueryYTDEMPL in progress,please wait !"));
+        progress_.SetMessage(
+            QStringLiteral("Opening file wwQueryEmployee in progress,please wait !"));
         employees_ = ReadEmployees();
         steps_->Prepare(*this);
 
@@ -891,7 +991,8 @@ Ir8aRunResult Ir8aRun::RunIr8aComputation() {
             }
             NextYearCommission(*e);
         }
-        progress_.Show(static_cast<int>(c_rows_.size() + l_rows_.size()), QStringLiteral("Printing in progress"));
+        progress_.Show(static_cast<int>(c_rows_.size() + l_rows_.size()),
+                       QStringLiteral("Printing in progress"));
         FinalPass();
         if (Options.MergeAndAdjust) {
             steps_->MergeAndClean(*this);
@@ -913,8 +1014,9 @@ Ir8aRunResult Ir8aRun::RunIr8aComputation() {
     return result;
 }
 
-Money GlobalAllowance(Money yearly, const QString& method, const QString& groupId, double socsoClass,
-                      const QDate& hired, const QDate& termination, int year, bool noGlobalAllowance) {
+Money GlobalAllowance(Money yearly, const QString& method, const QString& groupId,
+                      double socsoClass, const QDate& hired, const QDate& termination, int year,
+                      bool noGlobalAllowance) {
     if (noGlobalAllowance || yearly <= Money()) return {};
     if (groupId == "N" && QString::number(socsoClass) != "0") return {};
     const bool hiredInYear = hired.isValid() && hired.year() == year;
@@ -924,14 +1026,14 @@ Money GlobalAllowance(Money yearly, const QString& method, const QString& groupI
         const QDate end = leftInYear ? termination : QDate(year, 12, 31);
         if (start == QDate(year, 1, 1) && end == QDate(year, 12, 31)) return yearly;
         const int days = LeapYear(year) ? 366 : 365;
-        const Money value =
-            Money::FromDouble(RoundDecimals(2, yearly.ToDouble() * static_cast<double>(start.daysTo(end)) / days + 1));
+        const Money value = Money::FromDouble(RoundDecimals(
+            2, yearly.ToDouble() * static_cast<double>(start.daysTo(end)) / days + 1));
         return value > yearly ? yearly : value;
     }
     if (method == "H") {
         if (!hiredInYear && !leftInYear) return yearly;
-        const Money monthly = Money::FromRaw(static_cast<std::int64_t>(
-            std::llround(static_cast<double>(yearly.Raw()) / 12.0)));
+        const Money monthly = Money::FromRaw(
+            static_cast<std::int64_t>(std::llround(static_cast<double>(yearly.Raw()) / 12.0)));
         int count = 0;
         for (int i = 1; i <= 12; ++i) {
             if (leftInYear && i == termination.month()) break;

@@ -19,22 +19,22 @@
 namespace ye::ir8a {
 
 struct Ir8aRunOptions {
-    bool ExcludeIr21 = true;        // skip employees whose EMPMISC.IR21 is "T" (and count them)
-    bool MergeAndAdjust = true;     // linked-employee merge, empty-row removal, adjustments at the end
-    bool NegateResults = false;     // every amount except FUNDAMT, MOSQ, OVOLEMPEE, OVOLEMPER x -1
-    bool KeepFundCents = false;     // fund deductions added exactly instead of rounded up to dollars
-    bool TruncateToDollars = true;  // TruncDollars is active
-    QString BatchKind;              // "O" original, "A" amended, "" all
-    bool MedisaveVariant = false;   // the Medisave report's ending (CPF, FOOD, LEAVEPAY)
-    bool NoGlobalAllowance = false; // FORM E: no prorated global allowance
-    QString EmployeeFrom;           // employee range (both inclusive); empty: no range
+    bool ExcludeIr21 = true;     // skip employees whose EMPMISC.IR21 is "T" (and count them)
+    bool MergeAndAdjust = true;  // linked-employee merge, empty-row removal, adjustments at the end
+    bool NegateResults = false;  // every amount except FUNDAMT, MOSQ, OVOLEMPEE, OVOLEMPER x -1
+    bool KeepFundCents = false;  // fund deductions added exactly instead of rounded up to dollars
+    bool TruncateToDollars = true;   // TruncDollars is active
+    QString BatchKind;               // "O" original, "A" amended, "" all
+    bool MedisaveVariant = false;    // the Medisave report's ending (CPF, FOOD, LEAVEPAY)
+    bool NoGlobalAllowance = false;  // FORM E: no prorated global allowance
+    QString EmployeeFrom;            // employee range (both inclusive); empty: no range
     QString EmployeeTo;
 };
 
 enum class RunState {
     Completed,
-    Stopped,   // the user stopped a loop: the rows hold what was computed until then
-    Failed     // an error ended the run: the user's previous rows were left as they were
+    Stopped,  // the user stopped a loop: the rows hold what was computed until then
+    Failed    // an error ended the run: the user's previous rows were left as they were
 };
 
 struct Ir8aRunResult {
@@ -47,9 +47,9 @@ struct Ir8aRunResult {
 // An IRDX8A row of the year (REC_ID "O" unless stated) as the run sees and changes it; the
 // changes are written when the run ends.
 struct IrdxRow {
-    Row Original;                 // empty when the row does not exist yet
+    Row Original;  // empty when the row does not exist yet
     bool Exists = false;
-    QVariantMap Changes;          // column -> new value (Money as QVariant, texts, dates)
+    QVariantMap Changes;  // column -> new value (Money as QVariant, texts, dates)
     void Set(const QString& column, const QVariant& value) { Changes.insert(column, value); }
     Money AmountOf(const QString& column) const;
 };
@@ -62,7 +62,8 @@ struct BenefitLine {
 
 // The employee being computed.
 struct EmployeeRow {
-    QString EmpNo, Name, CompanyCode, PayGroup, IncomeTaxAcNo, Nationality, FundClass, FundLevy, NewIc;
+    QString EmpNo, Name, CompanyCode, PayGroup, IncomeTaxAcNo, Nationality, FundClass, FundLevy,
+        NewIc;
     QDate Dob, HiredDate, LastPaymentDate, TerminationDate, PrApproveDate;
     double SocsoClass = 0;
 };
@@ -89,7 +90,9 @@ public:
         (void)run, (void)e, (void)c;
         return {};
     }
-    virtual void ShareGains(Ir8aRun& run, const EmployeeRow& e, Ir8arRecord& c) { (void)run, (void)e, (void)c; }
+    virtual void ShareGains(Ir8aRun& run, const EmployeeRow& e, Ir8arRecord& c) {
+        (void)run, (void)e, (void)c;
+    }
     // The residence value step of the second pass.
     virtual void ResidenceValues(Ir8aRun& run, const EmployeeRow& e) { (void)run, (void)e; }
     // Merge of linked employees and removal of empty and merged rows.
@@ -197,8 +200,9 @@ private:
 
 // GlobalAllowance: the prorated yearly allowance ALLW of IR8APARA for one employee.
 // method "O": calendar days / days of the year; "H": months of service. Amounts x 10000.
-Money GlobalAllowance(Money yearly, const QString& method, const QString& groupId, double socsoClass,
-                      const QDate& hired, const QDate& termination, int year, bool noGlobalAllowance);
+Money GlobalAllowance(Money yearly, const QString& method, const QString& groupId,
+                      double socsoClass, const QDate& hired, const QDate& termination, int year,
+                      bool noGlobalAllowance);
 // The MBMF split of a monthly deduction a (positive) paid in period: (mosque part, rest).
 std::pair<Money, Money> MbmfSplit(const QString& period, Money a);
 

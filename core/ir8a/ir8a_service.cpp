@@ -5,10 +5,12 @@
 
 namespace ye::ir8a {
 
-std::unique_ptr<Ir8aSteps> MakeIr8aSteps() { return std::make_unique<Ir8aYearSteps>(); }
+std::unique_ptr<Ir8aSteps> MakeIr8aSteps() {
+    return std::make_unique<Ir8aYearSteps>();
+}
 
-Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter& prompter, Progress& progress,
-                          const Ir8aRunOptions& options) {
+Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter& prompter,
+                          Progress& progress, const Ir8aRunOptions& options) {
     TDataModule2 excess(c, session, progress);
     try {
         excess.Open();
@@ -32,7 +34,8 @@ bool Ir8aMosqSplitter::Generate(Connection& c, const SessionContext& session, Pr
     return run.Create();
 }
 
-void Ir8aModuleCreation::CreateAndRelease(Connection& c, const SessionContext& session, Prompter& prompter) {
+void Ir8aModuleCreation::CreateAndRelease(Connection& c, const SessionContext& session,
+                                          Prompter& prompter) {
     SilentProgress progress;
     Ir8aRun run(c, session, prompter, progress);
     run.Create();

@@ -14,8 +14,8 @@ std::unique_ptr<Ir8aSteps> MakeIr8aSteps();
 
 // Creates the modules, runs the computation and frees them. The user's IR8AR rows hold the
 // result. A run that cannot start returns RunState::Failed (its message was shown).
-Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter& prompter, Progress& progress,
-                          const Ir8aRunOptions& options);
+Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter& prompter,
+                          Progress& progress, const Ir8aRunOptions& options);
 
 // "Generate" of the MOSQ window: the module creation of the run (year parameters, then the
 // MBMF split of the income year's CONTR_FUND rows).
@@ -28,7 +28,8 @@ public:
 // MBMF split run against the new parameters.
 class Ir8aModuleCreation : public Ir8aModuleStarter {
 public:
-    void CreateAndRelease(Connection& c, const SessionContext& session, Prompter& prompter) override;
+    void CreateAndRelease(Connection& c, const SessionContext& session,
+                          Prompter& prompter) override;
 };
 
 }  // namespace ye::ir8a

@@ -7,23 +7,28 @@
 
 namespace ye::ir8a {
 
-std::vector<Ir8sMonth> GenerateIr8sMonths(Connection& c, const SessionContext& session, const QString& empNo) {
+std::vector<Ir8sMonth> GenerateIr8sMonths(Connection& c, const SessionContext& session,
+                                          const QString& empNo) {
     const QString y = session.IncomeYearText;
     QStringList employees{empNo};
-    for (const Row& r : SelectRows(c, QStringLiteral("SELECT EMP_NO1, EMP_NO2 FROM EMPMERGE WHERE EMP_NO1 = :E OR "
-                                                     "EMP_NO2 = :E"),
-                                   {{"E", empNo}})) {
+    for (const Row& r :
+         SelectRows(c,
+                    QStringLiteral("SELECT EMP_NO1, EMP_NO2 FROM EMPMERGE WHERE EMP_NO1 = :E OR "
+                                   "EMP_NO2 = :E"),
+                    {{"E", empNo}})) {
         for (const char* col : {"EMP_NO1", "EMP_NO2"})
-            if (!r.Text(col).isEmpty() && !employees.contains(r.Text(col))) employees << r.Text(col);
+            if (!r.Text(col).isEmpty() && !employees.contains(r.Text(col)))
+                employees << r.Text(col);
     }
     std::map<QString, Ir8sMonth> byPeriod;
     for (const QString& emp : employees) {
-        for (const Row& r : SelectRows(c,
-                                       QStringLiteral("SELECT PERIOD, SUM(CPFOWWAGE) AS OW, SUM(CPFAWWAGE) AS AW, "
-                                                      "SUM(OWCPFEMPER) AS OWER, SUM(OWCPFEMPEE) AS OWEE, SUM(AWCPFEMPER) "
-                                                      "AS AWER, SUM(AWCPFEMPEE) AS AWEE FROM YTDEMPL WHERE EMPCODE = :E "
-                                                      "AND PERIOD >= :P1 AND PERIOD <= :P2 GROUP BY PERIOD"),
-                                       {{"E", emp}, {"P1", y + "01"}, {"P2", y + "12"}})) {
+        for (const Row& r : SelectRows(
+                 c,
+                 QStringLiteral("SELECT PERIOD, SUM(CPFOWWAGE) AS OW, SUM(CPFAWWAGE) AS AW, "
+                                "SUM(OWCPFEMPER) AS OWER, SUM(OWCPFEMPEE) AS OWEE, SUM(AWCPFEMPER) "
+                                "AS AWER, SUM(AWCPFEMPEE) AS AWEE FROM YTDEMPL WHERE EMPCODE = :E "
+                                "AND PERIOD >= :P1 AND PERIOD <= :P2 GROUP BY PERIOD"),
+                 {{"E", emp}, {"P1", y + "01"}, {"P2", y + "12"}})) {
             Ir8sMonth& m = byPeriod[r.Text("PERIOD")];
             m.CpfOwWage += r.Amount("OW");
             m.CpfAwWage += r.Amount("AW");
@@ -38,10 +43,11 @@ std::vector<Ir8sMonth> GenerateIr8sMonths(Connection& c, const SessionContext& s
     const bool paidEarlier = para.Text("PAID_1997_1998") == "T";
     const bool paid1999 = para.Text("BONUS_PAID_1999") == "T";
     const QString bonusPeriod = para.Text("BONUS_PERIOD");
-    const auto bonuses = SelectRows(c,
-                                    QStringLiteral("SELECT PERIOD, BONUS FROM EMPBONUS WHERE EMPCODE = :E AND PERIOD >= "
-                                                   ":P1 AND PERIOD <= :P2 ORDER BY PERIOD, CYCLE"),
-                                    {{"E", empNo}, {"P1", y + "01"}, {"P2", session.AssessmentYearText + "12"}});
+    const auto bonuses = SelectRows(
+        c,
+        QStringLiteral("SELECT PERIOD, BONUS FROM EMPBONUS WHERE EMPCODE = :E AND PERIOD >= "
+                       ":P1 AND PERIOD <= :P2 ORDER BY PERIOD, CYCLE"),
+        {{"E", empNo}, {"P1", y + "01"}, {"P2", session.AssessmentYearText + "12"}});
     std::vector<Ir8sMonth> months;
     for (int i = 1; i <= 12; ++i) {
         const QString period = y + QString("%1").arg(i, 2, 10, QChar('0'));
@@ -49,7 +55,8 @@ std::vector<Ir8sMonth> GenerateIr8sMonths(Connection& c, const SessionContext& s
         const auto it = byPeriod.find(period);
         if (it != byPeriod.end()) m = it->second;
         m.Period = period;
-        for (Money* a : {&m.CpfOwWage, &m.CpfAwWage, &m.OwCpfEmper, &m.OwCpfEmpee, &m.AwCpfEmper, &m.AwCpfEmpee})
+        for (Money* a : {&m.CpfOwWage, &m.CpfAwWage, &m.OwCpfEmper, &m.OwCpfEmpee, &m.AwCpfEmper,
+                         &m.AwCpfEmpee})
             *a = a->RoundDecimals(2);
         for (const Row& b : bonuses) {
             const QString bp = b.Text("PERIOD");
@@ -65,16 +72,19 @@ std::vector<Ir8sMonth> GenerateIr8sMonths(Connection& c, const SessionContext& s
     return months;
 }
 
-std::vector<Ir8sMonth> ReadIr8sMonths(Connection& c, const SessionContext& session, const QString& empNo) {
+std::vector<Ir8sMonth> ReadIr8sMonths(Connection& c, const SessionContext& session,
+                                      const QString& empNo) {
     std::vector<Ir8sMonth> out;
-    for (const Row& r : SelectRows(c,
-                                   QStringLiteral("SELECT * FROM IR8S WHERE EMPCODE = :E AND PERIOD >= :P1 AND PERIOD <= "
-                                                  ":P2 ORDER BY PERIOD"),
-                                   {{"E", empNo}, {"P1", session.IncomeYearText + "01"},
-                                    {"P2", session.IncomeYearText + "12"}}))
-        out.push_back({r.Text("PERIOD"), r.Amount("CPFOWWAGE"), r.Amount("CPFAWWAGE"), r.Amount("OWCPFEMPER"),
-                       r.Amount("OWCPFEMPEE"), r.Amount("AWCPFEMPER"), r.Amount("AWCPFEMPEE"), r.Amount("EMPLOYEECPF"),
-                       r.Amount("EMPLOYERCPF")});
+    for (const Row& r : SelectRows(
+             c,
+             QStringLiteral("SELECT * FROM IR8S WHERE EMPCODE = :E AND PERIOD >= :P1 AND PERIOD <= "
+                            ":P2 ORDER BY PERIOD"),
+             {{"E", empNo},
+              {"P1", session.IncomeYearText + "01"},
+              {"P2", session.IncomeYearText + "12"}}))
+        out.push_back({r.Text("PERIOD"), r.Amount("CPFOWWAGE"), r.Amount("CPFAWWAGE"),
+                       r.Amount("OWCPFEMPER"), r.Amount("OWCPFEMPEE"), r.Amount("AWCPFEMPER"),
+                       r.Amount("AWCPFEMPEE"), r.Amount("EMPLOYEECPF"), r.Amount("EMPLOYERCPF")});
     return out;
 }
 
@@ -85,26 +95,36 @@ bool Ir8sPeriodInYear(const QString& period, const QString& yearText) {
 QString SaveIr8sMonths(Connection& c, const SessionContext& session, const QString& empNo,
                        const std::vector<Ir8sMonth>& months) {
     for (const Ir8sMonth& m : months)
-        if (!Ir8sPeriodInYear(m.Period, session.IncomeYearText)) return QStringLiteral("invalid Period !");
+        if (!Ir8sPeriodInYear(m.Period, session.IncomeYearText))
+            return QStringLiteral("invalid Period !");
     Transaction t(c);
     DeleteAllIr8s(c, session, empNo);
     for (const Ir8sMonth& m : months) {
         auto v = [](Money x) { return QVariant::fromValue(x); };
         InsertRow(c, "IR8S",
-                  {{"EMPCODE", empNo}, {"PERIOD", m.Period}, {"CPFOWWAGE", v(m.CpfOwWage)}, {"CPFAWWAGE", v(m.CpfAwWage)},
-                   {"OWCPFEMPER", v(m.OwCpfEmper)}, {"OWCPFEMPEE", v(m.OwCpfEmpee)}, {"AWCPFEMPER", v(m.AwCpfEmper)},
-                   {"AWCPFEMPEE", v(m.AwCpfEmpee)}, {"EMPLOYEECPF", v(m.EmployeeCpf)},
+                  {{"EMPCODE", empNo},
+                   {"PERIOD", m.Period},
+                   {"CPFOWWAGE", v(m.CpfOwWage)},
+                   {"CPFAWWAGE", v(m.CpfAwWage)},
+                   {"OWCPFEMPER", v(m.OwCpfEmper)},
+                   {"OWCPFEMPEE", v(m.OwCpfEmpee)},
+                   {"AWCPFEMPER", v(m.AwCpfEmper)},
+                   {"AWCPFEMPEE", v(m.AwCpfEmpee)},
+                   {"EMPLOYEECPF", v(m.EmployeeCpf)},
                    {"EMPLOYERCPF", v(m.EmployerCpf)}});
     }
     t.Commit();
     return {};
 }
 
-std::vector<RefundRow> ReadRefunds(Connection& c, const SessionContext& session, const QString& empNo) {
+std::vector<RefundRow> ReadRefunds(Connection& c, const SessionContext& session,
+                                   const QString& empNo) {
     std::vector<RefundRow> out;
-    for (const Row& r : SelectRows(c, QStringLiteral("SELECT * FROM IRREFUND WHERE EMPCODE = :E AND YEAR1 = :Y ORDER BY "
-                                                     "RECNO"),
-                                   {{"E", empNo}, {"Y", session.IncomeYearText}})) {
+    for (const Row& r : SelectRows(
+             c,
+             QStringLiteral("SELECT * FROM IRREFUND WHERE EMPCODE = :E AND YEAR1 = :Y ORDER BY "
+                            "RECNO"),
+             {{"E", empNo}, {"Y", session.IncomeYearText}})) {
         RefundRow f;
         f.RecNo = r.Int("RECNO");
         f.AddWages = r.Amount("ADD_WAGES");
@@ -124,10 +144,13 @@ std::vector<RefundRow> ReadRefunds(Connection& c, const SessionContext& session,
 
 QStringList RefundWarnings(const RefundRow& r, const QString& yearText) {
     QStringList w;
-    const bool from = r.AddFromDate.isValid(), to = r.AddToDate.isValid(), pay = r.AddPayDate.isValid();
+    const bool from = r.AddFromDate.isValid(), to = r.AddToDate.isValid(),
+               pay = r.AddPayDate.isValid();
     if (from && to && r.AddFromDate > r.AddToDate) w << "To Date must be greater than From Date !";
-    if (from && QString::number(r.AddFromDate.year()) != yearText) w << "Date must be within " + yearText + " Year !";
-    if (pay && to && r.AddPayDate < r.AddToDate) w << "Paid Date must be greater than or equal to To date !";
+    if (from && QString::number(r.AddFromDate.year()) != yearText)
+        w << "Date must be within " + yearText + " Year !";
+    if (pay && to && r.AddPayDate < r.AddToDate)
+        w << "Paid Date must be greater than or equal to To date !";
     if (pay && ((r.RefundEeDate.isValid() && r.RefundEeDate < r.AddPayDate) ||
                 (r.RefundErDate.isValid() && r.RefundErDate < r.AddPayDate)))
         w << "Employee Refund Date must be greater than or equal to Paid Date !";
@@ -140,25 +163,35 @@ QStringList RefundWarnings(const RefundRow& r, const QString& yearText) {
     if (r.RefundErDate.isValid()) {
         if (r.AddWages.IsZero() || !from) w << "Addtional Wages and From Date cannot be blank !";
         if (r.ErRefund.IsZero()) w << "Refund given to employer cannot be blank !";
-        if (r.ErInt.IsZero()) w << "Refund amt applicable to interest on employer contribution cannot be blank !";
+        if (r.ErInt.IsZero())
+            w << "Refund amt applicable to interest on employer contribution cannot be blank !";
     }
     return w;
 }
 
 void SaveRefund(Connection& c, const SessionContext& session, const QString& empNo, RefundRow& r) {
     auto v = [](Money x) { return QVariant::fromValue(x); };
-    QVariantMap values{{"ADD_WAGES", v(r.AddWages)},      {"ER_REFUND", v(r.ErRefund)},     {"ER_INT", v(r.ErInt)},
-                       {"EE_REFUND", v(r.EeRefund)},      {"EE_INT", v(r.EeInt)},           {"ADD_FROM_DATE", r.AddFromDate},
-                       {"ADD_TO_DATE", r.AddToDate},      {"ADD_PAY_DATE", r.AddPayDate},   {"REFUND_EE_DATE", r.RefundEeDate},
+    QVariantMap values{{"ADD_WAGES", v(r.AddWages)},
+                       {"ER_REFUND", v(r.ErRefund)},
+                       {"ER_INT", v(r.ErInt)},
+                       {"EE_REFUND", v(r.EeRefund)},
+                       {"EE_INT", v(r.EeInt)},
+                       {"ADD_FROM_DATE", r.AddFromDate},
+                       {"ADD_TO_DATE", r.AddToDate},
+                       {"ADD_PAY_DATE", r.AddPayDate},
+                       {"REFUND_EE_DATE", r.RefundEeDate},
                        {"REFUND_ER_DATE", r.RefundErDate}};
     Transaction t(c);
     if (r.RecNo == 0) {
         values.insert("EMPCODE", empNo);
         values.insert("YEAR1", session.IncomeYearText);
         InsertRow(c, "IRREFUND", values);
-        r.RecNo = SelectOne(c, QStringLiteral("SELECT MAX(RECNO) AS N FROM IRREFUND WHERE EMPCODE = :E AND YEAR1 = :Y"),
-                            {{"E", empNo}, {"Y", session.IncomeYearText}})
-                      .Int("N");
+        r.RecNo =
+            SelectOne(c,
+                      QStringLiteral(
+                          "SELECT MAX(RECNO) AS N FROM IRREFUND WHERE EMPCODE = :E AND YEAR1 = :Y"),
+                      {{"E", empNo}, {"Y", session.IncomeYearText}})
+                .Int("N");
     } else {
         QStringList sets;
         QVariantMap params{{"RECNO", r.RecNo}};
@@ -176,8 +209,12 @@ void DeleteRefund(Connection& c, qint64 recNo) {
 }
 
 void DeleteAllIr8s(Connection& c, const SessionContext& session, const QString& empNo) {
-    Execute(c, QStringLiteral("DELETE FROM IR8S WHERE EMPCODE = :E AND PERIOD >= :P1 AND PERIOD <= :P2"),
-            {{"E", empNo}, {"P1", session.IncomeYearText + "01"}, {"P2", session.IncomeYearText + "12"}});
+    Execute(
+        c,
+        QStringLiteral("DELETE FROM IR8S WHERE EMPCODE = :E AND PERIOD >= :P1 AND PERIOD <= :P2"),
+        {{"E", empNo},
+         {"P1", session.IncomeYearText + "01"},
+         {"P2", session.IncomeYearText + "12"}});
 }
 
 void DeleteAllRefunds(Connection& c, const SessionContext& session, const QString& empNo) {

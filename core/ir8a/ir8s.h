@@ -12,7 +12,8 @@ namespace ye::ir8a {
 
 struct Ir8sMonth {
     QString Period;
-    Money CpfOwWage, CpfAwWage, OwCpfEmper, OwCpfEmpee, AwCpfEmper, AwCpfEmpee, EmployeeCpf, EmployerCpf;
+    Money CpfOwWage, CpfAwWage, OwCpfEmper, OwCpfEmpee, AwCpfEmper, AwCpfEmpee, EmployeeCpf,
+        EmployerCpf;
 };
 
 struct RefundRow {
@@ -24,16 +25,19 @@ struct RefundRow {
 // The twelve months of the year from YTDEMPL (summed over the employee and the employee
 // linked to him in EMPMERGE), amounts to cents, the additional wages adjusted by his
 // EMPBONUS rows of the same month up to the end of the assessment year. Throws DbError.
-std::vector<Ir8sMonth> GenerateIr8sMonths(Connection& c, const SessionContext& session, const QString& empNo);
+std::vector<Ir8sMonth> GenerateIr8sMonths(Connection& c, const SessionContext& session,
+                                          const QString& empNo);
 // The stored IR8S rows of the employee's year, in period order. Throws DbError.
-std::vector<Ir8sMonth> ReadIr8sMonths(Connection& c, const SessionContext& session, const QString& empNo);
+std::vector<Ir8sMonth> ReadIr8sMonths(Connection& c, const SessionContext& session,
+                                      const QString& empNo);
 // Replaces the employee's IR8S rows of the year in one transaction. A period outside the
 // year is refused with "invalid Period !" (returned; nothing is written). Throws DbError.
 QString SaveIr8sMonths(Connection& c, const SessionContext& session, const QString& empNo,
                        const std::vector<Ir8sMonth>& months);
 bool Ir8sPeriodInYear(const QString& period, const QString& yearText);
 
-std::vector<RefundRow> ReadRefunds(Connection& c, const SessionContext& session, const QString& empNo);
+std::vector<RefundRow> ReadRefunds(Connection& c, const SessionContext& session,
+                                   const QString& empNo);
 // The warnings a refund row gets on save, in order; the row is saved anyway.
 QStringList RefundWarnings(const RefundRow& row, const QString& yearText);
 // Inserts (RecNo 0) or updates a refund row. Throws DbError.

@@ -6,9 +6,9 @@ namespace {
 Money CutToCents(__int128 raw) {
     return Money::FromRaw(static_cast<std::int64_t>(raw / 100 * 100));
 }
-} // namespace
+}  // namespace
 
-ResidenceValue CalculateResidence(const ResidenceInput &in, int daysInYear) {
+ResidenceValue CalculateResidence(const ResidenceInput& in, int daysInYear) {
     ResidenceValue r;
     Money value;
     if (in.AnnualValue > Money() && in.Sharers > 0 && daysInYear > 0) {
@@ -31,4 +31,4 @@ ResidenceValue CalculateResidence(const ResidenceInput &in, int daysInYear) {
     return r;
 }
 
-} // namespace ye::ir8a
+}  // namespace ye::ir8a

@@ -8,26 +8,19 @@
 
 namespace ye::ir8a {
 
-std::optional<ShareSection> ShareSectionOfType(const QString &type) {
-    if (type == QLatin1String("A_ESOP"))
-        return ShareSection::EmployeeStockOption;
-    if (type == QLatin1String("B_EESOP"))
-        return ShareSection::EnterpriseEmployee;
-    if (type == QLatin1String("C_CSOP"))
-        return ShareSection::CompanyStockOption;
-    if (type == QLatin1String("D_ERIS"))
-        return ShareSection::StartUps;
-    if (type == QLatin1String("REM"))
-        return ShareSection::Remark;
+std::optional<ShareSection> ShareSectionOfType(const QString& type) {
+    if (type == QLatin1String("A_ESOP")) return ShareSection::EmployeeStockOption;
+    if (type == QLatin1String("B_EESOP")) return ShareSection::EnterpriseEmployee;
+    if (type == QLatin1String("C_CSOP")) return ShareSection::CompanyStockOption;
+    if (type == QLatin1String("D_ERIS")) return ShareSection::StartUps;
+    if (type == QLatin1String("REM")) return ShareSection::Remark;
     return std::nullopt;
 }
 
 Money TruncText2(double x) {
-    if (!std::isfinite(x) || x == 0)
-        return {};
+    if (!std::isfinite(x) || x == 0) return {};
     // Below a cent nothing is left after the cut.
-    if (std::fabs(x) < 0.01)
-        return {};
+    if (std::fabs(x) < 0.01) return {};
     const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(x))));
     const int decimals = exponent >= 14 ? 0 : 14 - exponent;
     const QString text = QString::number(x, 'f', decimals);
@@ -36,32 +29,28 @@ Money TruncText2(double x) {
     return Money::Parse(cut).value_or(Money());
 }
 
-QString ComputeShareGains(ShareRecord &r, ShareSection section) {
+QString ComputeShareGains(ShareRecord& r, ShareSection section) {
     if (r.Shares != 0 && r.ShareType.trimmed().isEmpty())
         return QStringLiteral("Invalid Blank Share Type!");
     r.Price = RoundDecimals(5, r.Price);
     r.AtGrant = RoundDecimals(5, r.AtGrant);
     r.AtExercise = RoundDecimals(5, r.AtExercise);
-    if (section == ShareSection::Remark)
-        return {};
+    if (section == ShareSection::Remark) return {};
     if (section == ShareSection::EmployeeStockOption) {
         r.GrossNotQualifying = TruncText2((r.AtExercise - r.Price) * r.Shares);
         r.Gross = r.GrossNotQualifying;
         return {};
     }
     const Money sectionGain = TruncText2((r.AtExercise - r.AtGrant) * r.Shares);
-    if (section == ShareSection::EnterpriseEmployee)
-        r.Eesop = sectionGain;
-    if (section == ShareSection::CompanyStockOption)
-        r.Csop = sectionGain;
-    if (section == ShareSection::StartUps)
-        r.Eris = sectionGain;
+    if (section == ShareSection::EnterpriseEmployee) r.Eesop = sectionGain;
+    if (section == ShareSection::CompanyStockOption) r.Csop = sectionGain;
+    if (section == ShareSection::StartUps) r.Eris = sectionGain;
     r.GrossNotQualifying = TruncText2((r.AtGrant - r.Price) * r.Shares);
     r.Gross = (r.GrossNotQualifying + sectionGain).RoundDecimals(2);
     return {};
 }
 
-bool SaveShareRecord(Connection &c, Prompter &prompter, ShareRecord &r, ShareSection section) {
+bool SaveShareRecord(Connection& c, Prompter& prompter, ShareRecord& r, ShareSection section) {
     ShareRecord computed = r;
     const QString refusal = ComputeShareGains(computed, section);
     if (!refusal.isEmpty()) {
@@ -90,7 +79,7 @@ bool SaveShareRecord(Connection &c, Prompter &prompter, ShareRecord &r, ShareSec
                              {"REMARK2", computed.Remark2}};
     Transaction t(c);
     if (computed.IncNo) {
-        const TableDef *appd8b = FindTable(QStringLiteral("APPD8B"));
+        const TableDef* appd8b = FindTable(QStringLiteral("APPD8B"));
         QStringList sets;
         QVariantMap params{{"INC_NO", *computed.IncNo}};
         int n = 0;
@@ -117,4 +106,4 @@ bool SaveShareRecord(Connection &c, Prompter &prompter, ShareRecord &r, ShareSec
     return true;
 }
 
-} // namespace ye::ir8a
+}  // namespace ye::ir8a

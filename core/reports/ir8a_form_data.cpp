@@ -9,7 +9,7 @@ namespace ye::reports {
 
 namespace {
 
-const char *const kColumns =
+const char* const kColumns =
     "SELECT EMPLOYEE.EMP_NO, EMPLOYEE.ADDR1, EMPLOYEE.SECTION_CODE, EMPLOYEE.ADDR2, "
     "EMPLOYEE.ADDR3, "
     "EMPLOYEE.COMPANY_CODE, EMPLOYEE.POSTAL_CODE, EMPLOYEE.PAY_GROUP, EMPLOYEE.INCOME_TAX_AC_NO, "
@@ -58,13 +58,13 @@ QString SortText(int index) {
     }
 }
 
-QString Key(const QString &a, const QString &b) {
+QString Key(const QString& a, const QString& b) {
     return a + QChar(0x1f) + b;
 }
 
-} // namespace
+}  // namespace
 
-ReportQuery FormEmployeeQuery(const SessionContext &session, const PrintOptions &options,
+ReportQuery FormEmployeeQuery(const SessionContext& session, const PrintOptions& options,
                               FormQueryKind kind) {
     ReportQuery q;
     q.Sql = QString::fromLatin1(kColumns);
@@ -103,11 +103,11 @@ ReportQuery FormEmployeeQuery(const SessionContext &session, const PrintOptions 
     return q;
 }
 
-std::optional<FormData> LoadFormData(Connection &c, const SessionContext &session,
-                                     const PrintOptions &options, FormQueryKind kind,
-                                     Prompter &prompter) {
+std::optional<FormData> LoadFormData(Connection& c, const SessionContext& session,
+                                     const PrintOptions& options, FormQueryKind kind,
+                                     Prompter& prompter) {
     FormData data;
-    FormSettings &s = data.Settings;
+    FormSettings& s = data.Settings;
     s.Options = options;
     s.IncomeYear = session.IncomeYear;
     s.IncomeYearText = session.IncomeYearText;
@@ -118,19 +118,16 @@ std::optional<FormData> LoadFormData(Connection &c, const SessionContext &sessio
         const QVariantMap year{{QStringLiteral("YEAR"), session.IncomeYearText}};
         s.Paypara1 =
             SelectOne(c, QStringLiteral("SELECT * FROM PAYPARA1 WHERE YEAR = :YEAR"), year);
-        if (s.Paypara1.IsEmpty())
-            prompter.Warning(QStringLiteral("Company Year not found!"));
+        if (s.Paypara1.IsEmpty()) prompter.Warning(QStringLiteral("Company Year not found!"));
         s.Ir8apara =
             SelectOne(c, QStringLiteral("SELECT * FROM IR8APARA WHERE YEAR = :YEAR"), year);
-        if (s.Ir8apara.IsEmpty())
-            prompter.Warning(QStringLiteral("IRPARA Year not found!"));
+        if (s.Ir8apara.IsEmpty()) prompter.Warning(QStringLiteral("IRPARA Year not found!"));
 
         Row employer = s.Paypara1;
         if (session.SelectCompanyEnabled && !session.PayrollCompanyFilter.isEmpty()) {
             employer = SelectOne(c, QStringLiteral("SELECT * FROM Paypara2 WHERE CODE = :CODE"),
                                  {{QStringLiteral("CODE"), session.PayrollCompanyFilter}});
-            if (employer.IsEmpty())
-                prompter.Warning(QStringLiteral("Company Name not found !"));
+            if (employer.IsEmpty()) prompter.Warning(QStringLiteral("Company Name not found !"));
         }
         if (!employer.IsEmpty())
             s.Employer = {employer.Text("CO_REG"), employer.Text("COMPANY"),
@@ -139,55 +136,51 @@ std::optional<FormData> LoadFormData(Connection &c, const SessionContext &sessio
 
         const ReportQuery q = FormEmployeeQuery(session, options, kind);
         std::vector<Row> rows = SelectRows(c, q.Sql, q.Params);
-        if (rows.empty())
-            return data;
+        if (rows.empty()) return data;
 
         // The employee's first IRDX8A row of the year, in REC_ID order.
         QHash<QString, Row> irdx;
-        for (Row &r : SelectRows(
+        for (Row& r : SelectRows(
                  c,
                  QStringLiteral("SELECT * FROM IRDX8A WHERE YEAR = :YEAR ORDER BY EMPCODE, REC_ID"),
                  year)) {
             const QString emp = r.Text("EMPCODE");
-            if (!irdx.contains(emp))
-                irdx.insert(emp, std::move(r));
+            if (!irdx.contains(emp)) irdx.insert(emp, std::move(r));
         }
         QHash<QString, QString> banks;
-        for (const Row &r :
+        for (const Row& r :
              SelectRows(c, QStringLiteral("SELECT BANK_ID, BANK_BRANCH, BANK_NAME FROM PAY_BANK "
                                           "ORDER BY BANK_ID, BANK_BRANCH")))
             if (!banks.contains(Key(r.Text("BANK_ID"), r.Text("BANK_BRANCH"))))
                 banks.insert(Key(r.Text("BANK_ID"), r.Text("BANK_BRANCH")), r.Text("BANK_NAME"));
         QHash<QString, QDate> merged;
-        for (const Row &r : SelectRows(
+        for (const Row& r : SelectRows(
                  c, QStringLiteral("SELECT EMP_NO2, HIRED_DATE FROM EMPMERGE ORDER BY EMP_NO2, "
                                    "EMP_NO1")))
             if (!merged.contains(r.Text("EMP_NO2")))
                 merged.insert(r.Text("EMP_NO2"), r.Date("HIRED_DATE"));
         QHash<QString, QString> codes;
-        for (const Row &r :
+        for (const Row& r :
              SelectRows(c, QStringLiteral("SELECT CATEGORY, CODE, %1 FROM CODE WHERE CATEGORY IN "
                                           "('OCU', 'NAT', 'DEP', 'COM')")
                                .arg(QuoteName("DESC"))))
             codes.insert(Key(r.Text("CATEGORY"), r.Text("CODE")), r.Text("DESC"));
-        auto describe = [&codes](const char *category, const QString &code) {
+        auto describe = [&codes](const char* category, const QString& code) {
             const auto it = codes.constFind(Key(QString::fromLatin1(category), code));
             return it == codes.constEnd() ? code : it.value();
         };
 
         data.Records.reserve(rows.size());
-        for (Row &r : rows) {
+        for (Row& r : rows) {
             FormRecord f;
             const QString emp = r.Text("EMP_NO");
             f.Irdx = irdx.value(emp);
             // A bank without a branch matches the bank's row without a branch.
             f.BankName = banks.value(Key(r.Text("BANK_ID"), r.Text("BANK_BRANCH_CODE")));
-            if (r.Text("BANK_ID").isEmpty())
-                f.BankName.clear();
+            if (r.Text("BANK_ID").isEmpty()) f.BankName.clear();
             const auto m = merged.constFind(emp);
             f.Merged = m != merged.constEnd();
-            if (f.Merged)
-                f.MergeHired = m.value();
+            if (f.Merged) f.MergeHired = m.value();
             f.Designation = describe("OCU", r.Text("OCCUPATION_CODE"));
             f.Nationality = describe("NAT", r.Text("NATIONALITY"));
             f.Department = describe("DEP", r.Text("DEPARTMENT_CODE"));
@@ -195,11 +188,11 @@ std::optional<FormData> LoadFormData(Connection &c, const SessionContext &sessio
             f.Data = std::move(r);
             data.Records.push_back(std::move(f));
         }
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter.Error(e.Message);
         return std::nullopt;
     }
     return data;
 }
 
-} // namespace ye::reports
+}  // namespace ye::reports

@@ -12,15 +12,15 @@ namespace ye::reports {
 using FormLayout = ReportLayout<FormRecord>;
 
 // The IR8A form; customised: preceded by the employee's address block for window envelopes.
-FormLayout Ir8aFormLayout(const FormSettings &s, bool customised);
+FormLayout Ir8aFormLayout(const FormSettings& s, bool customised);
 // Values at fixed places of the presealed stationery (letter paper).
-FormLayout PresealedFormLayout(const FormSettings &s);
+FormLayout PresealedFormLayout(const FormSettings& s);
 // "FORM E": letter landscape, one line per record, grouped by record type.
-FormLayout FormELayout(const FormSettings &s);
+FormLayout FormELayout(const FormSettings& s);
 // "MEDISAVE REPORT": letter portrait.
-FormLayout MedisaveLayout(const FormSettings &s);
+FormLayout MedisaveLayout(const FormSettings& s);
 // "EMPLOYEE REMUNERATION REPORT": A4 landscape, per employee one line per record; grouped by
 // company and department with their totals, or (grouped false) one employee after another.
-FormLayout RemunerationLayout(const FormSettings &s, bool grouped);
+FormLayout RemunerationLayout(const FormSettings& s, bool grouped);
 
-} // namespace ye::reports
+}  // namespace ye::reports

@@ -7,7 +7,7 @@ namespace ye::reports {
 
 namespace {
 
-void Send(ReportServices &services, const Document &doc, const PrintOptions &options) {
+void Send(ReportServices& services, const Document& doc, const PrintOptions& options) {
     if (doc.Pages.empty()) {
         services.Prompt.Information(
             QStringLiteral("There is no IR8A record to print for this selection."));
@@ -16,10 +16,10 @@ void Send(ReportServices &services, const Document &doc, const PrintOptions &opt
     SendReport(services.Output, doc, options.ActionLetter);
 }
 
-} // namespace
+}  // namespace
 
-Document BuildIr8aDocument(const FormData &data, const SessionContext &session) {
-    const FormSettings &s = data.Settings;
+Document BuildIr8aDocument(const FormData& data, const SessionContext& session) {
+    const FormSettings& s = data.Settings;
     switch (s.Options.PrintMode) {
     case modes::FormE:
         return session.SelectCompanyEnabled
@@ -34,28 +34,25 @@ Document BuildIr8aDocument(const FormData &data, const SessionContext &session) 
     }
 }
 
-Document BuildPresealedDocument(const FormData &data) {
+Document BuildPresealedDocument(const FormData& data) {
     return BuildDocument(PresealedFormLayout(data.Settings), data.Records);
 }
 
-bool PrintIr8aForms(ReportServices &services, const PrintOptions &options) {
+bool PrintIr8aForms(ReportServices& services, const PrintOptions& options) {
     const auto data = LoadFormData(services.Data, services.Session, options,
                                    FormQueryKind::Ir8aForm, services.Prompt);
-    if (!data)
-        return false;
+    if (!data) return false;
     Send(services, BuildIr8aDocument(*data, services.Session), options);
-    if (options.ExportSpreadsheet)
-        ExportIr8aSpreadsheet(services, options);
+    if (options.ExportSpreadsheet) ExportIr8aSpreadsheet(services, options);
     return true;
 }
 
-bool PrintPresealedIr8aForms(ReportServices &services, const PrintOptions &options) {
+bool PrintPresealedIr8aForms(ReportServices& services, const PrintOptions& options) {
     const auto data = LoadFormData(services.Data, services.Session, options,
                                    FormQueryKind::Presealed, services.Prompt);
-    if (!data)
-        return false;
+    if (!data) return false;
     Send(services, BuildPresealedDocument(*data), options);
     return true;
 }
 
-} // namespace ye::reports
+}  // namespace ye::reports

@@ -16,24 +16,24 @@ class SpreadsheetLauncher {
 public:
     virtual ~SpreadsheetLauncher() = default;
     // False when no program could be started.
-    virtual bool Open(const QString &file) = 0;
+    virtual bool Open(const QString& file) = 0;
 };
 
 struct ReportServices {
-    Connection &Data;
-    const SessionContext &Session;
-    Prompter &Prompt;
-    ReportOutput &Output;
-    SpreadsheetLauncher *Launcher = nullptr; // none: the file is only written
+    Connection& Data;
+    const SessionContext& Session;
+    Prompter& Prompt;
+    ReportOutput& Output;
+    SpreadsheetLauncher* Launcher = nullptr;  // none: the file is only written
 };
 
 // The document of the dialog's mode from the rows read (no painting, no output).
-Document BuildIr8aDocument(const FormData &data, const SessionContext &session);
-Document BuildPresealedDocument(const FormData &data);
+Document BuildIr8aDocument(const FormData& data, const SessionContext& session);
+Document BuildPresealedDocument(const FormData& data);
 
 // PrintIr8aForms: false when the rows could not be read (the error was shown, nothing printed).
-bool PrintIr8aForms(ReportServices &services, const PrintOptions &options);
+bool PrintIr8aForms(ReportServices& services, const PrintOptions& options);
 // PrintPresealedIr8aForms, with the same result.
-bool PrintPresealedIr8aForms(ReportServices &services, const PrintOptions &options);
+bool PrintPresealedIr8aForms(ReportServices& services, const PrintOptions& options);
 
-} // namespace ye::reports
+}  // namespace ye::reports

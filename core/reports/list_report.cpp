@@ -4,7 +4,7 @@
 
 namespace ye::reports {
 
-Document BuildTextListDocument(const TextListReport &report) {
+Document BuildTextListDocument(const TextListReport& report) {
     ReportLayout<QString> layout;
     layout.Title = report.Title;
     layout.Setup = report.Setup;
@@ -35,7 +35,7 @@ Document BuildTextListDocument(const TextListReport &report) {
     layout.Detail.Height = h;
     layout.Detail.Field(
         QStringLiteral("Line"), QRectF(0, 0, width, h),
-        [](const BandContext<QString> &c) { return *c.Record; }, report.Font);
+        [](const BandContext<QString>& c) { return *c.Record; }, report.Font);
 
     if (report.PageNumbers) {
         layout.PageFooter.Height = h + 2;
@@ -44,7 +44,7 @@ Document BuildTextListDocument(const TextListReport &report) {
         layout.PageFooter
             .Field(
                 QStringLiteral("PageNumber"), QRectF(0, 2, width, h),
-                [](const BandContext<QString> &c) {
+                [](const BandContext<QString>& c) {
                     return QStringLiteral("Page %1").arg(c.PageNumber);
                 },
                 small)
@@ -53,4 +53,4 @@ Document BuildTextListDocument(const TextListReport &report) {
     return BuildDocument(layout, std::vector<QString>(report.Lines.begin(), report.Lines.end()));
 }
 
-} // namespace ye::reports
+}  // namespace ye::reports

@@ -9,15 +9,15 @@
 namespace ye::reports {
 
 struct TextListReport {
-    QString Title;        // the preview caption; also printed as the first heading line
-    QStringList Headings; // printed under the title at the top of every page
-    QStringList Lines;    // one printed line each; a line too long for the page is cut
+    QString Title;         // the preview caption; also printed as the first heading line
+    QStringList Headings;  // printed under the title at the top of every page
+    QStringList Lines;     // one printed line each; a line too long for the page is cut
     PageSetup Setup;
     ReportFont Font{FontFamily::Mono, 9};
     double LineHeightMm = 4.5;
-    bool PageNumbers = true; // "Page N" at the foot of every page
+    bool PageNumbers = true;  // "Page N" at the foot of every page
 };
 
-Document BuildTextListDocument(const TextListReport &report);
+Document BuildTextListDocument(const TextListReport& report);
 
-} // namespace ye::reports
+}  // namespace ye::reports

@@ -15,26 +15,23 @@ QRectF PageSetup::PrintableMm() const {
                   size.height() - MarginTop - MarginBottom);
 }
 
-const TextItem *Page::Find(const QString &name) const {
-    for (const TextItem &t : Texts)
-        if (t.Name == name)
-            return &t;
+const TextItem* Page::Find(const QString& name) const {
+    for (const TextItem& t : Texts)
+        if (t.Name == name) return &t;
     return nullptr;
 }
 
-QString Page::TextOf(const QString &name) const {
-    const TextItem *t = Find(name);
+QString Page::TextOf(const QString& name) const {
+    const TextItem* t = Find(name);
     return t ? t->Text : QString();
 }
 
-std::vector<const TextItem *> Page::TextsIn(const QRectF &rectMm) const {
-    std::vector<const TextItem *> out;
-    for (const TextItem &t : Texts)
-        if (rectMm.contains(t.Rect.center()))
-            out.push_back(&t);
-    std::stable_sort(out.begin(), out.end(), [](const TextItem *a, const TextItem *b) {
-        if (a->Rect.top() != b->Rect.top())
-            return a->Rect.top() < b->Rect.top();
+std::vector<const TextItem*> Page::TextsIn(const QRectF& rectMm) const {
+    std::vector<const TextItem*> out;
+    for (const TextItem& t : Texts)
+        if (rectMm.contains(t.Rect.center())) out.push_back(&t);
+    std::stable_sort(out.begin(), out.end(), [](const TextItem* a, const TextItem* b) {
+        if (a->Rect.top() != b->Rect.top()) return a->Rect.top() < b->Rect.top();
         return a->Rect.left() < b->Rect.left();
     });
     return out;
@@ -42,10 +39,9 @@ std::vector<const TextItem *> Page::TextsIn(const QRectF &rectMm) const {
 
 QStringList Page::AllTexts() const {
     QStringList out;
-    for (const TextItem &t : Texts)
-        if (!t.Text.isEmpty())
-            out << t.Text;
+    for (const TextItem& t : Texts)
+        if (!t.Text.isEmpty()) out << t.Text;
     return out;
 }
 
-} // namespace ye::reports
+}  // namespace ye::reports

@@ -24,26 +24,26 @@ enum class Align { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 struct TextItem {
-    QString Name; // the box's name ("EmpName"); "" for fixed captions
-    QRectF Rect;  // mm
+    QString Name;  // the box's name ("EmpName"); "" for fixed captions
+    QRectF Rect;   // mm
     QString Text;
     ReportFont Font;
     Align Horizontal = Align::Left;
     VAlign Vertical = VAlign::Middle;
     bool StrikeOut = false;
     bool WordWrap = false;
-    bool Clip = true; // cut what does not fit the box
+    bool Clip = true;  // cut what does not fit the box
 };
 
 struct LineItem {
-    QPointF From, To; // mm
+    QPointF From, To;  // mm
     double WidthMm = 0.2;
 };
 
 struct BoxItem {
-    QRectF Rect;              // mm
-    double LineWidthMm = 0.2; // 0: no frame
-    int FillGrey = -1;        // 0 (black) .. 255 (white); -1: not filled
+    QRectF Rect;               // mm
+    double LineWidthMm = 0.2;  // 0: no frame
+    int FillGrey = -1;         // 0 (black) .. 255 (white); -1: not filled
 };
 
 enum class PaperKind { A4, Letter };
@@ -51,7 +51,7 @@ enum class PaperKind { A4, Letter };
 struct PageSetup {
     PaperKind Paper = PaperKind::A4;
     bool Landscape = false;
-    double MarginLeft = 10, MarginTop = 10, MarginRight = 10, MarginBottom = 10; // mm
+    double MarginLeft = 10, MarginTop = 10, MarginRight = 10, MarginBottom = 10;  // mm
 
     // The paper as oriented, in mm.
     QSizeF SizeMm() const;
@@ -60,24 +60,24 @@ struct PageSetup {
 };
 
 struct Page {
-    std::vector<BoxItem> Boxes; // painted first, so shading lies under the texts
+    std::vector<BoxItem> Boxes;  // painted first, so shading lies under the texts
     std::vector<LineItem> Lines;
     std::vector<TextItem> Texts;
 
     // The first text named name; nullptr when there is none.
-    const TextItem *Find(const QString &name) const;
+    const TextItem* Find(const QString& name) const;
     // Its text; "" when there is no such item.
-    QString TextOf(const QString &name) const;
+    QString TextOf(const QString& name) const;
     // Every text item whose box centre lies in rectMm, top to bottom then left to right.
-    std::vector<const TextItem *> TextsIn(const QRectF &rectMm) const;
+    std::vector<const TextItem*> TextsIn(const QRectF& rectMm) const;
     // Every non-empty text, in the order placed.
     QStringList AllTexts() const;
 };
 
 struct Document {
-    QString Title; // the preview window's caption and the PDF's title
+    QString Title;  // the preview window's caption and the PDF's title
     PageSetup Setup;
     std::vector<Page> Pages;
 };
 
-} // namespace ye::reports
+}  // namespace ye::reports

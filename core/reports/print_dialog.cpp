@@ -122,7 +122,7 @@ PrintDialogLayout LayoutForMode(int mode) {
     return l;
 }
 
-PrintOptions InitialOptions(int mode, const SessionContext &session) {
+PrintOptions InitialOptions(int mode, const SessionContext& session) {
     const PrintDialogLayout l = LayoutForMode(mode);
     PrintOptions o;
     o.PrintMode = mode;
@@ -137,19 +137,18 @@ PrintOptions InitialOptions(int mode, const SessionContext &session) {
     return o;
 }
 
-bool SignatureBoxShown(const PrintOptions &options) {
+bool SignatureBoxShown(const PrintOptions& options) {
     return options.Presealed.Checked && options.PrintMode == modes::Ir8a;
 }
 
-std::vector<ListEntry> LookupEmployees(Connection &c, const SessionContext &session,
+std::vector<ListEntry> LookupEmployees(Connection& c, const SessionContext& session,
                                        int sortIndex) {
     QString sql = QStringLiteral(
         "SELECT EMPLOYEE.EMP_NO, EMPLOYEE.EMP_NAME, EMPLOYEE.PAY_GROUP, EMPLOYEE.HIRED_DATE, "
         "EMPLOYEE.LAST_PAYMENT_DATE, EMPLOYEE.TERMINATION_DATE FROM EMPLOYEE, EMPSERV "
         "WHERE EMPLOYEE.EMP_NO = EMPSERV.EMP_NO AND EMPSERV.USERID = :USERID");
     std::vector<SqlClause> clauses;
-    if (session.PayrollCompanyFilter.isEmpty())
-        clauses.push_back(session.SelectionClause);
+    if (session.PayrollCompanyFilter.isEmpty()) clauses.push_back(session.SelectionClause);
     clauses.push_back(session.UserQueryClause);
     const SqlClause conditions = CombineClauses(clauses);
     sql += AndText(conditions);
@@ -161,17 +160,17 @@ std::vector<ListEntry> LookupEmployees(Connection &c, const SessionContext &sess
     QVariantMap params = conditions.Params;
     params.insert(QStringLiteral("USERID"), session.UserId);
     std::vector<ListEntry> out;
-    for (const Row &r : SelectRows(c, sql, params))
+    for (const Row& r : SelectRows(c, sql, params))
         out.push_back({r.Text("EMP_NO"), r.Text("EMP_NAME")});
     return out;
 }
 
-std::vector<ListEntry> GridEmployees(Connection &c, const SessionContext &session) {
+std::vector<ListEntry> GridEmployees(Connection& c, const SessionContext& session) {
     const SqlClause conditions = CombineClauses({session.UserQueryClause, session.SelectionClause});
     QVariantMap params = conditions.Params;
     params.insert(QStringLiteral("USERID"), session.UserId);
     std::vector<ListEntry> out;
-    for (const Row &r : SelectRows(
+    for (const Row& r : SelectRows(
              c,
              QStringLiteral("SELECT EMPLOYEE.EMP_NO, EMPLOYEE.EMP_NAME FROM EMPLOYEE, EMPSERV "
                             "WHERE EMPLOYEE.EMP_NO = EMPSERV.EMP_NO AND EMPSERV.USERID = :USERID") +
@@ -181,9 +180,9 @@ std::vector<ListEntry> GridEmployees(Connection &c, const SessionContext &sessio
     return out;
 }
 
-std::vector<ListEntry> CodeList(Connection &c, const QString &category) {
+std::vector<ListEntry> CodeList(Connection& c, const QString& category) {
     std::vector<ListEntry> out;
-    for (const Row &r : SelectRows(
+    for (const Row& r : SelectRows(
              c,
              QStringLiteral("SELECT CODE, %1 FROM CODE WHERE CATEGORY = :CATEGORY ORDER BY CODE")
                  .arg(QuoteName("DESC")),
@@ -192,15 +191,13 @@ std::vector<ListEntry> CodeList(Connection &c, const QString &category) {
     return out;
 }
 
-ir8a::Ir8aRunOptions RunOptionsFor(const PrintOptions &o) {
+ir8a::Ir8aRunOptions RunOptionsFor(const PrintOptions& o) {
     ir8a::Ir8aRunOptions run;
     // The Appendix 8A mode keeps the run's own default for the IR21 exclusion.
-    if (o.PrintMode != modes::Appendix8a)
-        run.ExcludeIr21 = o.StaffExclusion.Checked;
+    if (o.PrintMode != modes::Appendix8a) run.ExcludeIr21 = o.StaffExclusion.Checked;
     run.KeepFundCents = o.KeepFundCents.Checked;
     run.NegateResults = false;
-    if (o.PrintMode != modes::EAppendix8a)
-        run.TruncateToDollars = !o.NoTruncate.Checked;
+    if (o.PrintMode != modes::EAppendix8a) run.TruncateToDollars = !o.NoTruncate.Checked;
     run.BatchKind = o.BatchKind;
     run.MedisaveVariant = o.PrintMode == modes::Medisave;
     run.NoGlobalAllowance = o.PrintMode == modes::FormE;
@@ -209,7 +206,7 @@ ir8a::Ir8aRunOptions RunOptionsFor(const PrintOptions &o) {
     return run;
 }
 
-void FillCounters(const ir8a::Ir8aRunResult &run, PrintActionResult *result) {
+void FillCounters(const ir8a::Ir8aRunResult& run, PrintActionResult* result) {
     result->State = run.State;
     result->OriginalCount = run.Ir8aRecordCount - run.AdjustedCount;
     result->AmendedCount = run.AdjustedCount;
@@ -239,10 +236,10 @@ QString ModeReportName(int mode) {
         return QStringLiteral("Report %1").arg(mode);
     }
 }
-} // namespace
+}  // namespace
 
-PrintActionResult RunPrintAction(ReportServices &services, Progress &progress,
-                                 const PrintOptions &options) {
+PrintActionResult RunPrintAction(ReportServices& services, Progress& progress,
+                                 const PrintOptions& options) {
     PrintActionResult result;
     if (options.EmployeeTo.compare(options.EmployeeFrom) < 0) {
         services.Prompt.Error(QStringLiteral("Invalid Employee No# range !"));
@@ -252,8 +249,7 @@ PrintActionResult RunPrintAction(ReportServices &services, Progress &progress,
     const ir8a::Ir8aRunResult run = ir8a::ComputeIr8a(
         services.Data, services.Session, services.Prompt, progress, RunOptionsFor(options));
     FillCounters(run, &result);
-    if (run.State != ir8a::RunState::Completed)
-        return result;
+    if (run.State != ir8a::RunState::Completed) return result;
 
     switch (options.PrintMode) {
     case modes::Ir8a:
@@ -273,15 +269,15 @@ PrintActionResult RunPrintAction(ReportServices &services, Progress &progress,
     return result;
 }
 
-bool DeleteUserIr8ar(Connection &c, const SessionContext &session, Prompter &prompter) {
+bool DeleteUserIr8ar(Connection& c, const SessionContext& session, Prompter& prompter) {
     try {
         Execute(c, QStringLiteral("DELETE FROM IR8AR WHERE USERID = :USERID"),
                 {{QStringLiteral("USERID"), session.UserId}});
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter.Error(e.Message);
         return false;
     }
     return true;
 }
 
-} // namespace ye::reports
+}  // namespace ye::reports

@@ -29,7 +29,7 @@ inline constexpr int EIr8a = 555;
 inline constexpr int EIr8s = 101;
 inline constexpr int EAppendix8a = 102;
 inline constexpr int EAppendix8b = 103;
-} // namespace modes
+}  // namespace modes
 
 // The index of the "Sorted  By" choice.
 enum SortIndex {
@@ -46,14 +46,14 @@ enum SortIndex {
 struct PrintOptions {
     int PrintMode = modes::Ir8a;
     QString
-        ActionLetter; // "P" print, "V" preview, "G" generate; "" before any button had the focus
-    QString EmployeeFrom, EmployeeTo; // EMP_NO, both inclusive
+        ActionLetter;  // "P" print, "V" preview, "G" generate; "" before any button had the focus
+    QString EmployeeFrom, EmployeeTo;  // EMP_NO, both inclusive
     int SortIndex = SortEmpNo;
     // Rows picked on the "EMPLOYEE", "DEPARTMENT" and "COST CENTRE" pages (none: no narrowing).
     QStringList PickedEmployees, PickedDepartments, PickedCostCentres;
 
     // Print options.
-    OptionBox Presealed{false, false}; // the first option box: presealed form (modes 1, 555)
+    OptionBox Presealed{false, false};  // the first option box: presealed form (modes 1, 555)
     OptionBox SupplementaryOnly;
     OptionBox Ir8eHeading{true, false};
     OptionBox EmployeeNumber{false, false};
@@ -66,19 +66,19 @@ struct PrintOptions {
 
     // Computation options.
     OptionBox KeepFundCents;
-    OptionBox NoTruncate; // "Do not round down to the nearest dollar in the IR8A Report? "
-    OptionBox StaffExclusion{true};          // run option ExcludeIr21
-    QString BatchKind = QStringLiteral("O"); // "O" original record, "A" amended record
-    int FundChoice = 0;                      // 0 "CPF ", 1 "Designated Pension/Provident Fund"
+    OptionBox NoTruncate;  // "Do not round down to the nearest dollar in the IR8A Report? "
+    OptionBox StaffExclusion{true};           // run option ExcludeIr21
+    QString BatchKind = QStringLiteral("O");  // "O" original record, "A" amended record
+    int FundChoice = 0;                       // 0 "CPF ", 1 "Designated Pension/Provident Fund"
     bool ExportSpreadsheet = false;
-    QString ExportPath; // "File Location"
+    QString ExportPath;  // "File Location"
 };
 
 // The texts of the "Name of CPF Fund" choice.
-inline const QStringList &FundChoiceTexts() {
+inline const QStringList& FundChoiceTexts() {
     static const QStringList texts = {QStringLiteral("CPF "),
                                       QStringLiteral("Designated Pension/Provident Fund")};
     return texts;
 }
 
-} // namespace ye::reports
+}  // namespace ye::reports

@@ -14,10 +14,10 @@ namespace ye::reports {
 // rounded half away from zero to the picture's decimals; optional decimals ("#" after the
 // point) drop their trailing zeros. Examples: "##,##0.00" 1234.5 gives "1,234.50";
 // "#,###.00" 0 gives ".00"; "0.##" 2.5 gives "2.5"; "#,##0" 1234.56 gives "1,235".
-QString FormatAmount(Money amount, const QString &picture);
+QString FormatAmount(Money amount, const QString& picture);
 // A floating value by the same picture (rounded to 4 decimals first).
-QString FormatNumber(double value, const QString &picture);
+QString FormatNumber(double value, const QString& picture);
 // "DD/MM/YYYY"; "" for a date that is not set.
-QString FormatDate(const QDate &date);
+QString FormatDate(const QDate& date);
 
-} // namespace ye::reports
+}  // namespace ye::reports

@@ -17,78 +17,78 @@
 namespace ye::reports {
 
 template <typename R> struct BandContext {
-    const R *Record = nullptr; // the current record; null in page bands without one
-    const std::vector<const R *> *Group = nullptr; // the records of the current group (group bands)
-    const std::vector<R> *All = nullptr;           // every record of the report
+    const R* Record = nullptr;  // the current record; null in page bands without one
+    const std::vector<const R*>* Group = nullptr;  // the records of the current group (group bands)
+    const std::vector<R>* All = nullptr;           // every record of the report
     int RecordNumber = 0;                          // 1-based running count of detail records
-    int GroupNumber = 0; // 1-based running count of groups of the band's level
-    int PageNumber = 0;  // 1-based
+    int GroupNumber = 0;  // 1-based running count of groups of the band's level
+    int PageNumber = 0;   // 1-based
 };
 
-template <typename R> using TextFn = std::function<QString(const BandContext<R> &)>;
-template <typename R> using FlagFn = std::function<bool(const BandContext<R> &)>;
+template <typename R> using TextFn = std::function<QString(const BandContext<R>&)>;
+template <typename R> using FlagFn = std::function<bool(const BandContext<R>&)>;
 
 enum class ElementKind { Label, Field, Box, Line };
 
 template <typename R> struct Element {
     ElementKind Kind = ElementKind::Label;
-    QString Name; // data fields carry a name that tests and callers look for
-    QRectF Rect;  // mm within the band; a line runs from the top-left to the bottom-right corner
+    QString Name;  // data fields carry a name that tests and callers look for
+    QRectF Rect;   // mm within the band; a line runs from the top-left to the bottom-right corner
     ReportFont Font;
     Align Horizontal = Align::Left;
     VAlign Vertical = VAlign::Middle;
     bool WordWrap = false;
     bool Clip = true;
-    QString Text;        // a label's text
-    TextFn<R> Value;     // a field's text
-    FlagFn<R> Visible;   // empty: always shown
-    FlagFn<R> StrikeOut; // empty: never struck through
+    QString Text;         // a label's text
+    TextFn<R> Value;      // a field's text
+    FlagFn<R> Visible;    // empty: always shown
+    FlagFn<R> StrikeOut;  // empty: never struck through
     double LineWidthMm = 0.2;
     int FillGrey = -1;
 
-    Element &WithFont(ReportFont f) {
+    Element& WithFont(ReportFont f) {
         Font = f;
         return *this;
     }
-    Element &Right() {
+    Element& Right() {
         Horizontal = Align::Right;
         return *this;
     }
-    Element &Centre() {
+    Element& Centre() {
         Horizontal = Align::Center;
         return *this;
     }
-    Element &Top() {
+    Element& Top() {
         Vertical = VAlign::Top;
         return *this;
     }
-    Element &Wrap() {
+    Element& Wrap() {
         WordWrap = true;
         Vertical = VAlign::Top;
         return *this;
     }
-    Element &NoClip() {
+    Element& NoClip() {
         Clip = false;
         return *this;
     }
-    Element &ShownWhen(FlagFn<R> f) {
+    Element& ShownWhen(FlagFn<R> f) {
         Visible = std::move(f);
         return *this;
     }
-    Element &StruckWhen(FlagFn<R> f) {
+    Element& StruckWhen(FlagFn<R> f) {
         StrikeOut = std::move(f);
         return *this;
     }
 };
 
 template <typename R> struct Band {
-    double Height = 0; // mm
+    double Height = 0;  // mm
     std::vector<Element<R>> Elements;
-    FlagFn<R> Visible; // empty: always placed
+    FlagFn<R> Visible;  // empty: always placed
 
     bool IsEmpty() const { return Height <= 0; }
 
-    Element<R> &Label(const QRectF &rect, const QString &text, ReportFont font = {}) {
+    Element<R>& Label(const QRectF& rect, const QString& text, ReportFont font = {}) {
         Element<R> e;
         e.Kind = ElementKind::Label;
         e.Rect = rect;
@@ -97,7 +97,7 @@ template <typename R> struct Band {
         Elements.push_back(std::move(e));
         return Elements.back();
     }
-    Element<R> &Field(const QString &name, const QRectF &rect, TextFn<R> value,
+    Element<R>& Field(const QString& name, const QRectF& rect, TextFn<R> value,
                       ReportFont font = {}) {
         Element<R> e;
         e.Kind = ElementKind::Field;
@@ -108,7 +108,7 @@ template <typename R> struct Band {
         Elements.push_back(std::move(e));
         return Elements.back();
     }
-    Element<R> &Box(const QRectF &rect, double lineWidthMm = 0.2, int fillGrey = -1) {
+    Element<R>& Box(const QRectF& rect, double lineWidthMm = 0.2, int fillGrey = -1) {
         Element<R> e;
         e.Kind = ElementKind::Box;
         e.Rect = rect;
@@ -117,7 +117,7 @@ template <typename R> struct Band {
         Elements.push_back(std::move(e));
         return Elements.back();
     }
-    Element<R> &Line(const QPointF &from, const QPointF &to, double lineWidthMm = 0.2) {
+    Element<R>& Line(const QPointF& from, const QPointF& to, double lineWidthMm = 0.2) {
         Element<R> e;
         e.Kind = ElementKind::Line;
         e.Rect = QRectF(from, to);
@@ -128,7 +128,7 @@ template <typename R> struct Band {
 };
 
 template <typename R> struct GroupLevel {
-    std::function<QString(const R &)> Key;
+    std::function<QString(const R&)> Key;
     Band<R> Header, Footer;
 };
 
@@ -136,7 +136,7 @@ template <typename R> struct ReportLayout {
     QString Title;
     PageSetup Setup;
     Band<R> PageHeader, TitleBand, ColumnHeader;
-    std::vector<GroupLevel<R>> Groups; // outermost first
+    std::vector<GroupLevel<R>> Groups;  // outermost first
     Band<R> Detail;
     bool PagePerRecord = false;
     Band<R> Summary, PageFooter;
@@ -147,10 +147,9 @@ template <typename R> struct ReportLayout {
 namespace detail {
 
 template <typename R>
-void PlaceBand(const Band<R> &band, const BandContext<R> &ctx, const QPointF &origin, Page &page) {
-    for (const Element<R> &e : band.Elements) {
-        if (e.Visible && !e.Visible(ctx))
-            continue;
+void PlaceBand(const Band<R>& band, const BandContext<R>& ctx, const QPointF& origin, Page& page) {
+    for (const Element<R>& e : band.Elements) {
+        if (e.Visible && !e.Visible(ctx)) continue;
         const QRectF rect = e.Rect.translated(origin);
         switch (e.Kind) {
         case ElementKind::Label:
@@ -178,15 +177,14 @@ void PlaceBand(const Band<R> &band, const BandContext<R> &ctx, const QPointF &or
     }
 }
 
-} // namespace detail
+}  // namespace detail
 
 template <typename R>
-Document BuildDocument(const ReportLayout<R> &layout, const std::vector<R> &records) {
+Document BuildDocument(const ReportLayout<R>& layout, const std::vector<R>& records) {
     Document doc;
     doc.Title = layout.Title;
     doc.Setup = layout.Setup;
-    if (records.empty() && (layout.PagePerRecord || !layout.PageWhenEmpty))
-        return doc;
+    if (records.empty() && (layout.PagePerRecord || !layout.PageWhenEmpty)) return doc;
 
     const QRectF area = layout.Setup.PrintableMm();
     const double footerTop = area.bottom() - layout.PageFooter.Height;
@@ -196,40 +194,35 @@ Document BuildDocument(const ReportLayout<R> &layout, const std::vector<R> &reco
     BandContext<R> pageCtx;
     pageCtx.All = &records;
 
-    auto shown = [](const Band<R> &band, const BandContext<R> &ctx) {
+    auto shown = [](const Band<R>& band, const BandContext<R>& ctx) {
         return !band.IsEmpty() && (!band.Visible || band.Visible(ctx));
     };
-    auto place = [&](const Band<R> &band, const BandContext<R> &ctx) {
+    auto place = [&](const Band<R>& band, const BandContext<R>& ctx) {
         detail::PlaceBand(band, ctx, QPointF(area.left(), y), doc.Pages.back());
         y += band.Height;
     };
     auto finishPage = [&]() {
-        if (doc.Pages.empty())
-            return;
+        if (doc.Pages.empty()) return;
         BandContext<R> ctx = pageCtx;
         ctx.PageNumber = static_cast<int>(doc.Pages.size());
         if (!layout.PageFooter.IsEmpty())
             detail::PlaceBand(layout.PageFooter, ctx, QPointF(area.left(), footerTop),
                               doc.Pages.back());
     };
-    auto startPage = [&](const BandContext<R> &current) {
+    auto startPage = [&](const BandContext<R>& current) {
         finishPage();
         doc.Pages.emplace_back();
         y = area.top();
         BandContext<R> ctx = current;
         ctx.PageNumber = static_cast<int>(doc.Pages.size());
-        if (shown(layout.PageHeader, ctx))
-            place(layout.PageHeader, ctx);
-        if (doc.Pages.size() == 1 && shown(layout.TitleBand, ctx))
-            place(layout.TitleBand, ctx);
-        if (shown(layout.ColumnHeader, ctx))
-            place(layout.ColumnHeader, ctx);
+        if (shown(layout.PageHeader, ctx)) place(layout.PageHeader, ctx);
+        if (doc.Pages.size() == 1 && shown(layout.TitleBand, ctx)) place(layout.TitleBand, ctx);
+        if (shown(layout.ColumnHeader, ctx)) place(layout.ColumnHeader, ctx);
     };
     // Places a band, on a new page when it does not fit below the last one.
-    auto put = [&](const Band<R> &band, BandContext<R> ctx) {
+    auto put = [&](const Band<R>& band, BandContext<R> ctx) {
         ctx.PageNumber = static_cast<int>(doc.Pages.size());
-        if (!shown(band, ctx))
-            return;
+        if (!shown(band, ctx)) return;
         if (y + band.Height > footerTop + 1e-6 && y > area.top() + 1e-6) {
             startPage(ctx);
             ctx.PageNumber = static_cast<int>(doc.Pages.size());
@@ -240,7 +233,7 @@ Document BuildDocument(const ReportLayout<R> &layout, const std::vector<R> &reco
     // The records of each group, per level: groups[level][i] lists the record indexes of the
     // group that record i belongs to.
     const size_t levels = layout.Groups.size();
-    std::vector<std::vector<std::vector<const R *>>> groupSpans(levels);
+    std::vector<std::vector<std::vector<const R*>>> groupSpans(levels);
     std::vector<std::vector<size_t>> groupOf(levels, std::vector<size_t>(records.size()));
     for (size_t level = 0; level < levels; ++level) {
         for (size_t i = 0; i < records.size(); ++i) {
@@ -248,8 +241,7 @@ Document BuildDocument(const ReportLayout<R> &layout, const std::vector<R> &reco
             for (size_t outer = 0; outer <= level && !starts; ++outer)
                 starts = layout.Groups[outer].Key(records[i]) !=
                          layout.Groups[outer].Key(records[i - 1]);
-            if (starts)
-                groupSpans[level].emplace_back();
+            if (starts) groupSpans[level].emplace_back();
             groupSpans[level].back().push_back(&records[i]);
             groupOf[level][i] = groupSpans[level].size() - 1;
         }
@@ -257,7 +249,7 @@ Document BuildDocument(const ReportLayout<R> &layout, const std::vector<R> &reco
 
     startPage(pageCtx);
     for (size_t i = 0; i < records.size(); ++i) {
-        const R *record = &records[i];
+        const R* record = &records[i];
         // The outermost level whose group starts here; every inner level starts too.
         size_t firstStart = levels;
         for (size_t level = 0; level < levels; ++level)
@@ -291,8 +283,7 @@ Document BuildDocument(const ReportLayout<R> &layout, const std::vector<R> &reco
         BandContext<R> ctx = pageCtx;
         ctx.Record = record;
         ctx.RecordNumber = ++recordNumber;
-        if (levels > 0)
-            ctx.Group = &groupSpans[levels - 1][groupOf[levels - 1][i]];
+        if (levels > 0) ctx.Group = &groupSpans[levels - 1][groupOf[levels - 1][i]];
         put(layout.Detail, ctx);
     }
     if (!records.empty())
@@ -311,4 +302,4 @@ Document BuildDocument(const ReportLayout<R> &layout, const std::vector<R> &reco
     return doc;
 }
 
-} // namespace ye::reports
+}  // namespace ye::reports

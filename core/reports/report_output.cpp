@@ -4,14 +4,13 @@
 
 namespace ye::reports {
 
-void SendReport(ReportOutput &output, const Document &doc, const QString &actionLetter) {
+void SendReport(ReportOutput& output, const Document& doc, const QString& actionLetter) {
     // A failed print still shows the preview, from which the user can print again.
-    if (actionLetter == QLatin1String("P"))
-        output.Print(doc);
+    if (actionLetter == QLatin1String("P")) output.Print(doc);
     output.Preview(doc);
 }
 
-bool PdfFileOutput::Write(const Document &doc) {
+bool PdfFileOutput::Write(const Document& doc) {
     QString error;
     if (!WritePdf(doc, path_, &error)) {
         prompter_.Error(error.isEmpty() ? QStringLiteral("The PDF file cannot be written: ") + path_
@@ -23,4 +22,4 @@ bool PdfFileOutput::Write(const Document &doc) {
     return true;
 }
 
-} // namespace ye::reports
+}  // namespace ye::reports

@@ -12,31 +12,31 @@ class ReportOutput {
 public:
     virtual ~ReportOutput() = default;
     // Sends the document to the printer; false when it could not (the reason was shown).
-    virtual bool Print(const Document &doc) = 0;
+    virtual bool Print(const Document& doc) = 0;
     // Shows the document until the user closes the preview.
-    virtual void Preview(const Document &doc) = 0;
+    virtual void Preview(const Document& doc) = 0;
 };
 
 // The print dialog's output choice: "P" prints, then previews (also when printing failed);
 // any other letter ("V", "G", or none yet) previews only.
-void SendReport(ReportOutput &output, const Document &doc, const QString &actionLetter);
+void SendReport(ReportOutput& output, const Document& doc, const QString& actionLetter);
 
 // Writes every document it is given to one PDF file: the last document handed over is the
 // file's content. Failures are shown as error boxes.
 class PdfFileOutput : public ReportOutput {
 public:
-    PdfFileOutput(QString path, Prompter &prompter) : path_(std::move(path)), prompter_(prompter) {}
-    bool Print(const Document &doc) override { return Write(doc); }
-    void Preview(const Document &doc) override { Write(doc); }
+    PdfFileOutput(QString path, Prompter& prompter) : path_(std::move(path)), prompter_(prompter) {}
+    bool Print(const Document& doc) override { return Write(doc); }
+    void Preview(const Document& doc) override { Write(doc); }
     bool Written() const { return written_; }
     int PageCount() const { return pages_; }
 
 private:
-    bool Write(const Document &doc);
+    bool Write(const Document& doc);
     QString path_;
-    Prompter &prompter_;
+    Prompter& prompter_;
     bool written_ = false;
     int pages_ = 0;
 };
 
-} // namespace ye::reports
+}  // namespace ye::reports

@@ -14,25 +14,22 @@ namespace ye::reports {
 namespace {
 
 // The first font file of the list that registers; its family name, "" when none does.
-QString RegisterFamily(const QStringList &folders, const QStringList &files) {
+QString RegisterFamily(const QStringList& folders, const QStringList& files) {
     QString family;
-    for (const QString &folder : folders)
-        for (const QString &file : files) {
+    for (const QString& folder : folders)
+        for (const QString& file : files) {
             const QString path = folder + file;
-            if (!QFile::exists(path))
-                continue;
+            if (!QFile::exists(path)) continue;
             const int id = QFontDatabase::addApplicationFont(path);
-            if (id < 0)
-                continue;
+            if (id < 0) continue;
             const QStringList families = QFontDatabase::applicationFontFamilies(id);
-            if (family.isEmpty() && !families.isEmpty())
-                family = families.first();
+            if (family.isEmpty() && !families.isEmpty()) family = families.first();
         }
     return family;
 }
 
 QString FamilyOf(FontFamily f) {
-    const FontFamilies &families = EnsureReportFonts();
+    const FontFamilies& families = EnsureReportFonts();
     switch (f) {
     case FontFamily::Mono:
         return families.Mono;
@@ -44,7 +41,7 @@ QString FamilyOf(FontFamily f) {
     return families.Sans;
 }
 
-int AlignmentFlags(const TextItem &t) {
+int AlignmentFlags(const TextItem& t) {
     int flags = 0;
     switch (t.Horizontal) {
     case Align::Left:
@@ -68,20 +65,18 @@ int AlignmentFlags(const TextItem &t) {
         flags |= Qt::AlignBottom;
         break;
     }
-    if (t.WordWrap)
-        flags |= Qt::TextWordWrap;
-    if (!t.Clip)
-        flags |= Qt::TextDontClip;
+    if (t.WordWrap) flags |= Qt::TextWordWrap;
+    if (!t.Clip) flags |= Qt::TextDontClip;
     return flags;
 }
 
-QPageLayout LayoutOf(const PageSetup &setup) {
+QPageLayout LayoutOf(const PageSetup& setup) {
     const QPageSize size(setup.Paper == PaperKind::A4 ? QPageSize::A4 : QPageSize::Letter);
     return QPageLayout(size, setup.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-bool Paint(const Document &doc, QIODevice *device, QString *error) {
+bool Paint(const Document& doc, QIODevice* device, QString* error) {
     QPdfWriter writer(device);
     writer.setResolution(600);
     writer.setPageLayout(LayoutOf(doc.Setup));
@@ -94,33 +89,30 @@ bool Paint(const Document &doc, QIODevice *device, QString *error) {
     }
     const double dotsPerMm = writer.resolution() / 25.4;
     for (size_t i = 0; i < doc.Pages.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
+        if (i > 0) writer.newPage();
         PaintPage(painter, doc.Pages[i], dotsPerMm);
     }
     painter.end();
     return true;
 }
 
-} // namespace
+}  // namespace
 
-const FontFamilies &EnsureReportFonts() {
+const FontFamilies& EnsureReportFonts() {
     static const FontFamilies families = [] {
         const QStringList liberation = {QStringLiteral("/usr/share/fonts/truetype/liberation2/"),
                                         QStringLiteral("/usr/share/fonts/truetype/liberation/")};
         const QStringList dejavu = {QStringLiteral("/usr/share/fonts/truetype/dejavu/")};
-        auto styles = [](const QString &base, const QStringList &suffixes) {
+        auto styles = [](const QString& base, const QStringList& suffixes) {
             QStringList files;
-            for (const QString &s : suffixes)
-                files << base + s + QStringLiteral(".ttf");
+            for (const QString& s : suffixes) files << base + s + QStringLiteral(".ttf");
             return files;
         };
         const QStringList liberationStyles = {"-Regular", "-Bold", "-Italic", "-BoldItalic"};
         const QStringList dejavuStyles = {"", "-Bold", "-Oblique", "-BoldOblique"};
         FontFamilies f;
         f.Sans = RegisterFamily(liberation, styles("LiberationSans", liberationStyles));
-        if (f.Sans.isEmpty())
-            f.Sans = RegisterFamily(dejavu, styles("DejaVuSans", dejavuStyles));
+        if (f.Sans.isEmpty()) f.Sans = RegisterFamily(dejavu, styles("DejaVuSans", dejavuStyles));
         f.Mono = RegisterFamily(liberation, styles("LiberationMono", liberationStyles));
         if (f.Mono.isEmpty())
             f.Mono = RegisterFamily(dejavu, styles("DejaVuSansMono", dejavuStyles));
@@ -133,11 +125,10 @@ const FontFamilies &EnsureReportFonts() {
     return families;
 }
 
-QFont ToQFont(const ReportFont &font) {
+QFont ToQFont(const ReportFont& font) {
     QFont f;
     const QString family = FamilyOf(font.Family);
-    if (!family.isEmpty())
-        f.setFamily(family);
+    if (!family.isEmpty()) f.setFamily(family);
     f.setStyleHint(font.Family == FontFamily::Mono    ? QFont::Monospace
                    : font.Family == FontFamily::Serif ? QFont::Serif
                                                       : QFont::SansSerif);
@@ -152,13 +143,13 @@ QFont ToQFont(const ReportFont &font) {
     return f;
 }
 
-void PaintPage(QPainter &painter, const Page &page, double dotsPerMm) {
+void PaintPage(QPainter& painter, const Page& page, double dotsPerMm) {
     painter.save();
-    auto rectOf = [dotsPerMm](const QRectF &mm) {
+    auto rectOf = [dotsPerMm](const QRectF& mm) {
         return QRectF(mm.left() * dotsPerMm, mm.top() * dotsPerMm, mm.width() * dotsPerMm,
                       mm.height() * dotsPerMm);
     };
-    for (const BoxItem &b : page.Boxes) {
+    for (const BoxItem& b : page.Boxes) {
         painter.setBrush(b.FillGrey >= 0 ? QBrush(QColor(b.FillGrey, b.FillGrey, b.FillGrey))
                                          : QBrush(Qt::NoBrush));
         if (b.LineWidthMm > 0) {
@@ -170,7 +161,7 @@ void PaintPage(QPainter &painter, const Page &page, double dotsPerMm) {
         }
         painter.drawRect(rectOf(b.Rect));
     }
-    for (const LineItem &l : page.Lines) {
+    for (const LineItem& l : page.Lines) {
         QPen pen(Qt::black);
         pen.setWidthF(l.WidthMm * dotsPerMm);
         painter.setPen(pen);
@@ -179,9 +170,8 @@ void PaintPage(QPainter &painter, const Page &page, double dotsPerMm) {
     }
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
-    for (const TextItem &t : page.Texts) {
-        if (t.Text.isEmpty())
-            continue;
+    for (const TextItem& t : page.Texts) {
+        if (t.Text.isEmpty()) continue;
         QFont f = ToQFont(t.Font);
         f.setStrikeOut(t.StrikeOut);
         painter.setFont(f);
@@ -190,7 +180,7 @@ void PaintPage(QPainter &painter, const Page &page, double dotsPerMm) {
     painter.restore();
 }
 
-bool WritePdf(const Document &doc, const QString &path, QString *error) {
+bool WritePdf(const Document& doc, const QString& path, QString* error) {
     if (doc.Pages.empty()) {
         *error = QStringLiteral("There is nothing to print.");
         return false;
@@ -211,7 +201,7 @@ bool WritePdf(const Document &doc, const QString &path, QString *error) {
     return true;
 }
 
-bool PdfBytes(const Document &doc, QByteArray *out, QString *error) {
+bool PdfBytes(const Document& doc, QByteArray* out, QString* error) {
     if (doc.Pages.empty()) {
         *error = QStringLiteral("There is nothing to print.");
         return false;
@@ -221,15 +211,14 @@ bool PdfBytes(const Document &doc, QByteArray *out, QString *error) {
     return Paint(doc, &buffer, error);
 }
 
-QImage RenderPage(const Document &doc, int pageIndex, double dotsPerMm) {
+QImage RenderPage(const Document& doc, int pageIndex, double dotsPerMm) {
     const QSizeF mm = doc.Setup.SizeMm();
     QImage image(qRound(mm.width() * dotsPerMm), qRound(mm.height() * dotsPerMm),
                  QImage::Format_RGB32);
     image.fill(Qt::white);
     image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
     image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
-    if (pageIndex < 0 || pageIndex >= static_cast<int>(doc.Pages.size()))
-        return image;
+    if (pageIndex < 0 || pageIndex >= static_cast<int>(doc.Pages.size())) return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -237,4 +226,4 @@ QImage RenderPage(const Document &doc, int pageIndex, double dotsPerMm) {
     return image;
 }
 
-} // namespace ye::reports
+}  // namespace ye::reports

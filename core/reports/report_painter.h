@@ -19,21 +19,21 @@ namespace ye::reports {
 struct FontFamilies {
     QString Sans, Mono, Serif;
 };
-const FontFamilies &EnsureReportFonts();
+const FontFamilies& EnsureReportFonts();
 
-QFont ToQFont(const ReportFont &font);
+QFont ToQFont(const ReportFont& font);
 
 // Paints one page; dotsPerMm maps the page's millimetres to the painter's device, whose
 // origin must be the paper's top-left corner.
-void PaintPage(QPainter &painter, const Page &page, double dotsPerMm);
+void PaintPage(QPainter& painter, const Page& page, double dotsPerMm);
 
 // Writes the document to a PDF file, replacing it only when the whole document was written.
 // An empty document is not written. False and *error on failure.
-bool WritePdf(const Document &doc, const QString &path, QString *error);
+bool WritePdf(const Document& doc, const QString& path, QString* error);
 // The PDF file's bytes.
-bool PdfBytes(const Document &doc, QByteArray *out, QString *error);
+bool PdfBytes(const Document& doc, QByteArray* out, QString* error);
 
 // One page as an image of the given width in pixels, for a preview.
-QImage RenderPage(const Document &doc, int pageIndex, double dotsPerMm);
+QImage RenderPage(const Document& doc, int pageIndex, double dotsPerMm);
 
-} // namespace ye::reports
+}  // namespace ye::reports

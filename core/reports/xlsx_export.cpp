@@ -13,8 +13,8 @@ namespace {
 enum class Kind { Text, Amount, Number, Date };
 
 struct Column {
-    const char *select; // as selected
-    const char *name;   // the heading and the row's field
+    const char* select;  // as selected
+    const char* name;    // the heading and the row's field
     Kind kind;
 };
 
@@ -75,12 +75,11 @@ QString ErrorText(lxw_error e) {
     return QString::fromUtf8(lxw_strerror(e));
 }
 
-} // namespace
+}  // namespace
 
-ReportQuery SpreadsheetQuery(const SessionContext &session, const QString &batchKind) {
+ReportQuery SpreadsheetQuery(const SessionContext& session, const QString& batchKind) {
     QStringList selects;
-    for (const Column &c : kColumns)
-        selects << QString::fromLatin1(c.select);
+    for (const Column& c : kColumns) selects << QString::fromLatin1(c.select);
     ReportQuery q;
     q.Sql = QStringLiteral("SELECT ") + selects.join(QStringLiteral(", ")) +
             QStringLiteral(
@@ -95,18 +94,16 @@ ReportQuery SpreadsheetQuery(const SessionContext &session, const QString &batch
     return q;
 }
 
-QString SpreadsheetPath(const QString &location, const SessionContext &session) {
+QString SpreadsheetPath(const QString& location, const SessionContext& session) {
     QString path = location.trimmed();
     if (path.isEmpty()) {
         QString folder = session.TempFolder.isEmpty() ? QDir::tempPath() : session.TempFolder;
-        if (!folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
+        if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
         return folder + QStringLiteral("IRAS.xlsx");
     }
     const QString suffix = QFileInfo(path).suffix();
     if (suffix.isEmpty()) {
-        if (!path.endsWith(QLatin1Char('.')))
-            path += QLatin1Char('.');
+        if (!path.endsWith(QLatin1Char('.'))) path += QLatin1Char('.');
         path += QStringLiteral("xlsx");
     } else if (suffix.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0) {
         path += QLatin1Char('x');
@@ -114,14 +111,14 @@ QString SpreadsheetPath(const QString &location, const SessionContext &session) 
     return path;
 }
 
-bool WriteIr8aSpreadsheet(Connection &c, const SessionContext &session, const QString &batchKind,
-                          const QString &path, int *rows, QString *error) {
+bool WriteIr8aSpreadsheet(Connection& c, const SessionContext& session, const QString& batchKind,
+                          const QString& path, int* rows, QString* error) {
     *rows = 0;
     std::vector<Row> records;
     try {
         const ReportQuery q = SpreadsheetQuery(session, batchKind);
         records = SelectRows(c, q.Sql, q.Params);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         *error = e.Message;
         return false;
     }
@@ -140,17 +137,17 @@ bool WriteIr8aSpreadsheet(Connection &c, const SessionContext &session, const QS
     const QString temp = reserve.fileName();
     reserve.close();
 
-    lxw_workbook *book = workbook_new(QFile::encodeName(temp).constData());
+    lxw_workbook* book = workbook_new(QFile::encodeName(temp).constData());
     if (!book) {
         *error = QStringLiteral("The spreadsheet cannot be created: ") + path;
         return false;
     }
-    lxw_worksheet *sheet = workbook_add_worksheet(book, "IRAS");
-    lxw_format *heading = workbook_add_format(book);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "IRAS");
+    lxw_format* heading = workbook_add_format(book);
     format_set_bold(heading);
-    lxw_format *amount = workbook_add_format(book);
+    lxw_format* amount = workbook_add_format(book);
     format_set_num_format(amount, "#,##0.00");
-    lxw_format *date = workbook_add_format(book);
+    lxw_format* date = workbook_add_format(book);
     format_set_num_format(date, "dd/mm/yyyy");
 
     const int columnCount = static_cast<int>(std::size(kColumns));
@@ -160,9 +157,9 @@ bool WriteIr8aSpreadsheet(Connection &c, const SessionContext &session, const QS
                              kColumns[col].kind == Kind::Text ? 16 : 13, nullptr);
     }
     lxw_row_t r = 1;
-    for (const Row &record : records) {
+    for (const Row& record : records) {
         for (int col = 0; col < columnCount; ++col) {
-            const Column &column = kColumns[col];
+            const Column& column = kColumns[col];
             const QString name = QString::fromLatin1(column.name);
             const auto x = static_cast<lxw_col_t>(col);
             switch (column.kind) {
@@ -180,8 +177,7 @@ bool WriteIr8aSpreadsheet(Connection &c, const SessionContext &session, const QS
                 break;
             case Kind::Date: {
                 const QDate d = record.Date(name);
-                if (!d.isValid())
-                    break;
+                if (!d.isValid()) break;
                 lxw_datetime dt = {d.year(), d.month(), d.day(), 0, 0, 0};
                 worksheet_write_datetime(sheet, r, x, &dt, date);
                 break;
@@ -212,7 +208,7 @@ bool WriteIr8aSpreadsheet(Connection &c, const SessionContext &session, const QS
     return true;
 }
 
-bool ExportIr8aSpreadsheet(ReportServices &services, const PrintOptions &options) {
+bool ExportIr8aSpreadsheet(ReportServices& services, const PrintOptions& options) {
     const QString path = SpreadsheetPath(options.ExportPath, services.Session);
     int rows = 0;
     QString error;
@@ -221,10 +217,9 @@ bool ExportIr8aSpreadsheet(ReportServices &services, const PrintOptions &options
         services.Prompt.Error(error);
         return false;
     }
-    if (services.Launcher)
-        services.Launcher->Open(path);
+    if (services.Launcher) services.Launcher->Open(path);
     services.Prompt.Information(QStringLiteral("Excel file is exported. Filename : ") + path);
     return true;
 }
 
-} // namespace ye::reports
+}  // namespace ye::reports

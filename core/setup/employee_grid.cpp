@@ -7,8 +7,9 @@
 namespace ye {
 
 QString NationalitySetupText() {
-    return QStringLiteral("Please map the IRAS Nationality code to thier respective Voranpay8.0 Nationality code\n\n"
-                          "TIP: You can serach the code by typing into the dropdown box.");
+    return QStringLiteral(
+        "Please map the IRAS Nationality code to thier respective Voranpay8.0 Nationality code\n\n"
+        "TIP: You can serach the code by typing into the dropdown box.");
 }
 
 EmployeeGridSpec EmployeeGridSpec::Default(const QDate& date1) {
@@ -25,9 +26,10 @@ EmployeeGridSpec EmployeeGridSpec::Default(const QDate& date1) {
                  {"ADDR3", "ADDR3", true},
                  {"NEW_IC", "NEW_IC", true},
                  {"INCOME_TAX_AC_NO", "INCOME_TAX_AC_NO", true}};
-    s.Condition = {QStringLiteral("(LAST_PAYMENT_DATE IS NULL OR LAST_PAYMENT_DATE >= :DATE1) AND "
-                                  "((NATIONAL_CODE = 'SPR') OR (COALESCE(NATIONAL_CODE, '') = ''))"),
-                   {{"DATE1", date1}}};
+    s.Condition = {
+        QStringLiteral("(LAST_PAYMENT_DATE IS NULL OR LAST_PAYMENT_DATE >= :DATE1) AND "
+                       "((NATIONAL_CODE = 'SPR') OR (COALESCE(NATIONAL_CODE, '') = ''))"),
+        {{"DATE1", date1}}};
     return s;
 }
 
@@ -38,11 +40,13 @@ void EmployeeGridModel::Load() {
     const TableDef* employee = FindTable("EMPLOYEE");
     QStringList columns{"EMP_NO"};
     for (const auto& col : spec_.Columns) {
-        if (!employee->Column(col.Field)) throw std::invalid_argument("EMPLOYEE has no column " + col.Field.toStdString());
+        if (!employee->Column(col.Field))
+            throw std::invalid_argument("EMPLOYEE has no column " + col.Field.toStdString());
         columns << QuoteName(col.Field);
     }
-    const auto rows = SelectRows(c_, "SELECT " + columns.join(", ") + " FROM EMPLOYEE" + WhereText(spec_.Condition) +
-                                         " ORDER BY EMP_NO",
+    const auto rows = SelectRows(c_,
+                                 "SELECT " + columns.join(", ") + " FROM EMPLOYEE" +
+                                     WhereText(spec_.Condition) + " ORDER BY EMP_NO",
                                  spec_.Condition.Params);
     beginResetModel();
     empNos_.clear();
@@ -77,9 +81,13 @@ void EmployeeGridModel::SaveAll() {
     for (int row : QList<int>(changed_.begin(), changed_.end())) SaveRow(row);
 }
 
-void EmployeeGridModel::DiscardChanges() { Load(); }
+void EmployeeGridModel::DiscardChanges() {
+    Load();
+}
 
-QString EmployeeGridModel::EmpNo(int row) const { return empNos_.at(static_cast<size_t>(row)); }
+QString EmployeeGridModel::EmpNo(int row) const {
+    return empNos_.at(static_cast<size_t>(row));
+}
 
 int EmployeeGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(empNos_.size());
@@ -92,13 +100,15 @@ int EmployeeGridModel::columnCount(const QModelIndex& parent) const {
 QVariant EmployeeGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     const QString v = values_[static_cast<size_t>(index.row())][index.column()];
-    if (role == Qt::DisplayRole && spec_.Columns[static_cast<size_t>(index.column())].Editor == ColumnEditor::GenderList)
+    if (role == Qt::DisplayRole &&
+        spec_.Columns[static_cast<size_t>(index.column())].Editor == ColumnEditor::GenderList)
         return v == "F" ? QStringLiteral("FEMALE") : v == "M" ? QStringLiteral("MALE") : v;
     return v;
 }
 
 bool EmployeeGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
     QString& cell = values_[static_cast<size_t>(index.row())][index.column()];
     const QString v = value.toString();
     if (cell == v) return true;
@@ -110,7 +120,8 @@ bool EmployeeGridModel::setData(const QModelIndex& index, const QVariant& value,
 
 Qt::ItemFlags EmployeeGridModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (index.isValid() && spec_.Columns[static_cast<size_t>(index.column())].Editable) f |= Qt::ItemIsEditable;
+    if (index.isValid() && spec_.Columns[static_cast<size_t>(index.column())].Editable)
+        f |= Qt::ItemIsEditable;
     return f;
 }
 

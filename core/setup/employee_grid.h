@@ -15,7 +15,7 @@ namespace ye {
 enum class ColumnEditor { Text, NationalityList, GenderList };
 
 struct GridColumn {
-    QString Field;     // an EMPLOYEE column
+    QString Field;  // an EMPLOYEE column
     QString Title;
     bool Editable = false;
     ColumnEditor Editor = ColumnEditor::Text;
@@ -57,7 +57,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
 
 private:
     Connection& c_;

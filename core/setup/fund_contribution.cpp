@@ -154,12 +154,18 @@ QVariant FundContributionModel::data(const QModelIndex& index, int role) const {
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     switch (index.column()) {
-    case EmpNoColumn: return l.EmpNo;
-    case NameColumn: return l.Name;
-    case MosqColumn: return l.Code1.Text(2);
-    case MendakiColumn: return l.Code2.Text(2);
-    case TotalColumn: return l.Total.Text(2);
-    default: return {};
+    case EmpNoColumn:
+        return l.EmpNo;
+    case NameColumn:
+        return l.Name;
+    case MosqColumn:
+        return l.Code1.Text(2);
+    case MendakiColumn:
+        return l.Code2.Text(2);
+    case TotalColumn:
+        return l.Total.Text(2);
+    default:
+        return {};
     }
 }
 

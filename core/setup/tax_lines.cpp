@@ -21,17 +21,23 @@ QString FieldText(const Row& r, const ColumnDef& col) {
     if (r.IsNull(col.Name)) return {};
     switch (col.Type) {
     case ColumnType::Text:
-    case ColumnType::Memo: return r.Text(col.Name);
-    case ColumnType::Amount: return r.Amount(col.Name).Text(4);
-    case ColumnType::Float: return QString::number(r.Float(col.Name), 'g', 15);
+    case ColumnType::Memo:
+        return r.Text(col.Name);
+    case ColumnType::Amount:
+        return r.Amount(col.Name).Text(4);
+    case ColumnType::Float:
+        return QString::number(r.Float(col.Name), 'g', 15);
     case ColumnType::Integer:
     case ColumnType::SmallInt:
-    case ColumnType::AutoInc: return QString::number(r.Int(col.Name));
-    case ColumnType::Date: return r.Date(col.Name).toString(Qt::ISODate);
+    case ColumnType::AutoInc:
+        return QString::number(r.Int(col.Name));
+    case ColumnType::Date:
+        return r.Date(col.Name).toString(Qt::ISODate);
     case ColumnType::Logical:
         return r.Logical(col.Name) ? QStringLiteral("T") : QStringLiteral("F");
     case ColumnType::Time:
-    case ColumnType::Blob: return r.Value(col.Name).toString();
+    case ColumnType::Blob:
+        return r.Value(col.Name).toString();
     }
     return {};
 }
@@ -353,11 +359,16 @@ void TaxLineModel::Load() {
 
 QString TaxLineModel::ColumnField(int column) {
     switch (column) {
-    case CodeColumn: return QStringLiteral("ALLOW_CODE");
-    case DescriptionColumn: return QStringLiteral("DESC");
-    case TaxColumn: return QStringLiteral("IS_TAX");
-    case BenefitColumn: return QStringLiteral("BFIELD");
-    default: return {};
+    case CodeColumn:
+        return QStringLiteral("ALLOW_CODE");
+    case DescriptionColumn:
+        return QStringLiteral("DESC");
+    case TaxColumn:
+        return QStringLiteral("IS_TAX");
+    case BenefitColumn:
+        return QStringLiteral("BFIELD");
+    default:
+        return {};
     }
 }
 
@@ -563,10 +574,12 @@ QVariant TaxLineModel::data(const QModelIndex& index, int role) const {
     const Line& l = lines_[static_cast<size_t>(index.row())];
     const QString value = l.Values.value(ColumnField(index.column()));
     switch (index.column()) {
-    case TaxColumn: return ChoiceCaption(TaxLineChoices(), value);
+    case TaxColumn:
+        return ChoiceCaption(TaxLineChoices(), value);
     case BenefitColumn:
         return value.isEmpty() ? QString() : ChoiceCaption(BenefitInKindChoices(), value);
-    default: return value;
+    default:
+        return value;
     }
 }
 
@@ -599,11 +612,16 @@ Qt::ItemFlags TaxLineModel::flags(const QModelIndex& index) const {
 QVariant TaxLineModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     switch (section) {
-    case CodeColumn: return QStringLiteral("Code");
-    case DescriptionColumn: return QStringLiteral("Description");
-    case TaxColumn: return QStringLiteral("TAX");
-    case BenefitColumn: return QStringLiteral("Benefit In Kind");
-    default: return {};
+    case CodeColumn:
+        return QStringLiteral("Code");
+    case DescriptionColumn:
+        return QStringLiteral("Description");
+    case TaxColumn:
+        return QStringLiteral("TAX");
+    case BenefitColumn:
+        return QStringLiteral("Benefit In Kind");
+    default:
+        return {};
     }
 }
 

@@ -212,10 +212,14 @@ QVariant VoluntaryModel::data(const QModelIndex& index, int role) const {
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     switch (index.column()) {
-    case PeriodColumn: return l.Period;
-    case EeColumn: return l.Ee.Text(2);
-    case ErColumn: return l.Er.Text(2);
-    default: return {};
+    case PeriodColumn:
+        return l.Period;
+    case EeColumn:
+        return l.Ee.Text(2);
+    case ErColumn:
+        return l.Er.Text(2);
+    default:
+        return {};
     }
 }
 
@@ -350,11 +354,16 @@ QVariant FundClassModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     const Line& l = lines_[static_cast<size_t>(index.row())];
     switch (index.column()) {
-    case EmpNoColumn: return l.EmpNo;
-    case NameColumn: return l.Name;
-    case PaidColumn: return l.FundLevy;
-    case ActualColumn: return l.Category;
-    default: return {};
+    case EmpNoColumn:
+        return l.EmpNo;
+    case NameColumn:
+        return l.Name;
+    case PaidColumn:
+        return l.FundLevy;
+    case ActualColumn:
+        return l.Category;
+    default:
+        return {};
     }
 }
 

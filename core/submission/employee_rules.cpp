@@ -6,27 +6,24 @@ namespace ye::submission {
 
 namespace {
 
-QString TrimBlanks(const QString &s) {
+QString TrimBlanks(const QString& s) {
     int first = 0;
     int last = static_cast<int>(s.size()) - 1;
-    while (first <= last && s[first] == QLatin1Char(' '))
-        ++first;
-    while (last >= first && s[last] == QLatin1Char(' '))
-        --last;
+    while (first <= last && s[first] == QLatin1Char(' ')) ++first;
+    while (last >= first && s[last] == QLatin1Char(' ')) --last;
     return s.mid(first, last - first + 1);
 }
 
 QString WithoutControls(QString s) {
-    for (QChar &ch : s)
-        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
-            ch = QLatin1Char(' ');
+    for (QChar& ch : s)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f) ch = QLatin1Char(' ');
     return s;
 }
 
-} // namespace
+}  // namespace
 
-IdNumber IdTypeAndNumber(const QString &newIc, const QString &incomeTaxAcNo,
-                         const QString &empPassAcNo, const QString &passportNo) {
+IdNumber IdTypeAndNumber(const QString& newIc, const QString& incomeTaxAcNo,
+                         const QString& empPassAcNo, const QString& passportNo) {
     IdNumber id;
     if (newIc.startsWith(QLatin1Char('S')) || newIc.startsWith(QLatin1Char('T'))) {
         id = {IdSource::Nric, QStringLiteral("1"), newIc};
@@ -43,15 +40,14 @@ IdNumber IdTypeAndNumber(const QString &newIc, const QString &incomeTaxAcNo,
     return id;
 }
 
-std::vector<QString> WrapText(const QString &text, int width) {
+std::vector<QString> WrapText(const QString& text, int width) {
     std::vector<QString> lines;
     const int n = static_cast<int>(text.size());
     int pos = 0;
     while (pos < n) {
         while (pos < n && text[pos] == QLatin1Char(' '))
-            ++pos; // blanks at a break hang on the line before
-        if (pos >= n)
-            break;
+            ++pos;  // blanks at a break hang on the line before
+        if (pos >= n) break;
         if (n - pos <= width) {
             lines.push_back(TrimBlanks(text.mid(pos)));
             break;
@@ -69,53 +65,49 @@ std::vector<QString> WrapText(const QString &text, int width) {
     return lines;
 }
 
-bool AddressIsBlank(const QString &addr1, const QString &addr2, const QString &addr3) {
+bool AddressIsBlank(const QString& addr1, const QString& addr2, const QString& addr3) {
     return TrimBlanks(addr1).isEmpty() && TrimBlanks(addr2).isEmpty() &&
            TrimBlanks(addr3).isEmpty();
 }
 
-std::array<QString, 3> AddressLines(const QString &addr1, const QString &addr2,
-                                    const QString &addr3) {
+std::array<QString, 3> AddressLines(const QString& addr1, const QString& addr2,
+                                    const QString& addr3) {
     std::array<QString, 3> out;
-    if (AddressIsBlank(addr1, addr2, addr3))
-        return out;
+    if (AddressIsBlank(addr1, addr2, addr3)) return out;
     const QString text =
         WithoutControls(TrimBlanks(addr1) + " " + TrimBlanks(addr2) + " " + TrimBlanks(addr3));
     const auto lines = WrapText(text, 29);
-    for (size_t i = 0; i < out.size() && i < lines.size(); ++i)
-        out[i] = lines[i];
+    for (size_t i = 0; i < out.size() && i < lines.size(); ++i) out[i] = lines[i];
     return out;
 }
 
-QString AddressType(const QString &isEaOld, const QString &addr1, const QString &addr2,
-                    const QString &addr3) {
-    if (TrimBlanks(isEaOld) == QLatin1String("F"))
-        return QStringLiteral("F");
+QString AddressType(const QString& isEaOld, const QString& addr1, const QString& addr2,
+                    const QString& addr3) {
+    if (TrimBlanks(isEaOld) == QLatin1String("F")) return QStringLiteral("F");
     return AddressIsBlank(addr1, addr2, addr3) ? QStringLiteral("N") : QStringLiteral("C");
 }
 
-QDate EffectiveHireDate(const std::optional<QDate> &linkedHireDate, const QDate &hiredDate) {
+QDate EffectiveHireDate(const std::optional<QDate>& linkedHireDate, const QDate& hiredDate) {
     return linkedHireDate ? *linkedHireDate : hiredDate;
 }
 
-QString OccupationText(const QString &description) {
+QString OccupationText(const QString& description) {
     QString s = TrimBlanks(description);
     s.remove(QStringLiteral("#$D#$A"), Qt::CaseInsensitive);
     return TrimBlanks(WithoutControls(s));
 }
 
-QString PayerRegistrationNumber(const QString &coReg) {
+QString PayerRegistrationNumber(const QString& coReg) {
     const auto dot = coReg.indexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return coReg;
+    if (dot < 0) return coReg;
     return coReg.left(dot) + coReg.mid(dot + 1, 1);
 }
 
-QString PayerIdTooLongMessage(const QString &id) {
+QString PayerIdTooLongMessage(const QString& id) {
     return QStringLiteral(" Yayer id : ") + id + QStringLiteral(" exceeds the Max length 12 chars");
 }
 
-QString BankLetter(const QString &bankId) {
+QString BankLetter(const QString& bankId) {
     static const QHash<QString, QString> letters{
         {"7047", "C"}, {"7065", "D"}, {"7083", "E"}, {"7092", "F"}, {"7108", "G"}, {"7126", "H"},
         {"7418", "I"}, {"7287", "K"}, {"7241", "M"}, {"7250", "N"}, {"7153", "P"}, {"7171", "1"},
@@ -124,16 +116,16 @@ QString BankLetter(const QString &bankId) {
     return letters.value(bankId, QStringLiteral("4"));
 }
 
-QString BlankOrN(const QString &batchIndicator) {
+QString BlankOrN(const QString& batchIndicator) {
     return batchIndicator == QLatin1String("O") ? QStringLiteral(" ") : QStringLiteral("N");
 }
 
-bool InIncomeYear(const QDate &date, int incomeYear) {
+bool InIncomeYear(const QDate& date, int incomeYear) {
     return date.isValid() && date >= QDate(incomeYear, 1, 1) && date <= QDate(incomeYear, 12, 31);
 }
 
-bool DateBefore(const QDate &date, const QDate &day) {
+bool DateBefore(const QDate& date, const QDate& day) {
     return !date.isValid() || date < day;
 }
 
-} // namespace ye::submission
+}  // namespace ye::submission

@@ -18,18 +18,18 @@ namespace ye::submission {
 enum class FieldKind { L, R, D, W, C, X, F };
 
 // The value as file bytes: Latin-1, control characters as blanks.
-std::string FileText(const QString &value);
+std::string FileText(const QString& value);
 
 // L: leading and trailing blanks removed, then padded on the right with fill up to width, or
 // cut to its first width characters.
-std::string LeftField(const QString &value, int width, char fill = ' ');
+std::string LeftField(const QString& value, int width, char fill = ' ');
 // R: not trimmed; padded on the left with fill up to width, or cut to its first width
 // characters.
-std::string RightField(const QString &value, int width, char fill = ' ');
+std::string RightField(const QString& value, int width, char fill = ' ');
 // D: "YYYYMMDD"; a date that is not set gives "18991230" (day 0 of the date scale).
-std::string DateField(const QDate &date);
+std::string DateField(const QDate& date);
 // D where the layout wants blanks for an empty date: 8 blanks when the date is not set.
-std::string DateOrBlanks(const QDate &date);
+std::string DateOrBlanks(const QDate& date);
 // X: width blanks.
 std::string Filler(int width);
 
@@ -40,8 +40,8 @@ char Overpunch(int digit);
 // decimals after the point, halves rounded away from zero), every full stop deleted; when x
 // is negative the last digit is replaced by its overpunch letter. -12.34 with "0.00" gives
 // "123M".
-std::string AmountText(const std::string &mask, Money x);
-std::string AmountText(const std::string &mask, double x);
+std::string AmountText(const std::string& mask, Money x);
+std::string AmountText(const std::string& mask, double x);
 
 // An amount field: the text right-justified with "0" (cut to its first width characters when
 // longer) and whether the amount's text fitted the width. A text that does not fit is a
@@ -63,7 +63,7 @@ AmountField FiveDecimalField(double x, int width);
 class RecordBuilder {
 public:
     explicit RecordBuilder(int length);
-    void Field(int position, int width, const std::string &text);
+    void Field(int position, int width, const std::string& text);
     // The record upper-cased (ASCII letters) and ended by CR LF; std::logic_error when the
     // fields do not fill the record length exactly.
     std::string Finish() const;
@@ -74,4 +74,4 @@ private:
     std::string text_;
 };
 
-} // namespace ye::submission
+}  // namespace ye::submission

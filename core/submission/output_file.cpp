@@ -9,20 +9,19 @@ namespace {
 
 class DiskFile : public OutputFile {
 public:
-    explicit DiskFile(const QString &path) : file_(path) {
+    explicit DiskFile(const QString& path) : file_(path) {
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw FileWriteError(
                 QStringLiteral("Cannot create file %1: %2").arg(path, file_.errorString()));
     }
-    void Write(const std::string &bytes) override {
+    void Write(const std::string& bytes) override {
         const auto size = static_cast<qint64>(bytes.size());
         if (file_.write(bytes.data(), size) != size)
             throw FileWriteError(QStringLiteral("Cannot write file %1: %2")
                                      .arg(file_.fileName(), file_.errorString()));
     }
     void Close() override {
-        if (!file_.isOpen())
-            return;
+        if (!file_.isOpen()) return;
         const bool flushed = file_.flush();
         const QString error = file_.errorString();
         file_.close();
@@ -35,13 +34,13 @@ private:
     QFile file_;
 };
 
-} // namespace
+}  // namespace
 
 class FailingFile : public OutputFile {
 public:
-    FailingFile(std::unique_ptr<OutputFile> inner, FailingDiskFiles &owner, QString path)
+    FailingFile(std::unique_ptr<OutputFile> inner, FailingDiskFiles& owner, QString path)
         : inner_(std::move(inner)), owner_(owner), path_(std::move(path)) {}
-    void Write(const std::string &bytes) override {
+    void Write(const std::string& bytes) override {
         ++owner_.writes_;
         if (owner_.failAt_ != 0 && owner_.writes_ == owner_.failAt_)
             throw FileWriteError(
@@ -52,22 +51,21 @@ public:
 
 private:
     std::unique_ptr<OutputFile> inner_;
-    FailingDiskFiles &owner_;
+    FailingDiskFiles& owner_;
     QString path_;
 };
 
-std::unique_ptr<OutputFile> DiskFiles::Create(const QString &path) {
+std::unique_ptr<OutputFile> DiskFiles::Create(const QString& path) {
     return std::make_unique<DiskFile>(path);
 }
 
-bool DiskFiles::Remove(const QString &path) {
-    if (!QFileInfo::exists(path))
-        return true;
+bool DiskFiles::Remove(const QString& path) {
+    if (!QFileInfo::exists(path)) return true;
     return QFile::remove(path);
 }
 
-std::unique_ptr<OutputFile> FailingDiskFiles::Create(const QString &path) {
+std::unique_ptr<OutputFile> FailingDiskFiles::Create(const QString& path) {
     return std::make_unique<FailingFile>(DiskFiles::Create(path), *this, path);
 }
 
-} // namespace ye::submission
+}  // namespace ye::submission

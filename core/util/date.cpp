@@ -2,7 +2,9 @@
 
 namespace ye {
 
-bool LeapYear(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
+bool LeapYear(int y) {
+    return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+}
 
 int MonthDays(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -10,11 +12,14 @@ int MonthDays(int y, int m) {
     return days[m - 1] + (m == 2 && LeapYear(y) ? 1 : 0);
 }
 
-int DateYear(const QDate& d) { return d.isValid() ? d.year() : 1899; }
+int DateYear(const QDate& d) {
+    return d.isValid() ? d.year() : 1899;
+}
 
 QString MonthName(int m) {
-    static const char* names[] = {"January", "February", "March",     "April",   "May",      "June",
-                                  "July",    "August",   "September", "October", "November", "December"};
+    static const char* names[] = {"January",   "February", "March",    "April",
+                                  "May",       "June",     "July",     "August",
+                                  "September", "October",  "November", "December"};
     if (m < 1 || m > 12) return {};
     return QString::fromLatin1(names[m - 1]);
 }

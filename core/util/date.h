@@ -16,7 +16,9 @@ int DateYear(const QDate& d);
 QString MonthName(int m);
 // Last day of the month of d; a date that is not set stays not set.
 QDate MonthEndDate(const QDate& d);
-inline bool DateIsSet(const QDate& d) { return d.isValid(); }
+inline bool DateIsSet(const QDate& d) {
+    return d.isValid();
+}
 // "YYYYMMDD"; "18991230" for a date that is not set.
 QString DateText8(const QDate& d);
 // ISO "YYYY-MM-DD" to a date; empty or malformed text gives a date that is not set.

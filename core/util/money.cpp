@@ -20,7 +20,9 @@ std::int64_t RoundRaw(std::int64_t raw, std::int64_t unit) {
 }
 }  // namespace
 
-Money Money::FromDouble(double value) { return Money(static_cast<std::int64_t>(std::llround(value * Scale))); }
+Money Money::FromDouble(double value) {
+    return Money(static_cast<std::int64_t>(std::llround(value * Scale)));
+}
 
 std::optional<Money> Money::Parse(const QString& text) {
     const QString t = text.trimmed();
@@ -78,9 +80,13 @@ QString Money::Text(int decimals) const {
     return out;
 }
 
-Money Money::TruncDollars() const { return Money((raw_ / Scale) * Scale); }
+Money Money::TruncDollars() const {
+    return Money((raw_ / Scale) * Scale);
+}
 
-Money Money::TruncCents() const { return Money((raw_ / 100) * 100); }
+Money Money::TruncCents() const {
+    return Money((raw_ / 100) * 100);
+}
 
 Money Money::RoundDecimals(int n) const {
     if (n >= 4) return *this;

@@ -36,8 +36,14 @@ public:
     constexpr Money operator-() const { return Money(-raw_); }
     constexpr Money operator+(Money o) const { return Money(raw_ + o.raw_); }
     constexpr Money operator-(Money o) const { return Money(raw_ - o.raw_); }
-    constexpr Money& operator+=(Money o) { raw_ += o.raw_; return *this; }
-    constexpr Money& operator-=(Money o) { raw_ -= o.raw_; return *this; }
+    constexpr Money& operator+=(Money o) {
+        raw_ += o.raw_;
+        return *this;
+    }
+    constexpr Money& operator-=(Money o) {
+        raw_ -= o.raw_;
+        return *this;
+    }
     constexpr Money operator*(std::int64_t k) const { return Money(raw_ * k); }
     constexpr auto operator<=>(const Money&) const = default;
 

@@ -4,11 +4,17 @@
 
 namespace ye {
 
-double RoundWhole(double x) { return std::round(x); }
+double RoundWhole(double x) {
+    return std::round(x);
+}
 
-double RoundUp(double x) { return std::ceil(x); }
+double RoundUp(double x) {
+    return std::ceil(x);
+}
 
-bool IsNearZero(double x) { return -0.00000001 < x && x < 0.00000001; }
+bool IsNearZero(double x) {
+    return -0.00000001 < x && x < 0.00000001;
+}
 
 std::int64_t PowerOfTen(int n) {
     std::int64_t r = 1;

@@ -20,10 +20,18 @@ public:
     virtual void SetMessage(const QString& message) { (void)message; }
 };
 
-inline void ShowProgress(Progress& p, int max, const QString& message) { p.Show(max, message); }
-inline void ResetProgress(Progress& p) { p.Reset(); }
-inline bool StepProgress(Progress& p) { return p.Step(); }
-inline void CloseProgress(Progress& p) { p.Close(); }
+inline void ShowProgress(Progress& p, int max, const QString& message) {
+    p.Show(max, message);
+}
+inline void ResetProgress(Progress& p) {
+    p.Reset();
+}
+inline bool StepProgress(Progress& p) {
+    return p.Step();
+}
+inline void CloseProgress(Progress& p) {
+    p.Close();
+}
 
 // Never stops; remembers what it was asked to show.
 class SilentProgress : public Progress {

@@ -2,9 +2,15 @@
 
 namespace ye {
 
-void RecordingPrompter::Information(const QString& text) { entries_.push_back({PromptKind::Information, text, QString()}); }
-void RecordingPrompter::Warning(const QString& text) { entries_.push_back({PromptKind::Warning, text, QString()}); }
-void RecordingPrompter::Error(const QString& text) { entries_.push_back({PromptKind::Error, text, QString()}); }
+void RecordingPrompter::Information(const QString& text) {
+    entries_.push_back({PromptKind::Information, text, QString()});
+}
+void RecordingPrompter::Warning(const QString& text) {
+    entries_.push_back({PromptKind::Warning, text, QString()});
+}
+void RecordingPrompter::Error(const QString& text) {
+    entries_.push_back({PromptKind::Error, text, QString()});
+}
 
 bool RecordingPrompter::AskYesNo(const QString& text) {
     entries_.push_back({PromptKind::YesNo, text, QString()});

@@ -23,8 +23,10 @@ public:
     // true for OK. title is the box's caption ("" for the program's default).
     virtual bool AskOkCancel(const QString& text, const QString& title = QString()) = 0;
     // The chosen path, or "" when the user cancelled.
-    virtual QString ChooseOpenFile(const QString& caption, const QString& startPath, const QString& filter) = 0;
-    virtual QString ChooseSaveFile(const QString& caption, const QString& startPath, const QString& filter) = 0;
+    virtual QString ChooseOpenFile(const QString& caption, const QString& startPath,
+                                   const QString& filter) = 0;
+    virtual QString ChooseSaveFile(const QString& caption, const QString& startPath,
+                                   const QString& filter) = 0;
     virtual QString ChooseFolder(const QString& caption, const QString& startFolder) = 0;
 };
 
@@ -43,8 +45,10 @@ public:
     void Error(const QString& text) override;
     bool AskYesNo(const QString& text) override;
     bool AskOkCancel(const QString& text, const QString& title = QString()) override;
-    QString ChooseOpenFile(const QString& caption, const QString& startPath, const QString& filter) override;
-    QString ChooseSaveFile(const QString& caption, const QString& startPath, const QString& filter) override;
+    QString ChooseOpenFile(const QString& caption, const QString& startPath,
+                           const QString& filter) override;
+    QString ChooseSaveFile(const QString& caption, const QString& startPath,
+                           const QString& filter) override;
     QString ChooseFolder(const QString& caption, const QString& startFolder) override;
 
     // Answers for the next questions, in order; when they run out DefaultAnswer is used.

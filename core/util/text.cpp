@@ -5,7 +5,9 @@
 namespace ye {
 
 namespace {
-int AsByte(int n) { return static_cast<Byte>(n); }
+int AsByte(int n) {
+    return static_cast<Byte>(n);
+}
 }  // namespace
 
 std::string TrimBlanks(const std::string& s) {
@@ -55,7 +57,8 @@ std::string FitText(const std::string& s, int width, char ch) {
     return s.substr(0, w);
 }
 
-std::string ReplaceText(const std::string& s, const std::string& oldText, const std::string& newText) {
+std::string ReplaceText(const std::string& s, const std::string& oldText,
+                        const std::string& newText) {
     if (s.size() <= 1) return s;
     std::string out;
     out.reserve(s.size());
@@ -84,7 +87,9 @@ std::string CharRun(int n, char ch) {
     return std::string(AsByte(n), ch);
 }
 
-std::string Blanks(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string(); }
+std::string Blanks(int n) {
+    return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string();
+}
 
 std::string WholeDollarsText(const std::string& s) {
     const auto dot = s.find('.');
@@ -117,7 +122,9 @@ std::string RemoveChars(const std::string& text, const std::string& set) {
 int CountOccurrences(const std::string& text, const std::string& sub) {
     if (sub.empty()) return 0;
     int n = 0;
-    for (size_t pos = text.find(sub); pos != std::string::npos; pos = text.find(sub, pos + sub.size())) ++n;
+    for (size_t pos = text.find(sub); pos != std::string::npos;
+         pos = text.find(sub, pos + sub.size()))
+        ++n;
     return n;
 }
 

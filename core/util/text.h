@@ -24,7 +24,8 @@ std::string PadRightText(const std::string& s, int width /*byte*/, char ch);
 std::string FitText(const std::string& s, int width /*byte*/, char ch);
 // Replaces every occurrence of oldText, left to right, without rescanning inserted text; the
 // result is cut to the length of s. Texts of 0 or 1 characters come back unchanged.
-std::string ReplaceText(const std::string& s, const std::string& oldText, const std::string& newText);
+std::string ReplaceText(const std::string& s, const std::string& oldText,
+                        const std::string& newText);
 std::string RepeatText(int n, const std::string& s);
 // n copies of ch; "" when ch is the character with code 0.
 std::string CharRun(int n /*byte*/, char ch);
@@ -37,8 +38,7 @@ std::vector<std::string> SplitText(const std::string& text, const std::string& d
 std::string RemoveChars(const std::string& text, const std::string& set);
 int CountOccurrences(const std::string& text, const std::string& sub);
 
-template <typename T>
-T Choose(bool cond, const T& a, const T& b) {
+template <typename T> T Choose(bool cond, const T& a, const T& b) {
     return cond ? a : b;
 }
 

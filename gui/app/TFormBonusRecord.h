@@ -13,8 +13,8 @@ namespace ye::gui {
 class TFormBonusRecord : public QDialog {
     Q_OBJECT
 public:
-    TFormBonusRecord(Connection& c, const SessionContext& session, Prompter& prompter, const QString& empCode,
-                     QWidget* parent = nullptr);
+    TFormBonusRecord(Connection& c, const SessionContext& session, Prompter& prompter,
+                     const QString& empCode, QWidget* parent = nullptr);
     BonusRecordModel* Model() const { return model_; }
     // Saves the changes; false when the store refused them (message shown).
     bool Save();

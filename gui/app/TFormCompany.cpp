@@ -13,19 +13,12 @@
 
 namespace ye::gui {
 
-TFormCompany::TFormCompany(const StartupSettings& settings, CompanyFrontEnd& frontEnd, Prompter& prompter,
-                           Progress& progress, QWidget* parent)
-    : QDialog(parent),
-      settings_(settings),
-      frontEnd_(frontEnd),
-      prompter_(prompter),
-      progress_(progress),
-      model_(new CompanyListModel(this)),
-      grid_(new QTableView(this)),
-      search_(new QLineEdit(this)),
-      totalStaff_(new QLabel(this)),
-      ok_(new QPushButton("&OK", this)),
-      exit_(new QPushButton("Exit", this)) {
+TFormCompany::TFormCompany(const StartupSettings& settings, CompanyFrontEnd& frontEnd,
+                           Prompter& prompter, Progress& progress, QWidget* parent)
+    : QDialog(parent), settings_(settings), frontEnd_(frontEnd), prompter_(prompter),
+      progress_(progress), model_(new CompanyListModel(this)), grid_(new QTableView(this)),
+      search_(new QLineEdit(this)), totalStaff_(new QLabel(this)),
+      ok_(new QPushButton("&OK", this)), exit_(new QPushButton("Exit", this)) {
     QDir().mkpath(settings_.ProgramFolder + "VORANTMP");
     setWindowTitle(ProgramTitle());
 
@@ -124,7 +117,9 @@ QString TFormCompany::CurrentCode() const {
     return model_->Companies()[static_cast<size_t>(i.row())].Code;
 }
 
-QString TFormCompany::TotalStaffText() const { return totalStaff_->text(); }
+QString TFormCompany::TotalStaffText() const {
+    return totalStaff_->text();
+}
 
 void TFormCompany::OpenCompany() {
     const QString code = CurrentCode();

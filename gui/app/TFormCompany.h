@@ -19,8 +19,8 @@ class TFormCompany : public QDialog {
     Q_OBJECT
 public:
     // frontEnd, prompter and progress outlive the window.
-    TFormCompany(const StartupSettings& settings, CompanyFrontEnd& frontEnd, Prompter& prompter, Progress& progress,
-                 QWidget* parent = nullptr);
+    TFormCompany(const StartupSettings& settings, CompanyFrontEnd& frontEnd, Prompter& prompter,
+                 Progress& progress, QWidget* parent = nullptr);
     ~TFormCompany() override;
 
     // Reads the company list again (start-up step 5); false when it could not be read.

@@ -26,16 +26,11 @@ public:
 };
 }  // namespace
 
-TFormLogin::TFormLogin(LoginService& login, SessionContext& session, const Clock& clock, QWidget* parent)
-    : QDialog(parent),
-      service_(login),
-      session_(session),
-      clock_(clock),
-      id_(new QLineEdit(this)),
-      password_(new QLineEdit(this)),
-      printDate_(new QDateEdit(this)),
-      login_(new QPushButton("&Login", this)),
-      logout_(new QPushButton("&Logout", this)) {
+TFormLogin::TFormLogin(LoginService& login, SessionContext& session, const Clock& clock,
+                       QWidget* parent)
+    : QDialog(parent), service_(login), session_(session), clock_(clock), id_(new QLineEdit(this)),
+      password_(new QLineEdit(this)), printDate_(new QDateEdit(this)),
+      login_(new QPushButton("&Login", this)), logout_(new QPushButton("&Logout", this)) {
     setWindowTitle("Login Dialog");
     id_->setMaxLength(8);
     id_->setValidator(new UpperCaseValidator(id_));
@@ -78,14 +73,17 @@ void TFormLogin::showEvent(QShowEvent* event) {
 bool TFormLogin::eventFilter(QObject* watched, QEvent* event) {
     // Clicking into the ID or password selects its whole text.
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease) {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void TFormLogin::PressLogin() {
-    switch (service_.PressLogin(id_->text().trimmed(), password_->text(), printDate_->date(), session_)) {
-    case LoginStep::Stay: break;
+    switch (service_.PressLogin(id_->text().trimmed(), password_->text(), printDate_->date(),
+                                session_)) {
+    case LoginStep::Stay:
+        break;
     case LoginStep::Accepted:
         accepted_ = true;
         accept();

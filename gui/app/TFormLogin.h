@@ -16,7 +16,8 @@ namespace ye::gui {
 class TFormLogin : public QDialog {
     Q_OBJECT
 public:
-    TFormLogin(LoginService& login, SessionContext& session, const Clock& clock, QWidget* parent = nullptr);
+    TFormLogin(LoginService& login, SessionContext& session, const Clock& clock,
+               QWidget* parent = nullptr);
     bool Accepted() const { return accepted_; }
 
     QLineEdit* IdEdit() const { return id_; }

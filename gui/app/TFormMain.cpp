@@ -15,18 +15,12 @@
 
 namespace ye::gui {
 
-TFormMain::TFormMain(Connection& data, SessionContext& session, Prompter& prompter, Progress& progress,
-                     const Clock& clock, const WindowRegistry& registry, QWidget* parent)
-    : QDialog(parent),
-      data_(data),
-      session_(session),
-      prompter_(prompter),
-      progress_(progress),
-      clock_(clock),
-      registry_(registry),
-      userPanel_(new QLabel(this)),
-      sizePanel_(new QLabel(this)),
-      queryPanel_(new QLabel(this)) {
+TFormMain::TFormMain(Connection& data, SessionContext& session, Prompter& prompter,
+                     Progress& progress, const Clock& clock, const WindowRegistry& registry,
+                     QWidget* parent)
+    : QDialog(parent), data_(data), session_(session), prompter_(prompter), progress_(progress),
+      clock_(clock), registry_(registry), userPanel_(new QLabel(this)),
+      sizePanel_(new QLabel(this)), queryPanel_(new QLabel(this)) {
     setWindowTitle("Year End Program");
     auto* grid = new QGridLayout;
 
@@ -34,7 +28,8 @@ TFormMain::TFormMain(Connection& data, SessionContext& session, Prompter& prompt
     auto* settings = AddButton("2.) IRAS Settings");
     auto* settingsMenu = new QMenu(settings);
     AddAction(settingsMenu, "Parameters", [this] { Parameters(); });
-    AddAction(settingsMenu, "Linked Employee Setup", [this] { OpenWindow(windows::LinkedEmployees); });
+    AddAction(settingsMenu, "Linked Employee Setup",
+              [this] { OpenWindow(windows::LinkedEmployees); });
     settings->setMenu(settingsMenu);
     AddButton("3.) Recalculate CPF *", windows::PeriodInitialize);
 
@@ -42,11 +37,14 @@ TFormMain::TFormMain(Connection& data, SessionContext& session, Prompter& prompt
     auto* reportMenu = new QMenu(report);
     AddAction(reportMenu, "&IR8A Report", [this] { OpenWindow(windows::PrintDialog(1)); });
     AddAction(reportMenu, "IR8A &Checking Report", [this] { OpenWindow(windows::PrintDialog(4)); });
-    AddAction(reportMenu, "Grand Total IR8A Checking Report ", [this] { OpenWindow(windows::PrintDialog(5)); });
+    AddAction(reportMenu, "Grand Total IR8A Checking Report ",
+              [this] { OpenWindow(windows::PrintDialog(5)); });
     formE_ = AddAction(reportMenu, "FORM E", [this] { OpenWindow(windows::PrintDialog(99)); });
     formE_->setVisible(false);
-    AddAction(reportMenu, "Employee Medisave Report", [this] { OpenWindow(windows::PrintDialog(50)); });
-    AddAction(reportMenu, "IR8A Checking Report Landscape format", [this] { OpenWindow(windows::PrintDialog(100)); });
+    AddAction(reportMenu, "Employee Medisave Report",
+              [this] { OpenWindow(windows::PrintDialog(50)); });
+    AddAction(reportMenu, "IR8A Checking Report Landscape format",
+              [this] { OpenWindow(windows::PrintDialog(100)); });
     eIrasMenu_ = reportMenu->addMenu("E- IRAS (For Email / Web Report)");
     eIrasMenuAction_ = eIrasMenu_->menuAction();
     AddAction(eIrasMenu_, "E - IR8A Report", [this] { OpenWindow(windows::PrintDialog(555)); });
@@ -61,8 +59,10 @@ TFormMain::TFormMain(Connection& data, SessionContext& session, Prompter& prompt
 
     auto* submission = AddButton("5.) e-Submission");
     auto* submissionMenu = new QMenu(submission);
-    AddAction(submissionMenu, "Income Tax Format", [this] { OpenWindow(windows::IncomeTaxFormat); });
-    AddAction(submissionMenu, "Crimson Logic Format", [this] { OpenWindow(windows::CrimsonLogicFormat); });
+    AddAction(submissionMenu, "Income Tax Format",
+              [this] { OpenWindow(windows::IncomeTaxFormat); });
+    AddAction(submissionMenu, "Crimson Logic Format",
+              [this] { OpenWindow(windows::CrimsonLogicFormat); });
     AddAction(submissionMenu, "IRAS File Checker", [this] { OpenWindow(windows::FileChecker); });
     submission->setMenu(submissionMenu);
 
@@ -82,9 +82,11 @@ TFormMain::TFormMain(Connection& data, SessionContext& session, Prompter& prompt
     auto* reports = AddButton("Reports");
     auto* reportsMenu = new QMenu(reports);
     AddAction(reportsMenu, "&Voluntary Report", [this] { OpenWindow(windows::VoluntaryReport); });
-    AddAction(reportsMenu, "&Pay History Report By Employee", [this] { OpenWindow(windows::PayHistoryReport); });
+    AddAction(reportsMenu, "&Pay History Report By Employee",
+              [this] { OpenWindow(windows::PayHistoryReport); });
     AddAction(reportsMenu, "Appendix 8B Report", [this] { OpenWindow(windows::Appendix8bReport); });
-    modifyBonus_ = AddAction(reportsMenu, "Modify Bonus Record", [this] { OpenWindow("Bonus Record"); });
+    modifyBonus_ =
+        AddAction(reportsMenu, "Modify Bonus Record", [this] { OpenWindow("Bonus Record"); });
     modifyBonus_->setVisible(false);
     reports->setMenu(reportsMenu);
 
@@ -121,7 +123,8 @@ QPushButton* TFormMain::AddButton(const QString& caption, const QString& window)
     auto* b = new QPushButton(caption, this);
     b->setAutoDefault(false);
     b->setMinimumWidth(190);
-    if (!window.isEmpty()) connect(b, &QPushButton::clicked, this, [this, window] { OpenWindow(window); });
+    if (!window.isEmpty())
+        connect(b, &QPushButton::clicked, this, [this, window] { OpenWindow(window); });
     buttons_ << b;
     return b;
 }
@@ -172,9 +175,15 @@ void TFormMain::Recount() {
     sizePanel_->setText("Emp Size : " + QString::number(count_));
 }
 
-QString TFormMain::UserPanelText() const { return userPanel_->text(); }
-QString TFormMain::SizePanelText() const { return sizePanel_->text(); }
-QString TFormMain::QueryPanelText() const { return queryPanel_->text(); }
+QString TFormMain::UserPanelText() const {
+    return userPanel_->text();
+}
+QString TFormMain::SizePanelText() const {
+    return sizePanel_->text();
+}
+QString TFormMain::QueryPanelText() const {
+    return queryPanel_->text();
+}
 
 void TFormMain::OpenWindow(const QString& name) {
     WindowContext context{data_, session_, prompter_, progress_, clock_, this};
@@ -196,9 +205,13 @@ void TFormMain::Parameters() {
     OpenWindow(windows::IrasParameterSetup);
 }
 
-void TFormMain::PayHistoryGenerate() { OpenWindow(windows::PayHistoryGenerate); }
+void TFormMain::PayHistoryGenerate() {
+    OpenWindow(windows::PayHistoryGenerate);
+}
 
-void TFormMain::ClearAllEIras() { ClearAllEIrasRecords(data_, session_, prompter_); }
+void TFormMain::ClearAllEIras() {
+    ClearAllEIrasRecords(data_, session_, prompter_);
+}
 
 void TFormMain::QuerySelection() {
     session_.SelectionClause = {};
@@ -256,15 +269,16 @@ void TFormMain::SelectCompany() {
 
 void TFormMain::QuickSearchByNric() {
     LookupSpec lookup{"Quick Search By NRIC",
-                    {"NEW_IC", "EMP_NO", "EMP_NAME", "PAY_GROUP", "HIRED_DATE", "TERMINATION_DATE",
-                     "LAST_PAYMENT_DATE"},
-                    {},
-                    true};
+                      {"NEW_IC", "EMP_NO", "EMP_NAME", "PAY_GROUP", "HIRED_DATE",
+                       "TERMINATION_DATE", "LAST_PAYMENT_DATE"},
+                      {},
+                      true};
     try {
         for (const Row& r : EmployeesByNric(data_, session_)) {
             auto date = [&](const char* col) { return r.Date(col).toString("dd/MM/yyyy"); };
-            lookup.Rows.push_back({r.Text("NEW_IC"), r.Text("EMP_NO"), r.Text("EMP_NAME"), r.Text("PAY_GROUP"),
-                                 date("HIRED_DATE"), date("TERMINATION_DATE"), date("LAST_PAYMENT_DATE")});
+            lookup.Rows.push_back({r.Text("NEW_IC"), r.Text("EMP_NO"), r.Text("EMP_NAME"),
+                                   r.Text("PAY_GROUP"), date("HIRED_DATE"),
+                                   date("TERMINATION_DATE"), date("LAST_PAYMENT_DATE")});
         }
     } catch (const DbError& e) {
         prompter_.Error(e.Message);

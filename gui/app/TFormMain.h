@@ -18,8 +18,8 @@ namespace ye::gui {
 class TFormMain : public QDialog {
     Q_OBJECT
 public:
-    TFormMain(Connection& data, SessionContext& session, Prompter& prompter, Progress& progress, const Clock& clock,
-              const WindowRegistry& registry, QWidget* parent = nullptr);
+    TFormMain(Connection& data, SessionContext& session, Prompter& prompter, Progress& progress,
+              const Clock& clock, const WindowRegistry& registry, QWidget* parent = nullptr);
 
     // Runs the checks of showing the window and counts the employees.
     void Prepare();

@@ -28,7 +28,8 @@ QComboBox* Combo(const QStringList& items, bool editable, QWidget* parent) {
 }
 }  // namespace
 
-ConditionGrid::ConditionGrid(QWidget* parent) : QWidget(parent), table_(new QTableWidget(0, Count, this)) {
+ConditionGrid::ConditionGrid(QWidget* parent)
+    : QWidget(parent), table_(new QTableWidget(0, Count, this)) {
     table_->setHorizontalHeaderLabels({"(", "Field", "Operator", "Value", ")", "And/Or"});
     table_->horizontalHeader()->setSectionResizeMode(Value, QHeaderView::Stretch);
     table_->verticalHeader()->hide();
@@ -74,7 +75,8 @@ void ConditionGrid::SetRows(const std::vector<ConditionRow>& rows) {
 std::vector<ConditionRow> ConditionGrid::Rows() const {
     std::vector<ConditionRow> rows;
     auto text = [&](int r, int c) {
-        if (auto* box = qobject_cast<QComboBox*>(table_->cellWidget(r, c))) return box->currentText();
+        if (auto* box = qobject_cast<QComboBox*>(table_->cellWidget(r, c)))
+            return box->currentText();
         return table_->item(r, c) ? table_->item(r, c)->text() : QString();
     };
     for (int r = 0; r < table_->rowCount(); ++r) {
@@ -106,14 +108,10 @@ void ConditionGrid::RemoveCurrentRow() {
     if (table_->currentRow() >= 0) table_->removeRow(table_->currentRow());
 }
 
-TFormQueryGenerator::TFormQueryGenerator(Connection& c, SessionContext& session, Prompter& prompter, QWidget* parent)
-    : QDialog(parent),
-      c_(c),
-      session_(session),
-      prompter_(prompter),
-      codes_(new QListWidget(this)),
-      code_(new QLineEdit(this)),
-      description_(new QLineEdit(this)),
+TFormQueryGenerator::TFormQueryGenerator(Connection& c, SessionContext& session, Prompter& prompter,
+                                         QWidget* parent)
+    : QDialog(parent), c_(c), session_(session), prompter_(prompter), codes_(new QListWidget(this)),
+      code_(new QLineEdit(this)), description_(new QLineEdit(this)),
       grid_(new ConditionGrid(this)) {
     setWindowTitle("Query Generator");
     code_->setMaxLength(8);
@@ -186,7 +184,8 @@ bool TFormQueryGenerator::SaveCurrent() {
         return false;
     }
     if (code == "TERM" || code == "HIRE" || code == "CONF") {
-        prompter_.Warning(QStringLiteral("The code %1 is kept for the pay period selection.").arg(code));
+        prompter_.Warning(
+            QStringLiteral("The code %1 is kept for the pay period selection.").arg(code));
         return false;
     }
     const auto rows = grid_->Rows();
@@ -223,8 +222,10 @@ void TFormQueryGenerator::DeleteCurrent() {
     Reload();
 }
 
-TFormAdhocQuery::TFormAdhocQuery(Connection& c, SessionContext& session, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), c_(c), session_(session), prompter_(prompter), grid_(new ConditionGrid(this)) {
+TFormAdhocQuery::TFormAdhocQuery(Connection& c, SessionContext& session, Prompter& prompter,
+                                 QWidget* parent)
+    : QDialog(parent), c_(c), session_(session), prompter_(prompter),
+      grid_(new ConditionGrid(this)) {
     setWindowTitle("Adhoc Query");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText("&Apply");

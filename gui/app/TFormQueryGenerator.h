@@ -33,7 +33,8 @@ private:
 class TFormQueryGenerator : public QDialog {
     Q_OBJECT
 public:
-    TFormQueryGenerator(Connection& c, SessionContext& session, Prompter& prompter, QWidget* parent = nullptr);
+    TFormQueryGenerator(Connection& c, SessionContext& session, Prompter& prompter,
+                        QWidget* parent = nullptr);
     // Saves the code, description and rows on screen; false when refused (message shown).
     bool SaveCurrent();
     void LoadCode(const QString& code);
@@ -58,7 +59,8 @@ private:
 class TFormAdhocQuery : public QDialog {
     Q_OBJECT
 public:
-    TFormAdhocQuery(Connection& c, SessionContext& session, Prompter& prompter, QWidget* parent = nullptr);
+    TFormAdhocQuery(Connection& c, SessionContext& session, Prompter& prompter,
+                    QWidget* parent = nullptr);
     // Builds the condition; on success it becomes the selection "AD-HOC" and the dialog
     // closes as accepted.
     void Apply();

@@ -10,13 +10,15 @@ namespace ye::gui {
 
 bool GuiFrontEnd::RunLogin(Connection& data, SessionContext& session) {
     LoginService login(data, prompter_,
-                       {settings_.MaintenancePasswordHash, static_cast<int>(QPrinterInfo::availablePrinterNames().size())});
+                       {settings_.MaintenancePasswordHash,
+                        static_cast<int>(QPrinterInfo::availablePrinterNames().size())});
     TFormLogin dialog(login, session, clock_);
     dialog.exec();
     return dialog.Accepted();
 }
 
-void GuiFrontEnd::PrepareUserEmployees(Connection& data, SessionContext& session, Progress& progress) {
+void GuiFrontEnd::PrepareUserEmployees(Connection& data, SessionContext& session,
+                                       Progress& progress) {
     ye::PrepareUserEmployees(data, session, progress, prompter_);
 }
 

@@ -12,11 +12,13 @@ namespace ye::gui {
 
 class GuiFrontEnd : public CompanyFrontEnd {
 public:
-    GuiFrontEnd(const StartupSettings& settings, Prompter& prompter, Progress& progress, const Clock& clock,
-                const WindowRegistry& registry)
-        : settings_(settings), prompter_(prompter), progress_(progress), clock_(clock), registry_(registry) {}
+    GuiFrontEnd(const StartupSettings& settings, Prompter& prompter, Progress& progress,
+                const Clock& clock, const WindowRegistry& registry)
+        : settings_(settings), prompter_(prompter), progress_(progress), clock_(clock),
+          registry_(registry) {}
     bool RunLogin(Connection& data, SessionContext& session) override;
-    void PrepareUserEmployees(Connection& data, SessionContext& session, Progress& progress) override;
+    void PrepareUserEmployees(Connection& data, SessionContext& session,
+                              Progress& progress) override;
     void OpenParameterSetup(Connection& data, SessionContext& session) override;
     void ShowMainWindow(Connection& data, SessionContext& session) override;
 

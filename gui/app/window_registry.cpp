@@ -11,12 +11,15 @@
 
 namespace ye::gui {
 
-QString windows::PrintDialog(int printMode) { return QStringLiteral("IR8A Form Dialog (mode %1)").arg(printMode); }
+QString windows::PrintDialog(int printMode) {
+    return QStringLiteral("IR8A Form Dialog (mode %1)").arg(printMode);
+}
 
 void WindowRegistry::Open(const QString& name, WindowContext& context) const {
     const auto it = openers_.constFind(name);
     if (it == openers_.constEnd()) {
-        context.Prompt.Information(QStringLiteral("\"%1\" is not available in this version yet.").arg(name.trimmed()));
+        context.Prompt.Information(
+            QStringLiteral("\"%1\" is not available in this version yet.").arg(name.trimmed()));
         return;
     }
     (*it)(context);
@@ -34,7 +37,8 @@ void RegisterAllWindows(WindowRegistry& registry) {
         dialog.exec();
     });
     for (int mode : {1, 50, 99, 100})
-        registry.Set(windows::PrintDialog(mode), [mode](WindowContext& w) { OpenPrintDialog(w, mode); });
+        registry.Set(windows::PrintDialog(mode),
+                     [mode](WindowContext& w) { OpenPrintDialog(w, mode); });
     registry.Set(windows::PeriodInitialize, [](WindowContext& w) {
         TFormPeriodInitialize dialog(w.Data, w.Session, w.Prompt, w.Bar, w.Parent);
         dialog.exec();

@@ -31,7 +31,8 @@ namespace windows {
 inline const char* const TaxLineSetup = "Allowance / Deduction Code Maintenance";
 inline const char* const IrasParameterSetup = "IRAS Parameter Setup";
 inline const char* const LinkedEmployees = "Linked Employee data record";
-inline const char* const LinkedEmployeesGenerate = "Linked Employee data record (generate when empty)";
+inline const char* const LinkedEmployeesGenerate =
+    "Linked Employee data record (generate when empty)";
 inline const char* const PeriodInitialize = "Period Initialize";
 inline const char* const AdditionalEmployeeRecord = "Additional Employee Record";
 inline const char* const ModifyIr8s = "IR8S FORM";

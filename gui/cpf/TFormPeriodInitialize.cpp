@@ -39,8 +39,7 @@ void PayrollInitializationWindow::RunStarted(const QString& caption) {
 void PayrollInitializationWindow::EmployeeLine(const QString& line) {
     pending_ << line;
     lines_ << line;
-    if (lines_.size() > MemoLineLimit)
-        lines_.removeFirst();
+    if (lines_.size() > MemoLineLimit) lines_.removeFirst();
 }
 
 void PayrollInitializationWindow::RunEnded(const QString& line) {
@@ -50,8 +49,7 @@ void PayrollInitializationWindow::RunEnded(const QString& line) {
 
 void PayrollInitializationWindow::Flush() {
     // One append per run: adding line by line would cost more than the run itself.
-    if (!pending_.isEmpty())
-        memo_->appendPlainText(pending_.join(QLatin1Char('\n')));
+    if (!pending_.isEmpty()) memo_->appendPlainText(pending_.join(QLatin1Char('\n')));
     pending_.clear();
 }
 
@@ -130,8 +128,7 @@ cpf::CpfRecalcOptions TFormPeriodInitialize::Options() const {
 
 void TFormPeriodInitialize::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (checkedYear_)
-        return;
+    if (checkedYear_) return;
     checkedYear_ = true;
     bool hasYear = false;
     try {
@@ -186,8 +183,7 @@ void TFormPeriodInitialize::RecalculateCpf() {
     runWindow_->hide();
     process_->setEnabled(true);
     cancel_->setEnabled(true);
-    if (result_.Refused)
-        return;
+    if (result_.Refused) return;
     accept();
     if (!result_.MemoLines.isEmpty()) {
         // The listing outlives this dialog: it belongs to the window that opened it.

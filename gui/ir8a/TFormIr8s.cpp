@@ -15,10 +15,13 @@ namespace ye::gui {
 namespace {
 const QStringList kIr8sColumns = {"PERIOD",     "CPFOWWAGE",  "CPFAWWAGE", "OWCPFEMPER",
                                   "OWCPFEMPEE", "AWCPFEMPER", "AWCPFEMPEE"};
-const QStringList kRefundColumns = {"ADD_WAGES", "ADD_FROM_DATE", "ADD_TO_DATE", "ADD_PAY_DATE",   "EE_REFUND",
-                                    "EE_INT",    "REFUND_EE_DATE", "ER_REFUND",  "ER_INT",         "REFUND_ER_DATE"};
+const QStringList kRefundColumns = {"ADD_WAGES", "ADD_FROM_DATE", "ADD_TO_DATE",    "ADD_PAY_DATE",
+                                    "EE_REFUND", "EE_INT",        "REFUND_EE_DATE", "ER_REFUND",
+                                    "ER_INT",    "REFUND_ER_DATE"};
 
-QString DateText(const QDate& d) { return d.isValid() ? d.toString("dd/MM/yyyy") : QString(); }
+QString DateText(const QDate& d) {
+    return d.isValid() ? d.toString("dd/MM/yyyy") : QString();
+}
 
 QTableWidget* Grid(const QStringList& headers, QWidget* parent) {
     auto* g = new QTableWidget(0, headers.size(), parent);
@@ -28,7 +31,9 @@ QTableWidget* Grid(const QStringList& headers, QWidget* parent) {
     return g;
 }
 
-QString Cell(const QTableWidget* g, int r, int c) { return g->item(r, c) ? g->item(r, c)->text().trimmed() : QString(); }
+QString Cell(const QTableWidget* g, int r, int c) {
+    return g->item(r, c) ? g->item(r, c)->text().trimmed() : QString();
+}
 
 bool ParseMoney(const QString& text, Money* out) {
     if (text.isEmpty()) {
@@ -58,9 +63,11 @@ QPushButton* Button(const QString& text, QWidget* parent, QHBoxLayout* row) {
 }
 }  // namespace
 
-TFormIr8s::TFormIr8s(Connection& c, const SessionContext& session, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), c_(c), session_(session), prompter_(prompter), employees_(new QComboBox(this)),
-      ir8s_(Grid(kIr8sColumns, this)), refunds_(Grid(kRefundColumns, this)) {
+TFormIr8s::TFormIr8s(Connection& c, const SessionContext& session, Prompter& prompter,
+                     QWidget* parent)
+    : QDialog(parent), c_(c), session_(session), prompter_(prompter),
+      employees_(new QComboBox(this)), ir8s_(Grid(kIr8sColumns, this)),
+      refunds_(Grid(kRefundColumns, this)) {
     setWindowTitle("IR8S FORM");
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel("Employee", this));
@@ -90,7 +97,8 @@ TFormIr8s::TFormIr8s(Connection& c, const SessionContext& session, Prompter& pro
     resize(1100, 640);
 
     try {
-        for (const Row& r : EmployeesByNric(c_, session_)) employees_->addItem(r.Text("EMP_NO") + "  " + r.Text("EMP_NAME"), r.Text("EMP_NO"));
+        for (const Row& r : EmployeesByNric(c_, session_))
+            employees_->addItem(r.Text("EMP_NO") + "  " + r.Text("EMP_NAME"), r.Text("EMP_NO"));
         employees_->model()->sort(0);
     } catch (const DbError& e) {
         prompter_.Error(e.Message);
@@ -100,7 +108,8 @@ TFormIr8s::TFormIr8s(Connection& c, const SessionContext& session, Prompter& pro
     connect(previous, &QPushButton::clicked, this,
             [this] { employees_->setCurrentIndex(std::max(0, employees_->currentIndex() - 1)); });
     connect(next, &QPushButton::clicked, this, [this] {
-        employees_->setCurrentIndex(std::min(employees_->count() - 1, employees_->currentIndex() + 1));
+        employees_->setCurrentIndex(
+            std::min(employees_->count() - 1, employees_->currentIndex() + 1));
     });
     connect(generate, &QPushButton::clicked, this, &TFormIr8s::Generate);
     connect(saveIr8s, &QPushButton::clicked, this, [this] { SaveIr8s(); });
@@ -128,9 +137,15 @@ void TFormIr8s::FillIr8s(const std::vector<ir8a::Ir8sMonth>& months) {
     for (const auto& m : months) {
         const int r = ir8s_->rowCount();
         ir8s_->insertRow(r);
-        const QString values[] = {m.Period,           m.CpfOwWage.Text(2),  m.CpfAwWage.Text(2), m.OwCpfEmper.Text(2),
-                                  m.OwCpfEmpee.Text(2), m.AwCpfEmper.Text(2), m.AwCpfEmpee.Text(2)};
-        for (int c = 0; c < kIr8sColumns.size(); ++c) ir8s_->setItem(r, c, new QTableWidgetItem(values[c]));
+        const QString values[] = {m.Period,
+                                  m.CpfOwWage.Text(2),
+                                  m.CpfAwWage.Text(2),
+                                  m.OwCpfEmper.Text(2),
+                                  m.OwCpfEmpee.Text(2),
+                                  m.AwCpfEmper.Text(2),
+                                  m.AwCpfEmpee.Text(2)};
+        for (int c = 0; c < kIr8sColumns.size(); ++c)
+            ir8s_->setItem(r, c, new QTableWidgetItem(values[c]));
     }
 }
 
@@ -139,11 +154,13 @@ void TFormIr8s::FillRefunds(const std::vector<ir8a::RefundRow>& rows) {
     for (const auto& f : rows) {
         const int r = refunds_->rowCount();
         refunds_->insertRow(r);
-        const QString values[] = {f.AddWages.Text(2), DateText(f.AddFromDate),  DateText(f.AddToDate),
-                                  DateText(f.AddPayDate), f.EeRefund.Text(2),  f.EeInt.Text(2),
-                                  DateText(f.RefundEeDate), f.ErRefund.Text(2), f.ErInt.Text(2),
-                                  DateText(f.RefundErDate)};
-        for (int c = 0; c < kRefundColumns.size(); ++c) refunds_->setItem(r, c, new QTableWidgetItem(values[c]));
+        const QString values[] = {f.AddWages.Text(2),       DateText(f.AddFromDate),
+                                  DateText(f.AddToDate),    DateText(f.AddPayDate),
+                                  f.EeRefund.Text(2),       f.EeInt.Text(2),
+                                  DateText(f.RefundEeDate), f.ErRefund.Text(2),
+                                  f.ErInt.Text(2),          DateText(f.RefundErDate)};
+        for (int c = 0; c < kRefundColumns.size(); ++c)
+            refunds_->setItem(r, c, new QTableWidgetItem(values[c]));
         refunds_->item(r, 0)->setData(Qt::UserRole, f.RecNo);
     }
 }
@@ -162,10 +179,12 @@ std::vector<ir8a::Ir8sMonth> TFormIr8s::Ir8sRows(QString* error) const {
     for (int r = 0; r < ir8s_->rowCount(); ++r) {
         ir8a::Ir8sMonth m;
         m.Period = Cell(ir8s_, r, 0);
-        Money* amounts[] = {&m.CpfOwWage, &m.CpfAwWage, &m.OwCpfEmper, &m.OwCpfEmpee, &m.AwCpfEmper, &m.AwCpfEmpee};
+        Money* amounts[] = {&m.CpfOwWage,  &m.CpfAwWage,  &m.OwCpfEmper,
+                            &m.OwCpfEmpee, &m.AwCpfEmper, &m.AwCpfEmpee};
         for (int c = 1; c < kIr8sColumns.size(); ++c)
             if (!ParseMoney(Cell(ir8s_, r, c), amounts[c - 1])) {
-                *error = QStringLiteral("%1 of %2 is not an amount.").arg(kIr8sColumns[c], m.Period);
+                *error =
+                    QStringLiteral("%1 of %2 is not an amount.").arg(kIr8sColumns[c], m.Period);
                 return {};
             }
         m.EmployeeCpf = m.OwCpfEmpee + m.AwCpfEmpee;
@@ -219,12 +238,13 @@ std::vector<ir8a::RefundRow> TFormIr8s::RefundRows(QString* error) const {
     for (int r = 0; r < refunds_->rowCount(); ++r) {
         ir8a::RefundRow f;
         f.RecNo = refunds_->item(r, 0) ? refunds_->item(r, 0)->data(Qt::UserRole).toLongLong() : 0;
-        Money* amounts[] = {&f.AddWages, nullptr, nullptr, nullptr, &f.EeRefund, &f.EeInt, nullptr, &f.ErRefund, &f.ErInt,
-                            nullptr};
-        QDate* dates[] = {nullptr, &f.AddFromDate, &f.AddToDate, &f.AddPayDate, nullptr, nullptr, &f.RefundEeDate,
-                          nullptr, nullptr, &f.RefundErDate};
+        Money* amounts[] = {&f.AddWages, nullptr, nullptr,     nullptr,  &f.EeRefund,
+                            &f.EeInt,    nullptr, &f.ErRefund, &f.ErInt, nullptr};
+        QDate* dates[] = {nullptr, &f.AddFromDate,  &f.AddToDate, &f.AddPayDate, nullptr,
+                          nullptr, &f.RefundEeDate, nullptr,      nullptr,       &f.RefundErDate};
         for (int c = 0; c < kRefundColumns.size(); ++c) {
-            const bool ok = amounts[c] ? ParseMoney(Cell(refunds_, r, c), amounts[c]) : ParseDate(Cell(refunds_, r, c), dates[c]);
+            const bool ok = amounts[c] ? ParseMoney(Cell(refunds_, r, c), amounts[c])
+                                       : ParseDate(Cell(refunds_, r, c), dates[c]);
             if (!ok) {
                 *error = QStringLiteral("%1 of refund line %2 is not %3.")
                              .arg(kRefundColumns[c])
@@ -248,7 +268,8 @@ bool TFormIr8s::SaveRefunds() {
     }
     try {
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-            for (const QString& w : ir8a::RefundWarnings(rows[static_cast<size_t>(r)], session_.IncomeYearText))
+            for (const QString& w :
+                 ir8a::RefundWarnings(rows[static_cast<size_t>(r)], session_.IncomeYearText))
                 prompter_.Warning(w);
             ir8a::SaveRefund(c_, session_, empNo_, rows[static_cast<size_t>(r)]);
             refunds_->item(r, 0)->setData(Qt::UserRole, rows[static_cast<size_t>(r)].RecNo);
@@ -263,7 +284,8 @@ bool TFormIr8s::SaveRefunds() {
 void TFormIr8s::DeleteRefund() {
     const int r = refunds_->currentRow();
     if (r < 0 || !prompter_.AskYesNo("Delete record ?")) return;
-    const qint64 recNo = refunds_->item(r, 0) ? refunds_->item(r, 0)->data(Qt::UserRole).toLongLong() : 0;
+    const qint64 recNo =
+        refunds_->item(r, 0) ? refunds_->item(r, 0)->data(Qt::UserRole).toLongLong() : 0;
     try {
         if (recNo > 0) ir8a::DeleteRefund(c_, recNo);
         refunds_->removeRow(r);

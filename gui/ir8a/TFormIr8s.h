@@ -16,7 +16,8 @@ namespace ye::gui {
 class TFormIr8s : public QDialog {
     Q_OBJECT
 public:
-    TFormIr8s(Connection& c, const SessionContext& session, Prompter& prompter, QWidget* parent = nullptr);
+    TFormIr8s(Connection& c, const SessionContext& session, Prompter& prompter,
+              QWidget* parent = nullptr);
 
     void ShowEmployee(const QString& empNo);
     void Generate();

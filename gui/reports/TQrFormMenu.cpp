@@ -26,37 +26,35 @@ using namespace ye::reports;
 
 namespace {
 
-QTableWidget *PickGrid(const QStringList &headers, const QList<int> &widths, QWidget *parent) {
-    auto *g = new QTableWidget(0, headers.size(), parent);
+QTableWidget* PickGrid(const QStringList& headers, const QList<int>& widths, QWidget* parent) {
+    auto* g = new QTableWidget(0, headers.size(), parent);
     g->setHorizontalHeaderLabels(headers);
     g->verticalHeader()->hide();
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::MultiSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const int charWidth = g->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    for (int i = 0; i < widths.size(); ++i)
-        g->setColumnWidth(i, widths[i] * charWidth + 12);
+    for (int i = 0; i < widths.size(); ++i) g->setColumnWidth(i, widths[i] * charWidth + 12);
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
 }
 
-void FillLookup(QComboBox *box, const std::vector<ListEntry> &rows) {
+void FillLookup(QComboBox* box, const std::vector<ListEntry>& rows) {
     box->clear();
-    for (const ListEntry &e : rows)
+    for (const ListEntry& e : rows)
         box->addItem(e.Code.leftJustified(12) + QStringLiteral("  ") + e.Name, e.Code);
 }
 
-void Choose(QComboBox *box, const QString &empNo) {
+void Choose(QComboBox* box, const QString& empNo) {
     const int i = box->findData(empNo);
-    if (i >= 0)
-        box->setCurrentIndex(i);
+    if (i >= 0) box->setCurrentIndex(i);
 }
 
-} // namespace
+}  // namespace
 
-TQrFormMenu::TQrFormMenu(Connection &c, SessionContext &session, Prompter &prompter,
-                         Progress &progress, int printMode, ReportOutput &output,
-                         SpreadsheetLauncher *launcher, QWidget *parent)
+TQrFormMenu::TQrFormMenu(Connection& c, SessionContext& session, Prompter& prompter,
+                         Progress& progress, int printMode, ReportOutput& output,
+                         SpreadsheetLauncher* launcher, QWidget* parent)
     : QDialog(parent), c_(c), session_(session), prompter_(prompter), progress_(progress),
       mode_(printMode), output_(output), launcher_(launcher), layout_(LayoutForMode(printMode)),
       pages_(new QTabWidget(this)) {
@@ -64,9 +62,9 @@ TQrFormMenu::TQrFormMenu(Connection &c, SessionContext &session, Prompter &promp
     const PrintOptions defaults = InitialOptions(printMode, session);
 
     // Page "MAIN".
-    auto *main = new QWidget(pages_);
+    auto* main = new QWidget(pages_);
     printGroup_ = new QGroupBox("Print Options", main);
-    auto *printLayout = new QVBoxLayout(printGroup_);
+    auto* printLayout = new QVBoxLayout(printGroup_);
     presealed_ = AddBox(printGroup_, layout_.FirstOptionCaption, false);
     supplementary_ =
         AddBox(printGroup_, "Print Supplimentary Forms Only (if applicable)  ?", false);
@@ -78,7 +76,7 @@ TQrFormMenu::TQrFormMenu(Connection &c, SessionContext &session, Prompter &promp
     customised_ = AddBox(printGroup_, "Print Customised EA Form?", false);
     department_ = AddBox(printGroup_, "Print Department?", false);
     signature_ = AddBox(printGroup_, "Remove the \"Signature not required\" statement?", false);
-    for (QCheckBox *b : {presealed_, supplementary_, ir8e_, employeeNumber_, serviceYears_,
+    for (QCheckBox* b : {presealed_, supplementary_, ir8e_, employeeNumber_, serviceYears_,
                          postalCode_, currentYear_, customised_, department_, signature_})
         printLayout->addWidget(b);
     presealed_->setVisible(layout_.FirstOption);
@@ -94,7 +92,7 @@ TQrFormMenu::TQrFormMenu(Connection &c, SessionContext &session, Prompter &promp
     printGroup_->setVisible(layout_.PrintOptionsGroup);
 
     computeGroup_ = new QGroupBox("Computation Options", main);
-    auto *computeLayout = new QVBoxLayout(computeGroup_);
+    auto* computeLayout = new QVBoxLayout(computeGroup_);
     fundCents_ = AddBox(computeGroup_, "Do not round the CDAC/SINDA/MOSQ/EUCF Fund?", false);
     noTruncate_ = AddBox(computeGroup_,
                          "Do not round down to the nearest dollar in the IR8A Report? ", false);
@@ -102,7 +100,7 @@ TQrFormMenu::TQrFormMenu(Connection &c, SessionContext &session, Prompter &promp
     computeLayout->addWidget(fundCents_);
     computeLayout->addWidget(noTruncate_);
     computeLayout->addWidget(staffExclusion_);
-    auto *choices = new QFormLayout;
+    auto* choices = new QFormLayout;
     batch_ = new QComboBox(computeGroup_);
     batch_->addItem("Original record", "O");
     batch_->addItem("Amended record", "A");
@@ -116,7 +114,7 @@ TQrFormMenu::TQrFormMenu(Connection &c, SessionContext &session, Prompter &promp
     computeLayout->addLayout(choices);
     export_ = AddBox(computeGroup_, "Export IRAS data to excel?", false);
     computeLayout->addWidget(export_);
-    auto *exportRow = new QHBoxLayout;
+    auto* exportRow = new QHBoxLayout;
     exportLabel_ = new QLabel("File Location", computeGroup_);
     exportPath_ = new QLineEdit(defaults.ExportPath, computeGroup_);
     browse_ = new QPushButton("...", computeGroup_);
@@ -127,8 +125,8 @@ TQrFormMenu::TQrFormMenu(Connection &c, SessionContext &session, Prompter &promp
     computeLayout->addLayout(exportRow);
     computeGroup_->setVisible(layout_.ComputationGroup);
 
-    auto *selection = new QGroupBox("Selection", main);
-    auto *selectionLayout = new QFormLayout(selection);
+    auto* selection = new QGroupBox("Selection", main);
+    auto* selectionLayout = new QFormLayout(selection);
     sort_ = new QComboBox(selection);
     sort_->addItems({"Emp No", "Employee Name", "Department ", "Category", "Nric No",
                      "Income Tax Ref No", "Cost Centre", "Section"});
@@ -141,7 +139,7 @@ TQrFormMenu::TQrFormMenu(Connection &c, SessionContext &session, Prompter &promp
     selectionLayout->addRow("Employee", from_);
     selectionLayout->addRow("To", to_);
 
-    auto *counters = new QGridLayout;
+    auto* counters = new QGridLayout;
     original_ = new QLabel("0", main);
     amended_ = new QLabel("0", main);
     ir21_ = new QLabel("0", main);
@@ -153,12 +151,12 @@ TQrFormMenu::TQrFormMenu(Connection &c, SessionContext &session, Prompter &promp
                         0);
     counters->addWidget(ir21_, 2, 1);
 
-    auto *columns = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
     left->addWidget(printGroup_);
     left->addWidget(computeGroup_);
     left->addStretch(1);
-    auto *right = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
     right->addWidget(selection);
     right->addLayout(counters);
     right->addStretch(1);
@@ -168,9 +166,9 @@ TQrFormMenu::TQrFormMenu(Connection &c, SessionContext &session, Prompter &promp
     pages_->addTab(main, "MAIN");
 
     // Pages of picks.
-    auto *employeePage = new QWidget(pages_);
-    auto *employeeLayout = new QVBoxLayout(employeePage);
-    auto *searchRow = new QHBoxLayout;
+    auto* employeePage = new QWidget(pages_);
+    auto* employeeLayout = new QVBoxLayout(employeePage);
+    auto* searchRow = new QHBoxLayout;
     search_ = new QLineEdit(employeePage);
     searchRow->addWidget(new QLabel("Search ", employeePage));
     searchRow->addWidget(search_, 1);
@@ -187,17 +185,17 @@ TQrFormMenu::TQrFormMenu(Connection &c, SessionContext &session, Prompter &promp
     print_ = new QPushButton("&Print", this);
     preview_ = new QPushButton("Pre&view", this);
     generate_ = new QPushButton("&Generate", this);
-    auto *close = new QPushButton("&Close", this);
-    auto *buttons = new QHBoxLayout;
+    auto* close = new QPushButton("&Close", this);
+    auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (QPushButton *b : {print_, preview_, generate_, close}) {
+    for (QPushButton* b : {print_, preview_, generate_, close}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
     print_->setVisible(layout_.PrintButton);
     preview_->setVisible(layout_.PreviewButton);
     generate_->setVisible(layout_.GenerateButton);
-    for (QPushButton *b : {print_, preview_, generate_}) {
+    for (QPushButton* b : {print_, preview_, generate_}) {
         b->installEventFilter(this);
         connect(b, &QPushButton::pressed, this, [this, b] {
             letter_ = b == print_ ? "P" : b == preview_ ? "V" : "G";
@@ -206,7 +204,7 @@ TQrFormMenu::TQrFormMenu(Connection &c, SessionContext &session, Prompter &promp
     }
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_, 1);
     layout->addLayout(buttons);
 
@@ -215,12 +213,11 @@ TQrFormMenu::TQrFormMenu(Connection &c, SessionContext &session, Prompter &promp
     connect(browse_, &QPushButton::clicked, this, [this] {
         const QString file = prompter_.ChooseSaveFile("File Location", exportPath_->text(),
                                                       "Excel workbook (*.xlsx)");
-        if (!file.isEmpty())
-            exportPath_->setText(SpreadsheetPath(file, session_));
+        if (!file.isEmpty()) exportPath_->setText(SpreadsheetPath(file, session_));
     });
     connect(sort_, &QComboBox::currentIndexChanged, this, [this] { RebuildEmployeeLists(); });
-    connect(search_, &QLineEdit::textChanged, this, [this](const QString &t) { Search(t); });
-    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { Search(t); });
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, [this] { ShowCustomisedBoxes(); });
     UpdateDependentBoxes();
 
@@ -229,7 +226,7 @@ TQrFormMenu::TQrFormMenu(Connection &c, SessionContext &session, Prompter &promp
         FillGrid(employees_, GridEmployees(c_, session_));
         FillGrid(departments_, CodeList(c_, QStringLiteral("DEP")));
         FillGrid(costCentres_, CodeList(c_, QStringLiteral("CST")));
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter_.Error(e.Message);
     }
     RebuildEmployeeLists();
@@ -245,17 +242,16 @@ TQrFormMenu::~TQrFormMenu() {
     DeleteUserIr8ar(c_, session_, prompter_);
 }
 
-QCheckBox *TQrFormMenu::AddBox(QWidget *parent, const QString &caption, bool checked) {
-    auto *b = new QCheckBox(caption, parent);
+QCheckBox* TQrFormMenu::AddBox(QWidget* parent, const QString& caption, bool checked) {
+    auto* b = new QCheckBox(caption, parent);
     b->setChecked(checked);
     boxes_ << b;
     return b;
 }
 
-QCheckBox *TQrFormMenu::Box(const QString &caption) const {
-    for (QCheckBox *b : boxes_)
-        if (b->text() == caption)
-            return b;
+QCheckBox* TQrFormMenu::Box(const QString& caption) const {
+    for (QCheckBox* b : boxes_)
+        if (b->text() == caption) return b;
     return nullptr;
 }
 
@@ -275,7 +271,7 @@ void TQrFormMenu::ShowCustomisedBoxes() {
     department_->setVisible(true);
 }
 
-void TQrFormMenu::FillGrid(QTableWidget *grid, const std::vector<ListEntry> &rows) {
+void TQrFormMenu::FillGrid(QTableWidget* grid, const std::vector<ListEntry>& rows) {
     grid->setRowCount(0);
     grid->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
@@ -284,16 +280,14 @@ void TQrFormMenu::FillGrid(QTableWidget *grid, const std::vector<ListEntry> &row
     }
 }
 
-QStringList TQrFormMenu::Picked(const QTableWidget *grid) {
+QStringList TQrFormMenu::Picked(const QTableWidget* grid) {
     QStringList out;
-    for (const QModelIndex &i : grid->selectionModel()->selectedRows(0))
-        out << i.data().toString();
+    for (const QModelIndex& i : grid->selectionModel()->selectedRows(0)) out << i.data().toString();
     return out;
 }
 
-void TQrFormMenu::Search(const QString &text) {
-    if (text.isEmpty())
-        return;
+void TQrFormMenu::Search(const QString& text) {
+    if (text.isEmpty()) return;
     for (int col : {0, 1})
         for (int r = 0; r < employees_->rowCount(); ++r)
             if (employees_->item(r, col)->text().startsWith(text, Qt::CaseInsensitive)) {
@@ -311,7 +305,7 @@ void TQrFormMenu::RebuildEmployeeLists() {
         const auto rows = LookupEmployees(c_, session_, sort_->currentIndex());
         FillLookup(from_, rows);
         FillLookup(to_, rows);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter_.Error(e.Message);
         return;
     }
@@ -355,10 +349,10 @@ PrintActionResult TQrFormMenu::RunAction() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The cursor goes back to normal while the preview or a message waits for the user.
     struct CursorBack : ReportOutput {
-        ReportOutput &inner;
-        explicit CursorBack(ReportOutput &o) : inner(o) {}
-        bool Print(const Document &d) override { return inner.Print(d); }
-        void Preview(const Document &d) override {
+        ReportOutput& inner;
+        explicit CursorBack(ReportOutput& o) : inner(o) {}
+        bool Print(const Document& d) override { return inner.Print(d); }
+        void Preview(const Document& d) override {
             QApplication::restoreOverrideCursor();
             inner.Preview(d);
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -378,7 +372,7 @@ PrintActionResult TQrFormMenu::RunAction() {
     return result;
 }
 
-bool TQrFormMenu::eventFilter(QObject *watched, QEvent *event) {
+bool TQrFormMenu::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (watched == print_)
             letter_ = QStringLiteral("P");
@@ -390,7 +384,7 @@ bool TQrFormMenu::eventFilter(QObject *watched, QEvent *event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TQrFormMenu::keyPressEvent(QKeyEvent *event) {
+void TQrFormMenu::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F10) {
         ShowCustomisedBoxes();
         return;
@@ -403,7 +397,7 @@ void TQrFormMenu::keyPressEvent(QKeyEvent *event) {
     QDialog::keyPressEvent(event);
 }
 
-void OpenPrintDialog(WindowContext &w, int printMode) {
+void OpenPrintDialog(WindowContext& w, int printMode) {
     GuiReportOutput output(w.Session, w.Prompt, w.Parent);
     DesktopSpreadsheetLauncher launcher(w.Prompt);
     TQrFormMenu dialog(w.Data, w.Session, w.Prompt, w.Bar, printMode, output, &launcher, w.Parent);
@@ -411,4 +405,4 @@ void OpenPrintDialog(WindowContext &w, int printMode) {
     dialog.exec();
 }
 
-} // namespace ye::gui
+}  // namespace ye::gui

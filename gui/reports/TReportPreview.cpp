@@ -14,16 +14,15 @@
 
 namespace ye::gui {
 
-TReportPreview::TReportPreview(const reports::Document &doc,
-                               std::function<void(const reports::Document &)> print,
-                               QWidget *parent)
+TReportPreview::TReportPreview(const reports::Document& doc,
+                               std::function<void(const reports::Document&)> print, QWidget* parent)
     : QDialog(parent), doc_(doc), print_(std::move(print)), image_(new QLabel),
       pageLabel_(new QLabel(this)), scroll_(new QScrollArea(this)),
       zoomChoice_(new QComboBox(this)), printButton_(new QPushButton("&Print", this)) {
     setWindowTitle(doc.Title);
-    auto *bar = new QHBoxLayout;
-    auto button = [&](const QString &text, std::function<void()> run) {
-        auto *b = new QPushButton(text, this);
+    auto* bar = new QHBoxLayout;
+    auto button = [&](const QString& text, std::function<void()> run) {
+        auto* b = new QPushButton(text, this);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [run = std::move(run)] { run(); });
         bar->addWidget(b);
@@ -44,8 +43,7 @@ TReportPreview::TReportPreview(const reports::Document &doc,
     printButton_->setAutoDefault(false);
     printButton_->setVisible(static_cast<bool>(print_));
     connect(printButton_, &QPushButton::clicked, this, [this] {
-        if (print_)
-            print_(doc_);
+        if (print_) print_(doc_);
     });
     bar->addWidget(printButton_);
     button("&Close", [this] { accept(); });
@@ -55,7 +53,7 @@ TReportPreview::TReportPreview(const reports::Document &doc,
     scroll_->setWidget(image_);
     scroll_->setAlignment(Qt::AlignHCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(scroll_, 1);
     resize(900, 1000);
@@ -84,13 +82,12 @@ void TReportPreview::SetZoom(int percent) {
 void TReportPreview::Render() {
     const double pageWidthMm = doc_.Setup.SizeMm().width();
     double dotsPerMm = logicalDpiX() / 25.4 * (zoom_ > 0 ? zoom_ / 100.0 : 1.0);
-    if (zoom_ == 0)
-        dotsPerMm = std::max(1.0, (scroll_->viewport()->width() - 24) / pageWidthMm);
+    if (zoom_ == 0) dotsPerMm = std::max(1.0, (scroll_->viewport()->width() - 24) / pageWidthMm);
     image_->setPixmap(QPixmap::fromImage(reports::RenderPage(doc_, page_, dotsPerMm)));
     image_->adjustSize();
 }
 
-void TReportPreview::keyPressEvent(QKeyEvent *event) {
+void TReportPreview::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_PageDown:
         ShowPage(page_ + 1);
@@ -116,10 +113,9 @@ void TReportPreview::keyPressEvent(QKeyEvent *event) {
     QDialog::keyPressEvent(event);
 }
 
-void TReportPreview::resizeEvent(QResizeEvent *event) {
+void TReportPreview::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (zoom_ == 0)
-        Render();
+    if (zoom_ == 0) Render();
 }
 
-} // namespace ye::gui
+}  // namespace ye::gui

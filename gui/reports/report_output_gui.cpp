@@ -15,11 +15,10 @@ namespace ye::gui {
 namespace {
 QPrinterInfo PrinterOf(int index) {
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    if (index >= 0 && index < printers.size())
-        return printers[index];
+    if (index >= 0 && index < printers.size()) return printers[index];
     return QPrinterInfo::defaultPrinter();
 }
-} // namespace
+}  // namespace
 
 QString PrinterName(int printerIndex) {
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
@@ -28,9 +27,8 @@ QString PrinterName(int printerIndex) {
     return QStringLiteral("Default");
 }
 
-bool PrintDocument(const reports::Document &doc, int printerIndex, Prompter &prompter) {
-    if (doc.Pages.empty())
-        return false;
+bool PrintDocument(const reports::Document& doc, int printerIndex, Prompter& prompter) {
+    if (doc.Pages.empty()) return false;
     const QPrinterInfo info = PrinterOf(printerIndex);
     if (info.isNull()) {
         prompter.Error(QStringLiteral("No printer is installed: the report cannot be printed."));
@@ -52,31 +50,29 @@ bool PrintDocument(const reports::Document &doc, int printerIndex, Prompter &pro
     }
     const double dotsPerMm = printer.resolution() / 25.4;
     for (size_t i = 0; i < doc.Pages.size(); ++i) {
-        if (i > 0)
-            printer.newPage();
+        if (i > 0) printer.newPage();
         reports::PaintPage(painter, doc.Pages[i], dotsPerMm);
     }
     painter.end();
     return true;
 }
 
-bool GuiReportOutput::Print(const reports::Document &doc) {
+bool GuiReportOutput::Print(const reports::Document& doc) {
     return PrintDocument(doc, session_.PrinterIndex, prompter_);
 }
 
-void GuiReportOutput::Preview(const reports::Document &doc) {
+void GuiReportOutput::Preview(const reports::Document& doc) {
     TReportPreview preview(
         doc,
-        [this](const reports::Document &d) { PrintDocument(d, session_.PrinterIndex, prompter_); },
+        [this](const reports::Document& d) { PrintDocument(d, session_.PrinterIndex, prompter_); },
         parent_);
     preview.setWindowState(Qt::WindowMaximized);
     preview.exec();
 }
 
-bool DesktopSpreadsheetLauncher::Open(const QString &file) {
+bool DesktopSpreadsheetLauncher::Open(const QString& file) {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (!opener.isEmpty() && QProcess::startDetached(opener, {file}))
-        return true;
+    if (!opener.isEmpty() && QProcess::startDetached(opener, {file})) return true;
     const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
     if (!office.isEmpty() && QProcess::startDetached(office, {QStringLiteral("--calc"), file}))
         return true;
@@ -84,4 +80,4 @@ bool DesktopSpreadsheetLauncher::Open(const QString &file) {
     return false;
 }
 
-} // namespace ye::gui
+}  // namespace ye::gui

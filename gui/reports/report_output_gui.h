@@ -14,32 +14,32 @@ namespace ye::gui {
 // last printer).
 QString PrinterName(int printerIndex);
 // Prints the document on the printer of printerIndex; false (and the reason shown) on failure.
-bool PrintDocument(const reports::Document &doc, int printerIndex, Prompter &prompter);
+bool PrintDocument(const reports::Document& doc, int printerIndex, Prompter& prompter);
 
 class GuiReportOutput : public reports::ReportOutput {
 public:
-    GuiReportOutput(const SessionContext &session, Prompter &prompter, QWidget *parent)
+    GuiReportOutput(const SessionContext& session, Prompter& prompter, QWidget* parent)
         : session_(session), prompter_(prompter), parent_(parent) {}
-    bool Print(const reports::Document &doc) override;
-    void Preview(const reports::Document &doc) override;
+    bool Print(const reports::Document& doc) override;
+    void Preview(const reports::Document& doc) override;
     // The window the preview opens over.
-    void SetParent(QWidget *parent) { parent_ = parent; }
+    void SetParent(QWidget* parent) { parent_ = parent; }
 
 private:
-    const SessionContext &session_;
-    Prompter &prompter_;
-    QWidget *parent_;
+    const SessionContext& session_;
+    Prompter& prompter_;
+    QWidget* parent_;
 };
 
 // Opens the file with the desktop's program for it (xdg-open, else LibreOffice), started with
 // an argument list.
 class DesktopSpreadsheetLauncher : public reports::SpreadsheetLauncher {
 public:
-    explicit DesktopSpreadsheetLauncher(Prompter &prompter) : prompter_(prompter) {}
-    bool Open(const QString &file) override;
+    explicit DesktopSpreadsheetLauncher(Prompter& prompter) : prompter_(prompter) {}
+    bool Open(const QString& file) override;
 
 private:
-    Prompter &prompter_;
+    Prompter& prompter_;
 };
 
-} // namespace ye::gui
+}  // namespace ye::gui

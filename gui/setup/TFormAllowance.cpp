@@ -192,8 +192,12 @@ bool TFormAllowance::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = view_->currentIndex();
         switch (key->key()) {
-        case Qt::Key_Insert: AddCode(); return true;
-        case Qt::Key_F4: DeleteCurrent(); return true;
+        case Qt::Key_Insert:
+            AddCode();
+            return true;
+        case Qt::Key_F4:
+            DeleteCurrent();
+            return true;
         case Qt::Key_Escape:
             // Esc drops the edits of the current row; with none it closes the window.
             if (current.isValid() && model_->RowChanged(current.row())) {
@@ -213,7 +217,8 @@ bool TFormAllowance::eventFilter(QObject* watched, QEvent* event) {
                     MoveTo(current.row() + 1, 0);
             }
             return true;
-        default: break;
+        default:
+            break;
         }
     }
     return QDialog::eventFilter(watched, event);

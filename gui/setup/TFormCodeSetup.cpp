@@ -52,7 +52,8 @@ void TFormCodeSetup::Load() {
         iras_ = IrasNationalityList(c_);
         model_->removeRows(0, model_->rowCount());
         for (const auto& row : NationalityRows(c_)) {
-            QList<QStandardItem*> items{new QStandardItem(row.Code), new QStandardItem(row.Description),
+            QList<QStandardItem*> items{new QStandardItem(row.Code),
+                                        new QStandardItem(row.Description),
                                         new QStandardItem(row.IrasCode)};
             items[0]->setEditable(false);
             items[1]->setEditable(false);
@@ -94,7 +95,8 @@ void TFormCodeSetup::reject() {
     QDialog::reject();
 }
 
-TFormCodeSetupNAT::TFormCodeSetupNAT(Connection& c, Prompter& prompter, EmployeeGridSpec grid, QWidget* parent)
+TFormCodeSetupNAT::TFormCodeSetupNAT(Connection& c, Prompter& prompter, EmployeeGridSpec grid,
+                                     QWidget* parent)
     : QDialog(parent), c_(c), prompter_(prompter), model_(new EmployeeGridModel(c, grid, this)),
       view_(new QTableView(this)), text_(new QLabel(grid.Text, this)) {
     setWindowTitle(grid.Caption);
@@ -116,7 +118,8 @@ TFormCodeSetupNAT::TFormCodeSetupNAT(Connection& c, Prompter& prompter, Employee
         if (editor == ColumnEditor::NationalityList)
             view_->setItemDelegateForColumn(i, new ComboDelegate(nationalities, false, view_));
         if (editor == ColumnEditor::GenderList)
-            view_->setItemDelegateForColumn(i, new ComboDelegate({"F  FEMALE", "M  MALE"}, false, view_));
+            view_->setItemDelegateForColumn(
+                i, new ComboDelegate({"F  FEMALE", "M  MALE"}, false, view_));
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     auto* layout = new QVBoxLayout(this);

@@ -41,7 +41,8 @@ private:
 class TFormCodeSetupNAT : public QDialog {
     Q_OBJECT
 public:
-    TFormCodeSetupNAT(Connection& c, Prompter& prompter, EmployeeGridSpec grid, QWidget* parent = nullptr);
+    TFormCodeSetupNAT(Connection& c, Prompter& prompter, EmployeeGridSpec grid,
+                      QWidget* parent = nullptr);
     EmployeeGridModel* Model() const { return model_; }
     QTableView* Grid() const { return view_; }
     QLabel* TextLabel() const { return text_; }

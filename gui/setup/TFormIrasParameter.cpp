@@ -313,8 +313,12 @@ void TFormIrasParameter::reject() {
         return;
     }
     switch (CloseIrasParameters(c_, session_, state_, prompter_, module_)) {
-    case ParameterClose::Closed: QDialog::reject(); return;
-    case ParameterClose::StayOpen: Fill(); return;
+    case ParameterClose::Closed:
+        QDialog::reject();
+        return;
+    case ParameterClose::StayOpen:
+        Fill();
+        return;
     case ParameterClose::FocusAuthorisedPerson:
         Fill();
         person_->setFocus();

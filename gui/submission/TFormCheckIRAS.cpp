@@ -14,7 +14,7 @@ namespace ye::gui {
 
 using namespace ye::submission;
 
-TFormCheckIRAS::TFormCheckIRAS(Prompter &prompter, QWidget *parent)
+TFormCheckIRAS::TFormCheckIRAS(Prompter& prompter, QWidget* parent)
     : QDialog(parent), prompter_(prompter), fileName_(new QLineEdit(this)),
       line_(new QLineEdit(this)), start_(new QLineEdit(QStringLiteral("0"), this)),
       end_(new QLineEdit(QStringLiteral("0"), this)), result_(new QLineEdit(this)),
@@ -22,15 +22,15 @@ TFormCheckIRAS::TFormCheckIRAS(Prompter &prompter, QWidget *parent)
     setWindowTitle(QStringLiteral("IRAS Checker Dialog"));
     result_->setReadOnly(true);
     result_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    auto *button3 = new QPushButton(QStringLiteral("..."), this);
+    auto* button3 = new QPushButton(QStringLiteral("..."), this);
     button3->setToolTip(QStringLiteral("Change Path"));
-    auto *check = new QPushButton(QStringLiteral("Check"), this);
+    auto* check = new QPushButton(QStringLiteral("Check"), this);
     check->setDefault(true);
-    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
 
-    auto *grid = new QGridLayout;
-    auto row = [&](int r, const QString &text, QLineEdit *edit) {
-        auto *label = new QLabel(text, this);
+    auto* grid = new QGridLayout;
+    auto row = [&](int r, const QString& text, QLineEdit* edit) {
+        auto* label = new QLabel(text, this);
         label->setBuddy(edit);
         grid->addWidget(label, r, 0);
         grid->addWidget(edit, r, 1);
@@ -42,11 +42,11 @@ TFormCheckIRAS::TFormCheckIRAS(Prompter &prompter, QWidget *parent)
     row(3, QStringLiteral("End Position"), end_);
     row(4, QStringLiteral("Result : "), result_);
     grid->addWidget(length_, 5, 1);
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(check);
     buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
     resize(720, 240);
@@ -59,8 +59,7 @@ TFormCheckIRAS::TFormCheckIRAS(Prompter &prompter, QWidget *parent)
 void TFormCheckIRAS::ChooseFile() {
     const QString file = prompter_.ChooseOpenFile(QStringLiteral("Open"), fileName_->text(),
                                                   QStringLiteral("TXT (*.TXT *.txt)"));
-    if (!file.isEmpty())
-        fileName_->setText(file);
+    if (!file.isEmpty()) fileName_->setText(file);
 }
 
 void TFormCheckIRAS::Check() {
@@ -72,9 +71,9 @@ void TFormCheckIRAS::Check() {
         const FileCheck check = CheckSubmissionFile(fileName_->text(), line, start, end);
         result_->setText(check.Result);
         length_->setText(RecordLengthText(check.RecordLength));
-    } catch (const FileCheckError &e) {
+    } catch (const FileCheckError& e) {
         prompter_.Error(e.Message);
     }
 }
 
-} // namespace ye::gui
+}  // namespace ye::gui

@@ -14,28 +14,28 @@ namespace ye::gui {
 class TFormCheckIRAS : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormCheckIRAS(Prompter &prompter, QWidget *parent = nullptr);
+    explicit TFormCheckIRAS(Prompter& prompter, QWidget* parent = nullptr);
 
     // "...": a file chooser for *.TXT.
     void ChooseFile();
     // "Check".
     void Check();
 
-    QLineEdit *EditFILENAME() const { return fileName_; }
-    QLineEdit *EdLine() const { return line_; }
-    QLineEdit *EditStPos() const { return start_; }
-    QLineEdit *EditEndPos() const { return end_; }
-    QLineEdit *EditResult() const { return result_; }
-    QLabel *LblLEN() const { return length_; }
+    QLineEdit* EditFILENAME() const { return fileName_; }
+    QLineEdit* EdLine() const { return line_; }
+    QLineEdit* EditStPos() const { return start_; }
+    QLineEdit* EditEndPos() const { return end_; }
+    QLineEdit* EditResult() const { return result_; }
+    QLabel* LblLEN() const { return length_; }
 
 private:
-    Prompter &prompter_;
-    QLineEdit *fileName_;
-    QLineEdit *line_;
-    QLineEdit *start_;
-    QLineEdit *end_;
-    QLineEdit *result_;
-    QLabel *length_;
+    Prompter& prompter_;
+    QLineEdit* fileName_;
+    QLineEdit* line_;
+    QLineEdit* start_;
+    QLineEdit* end_;
+    QLineEdit* result_;
+    QLabel* length_;
 };
 
-} // namespace ye::gui
+}  // namespace ye::gui

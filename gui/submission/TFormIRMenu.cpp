@@ -26,11 +26,11 @@ namespace ye::gui {
 
 using namespace ye::submission;
 
-TFormGenIRASTxt::TFormGenIRASTxt(Prompter &prompter, QWidget *parent)
+TFormGenIRASTxt::TFormGenIRASTxt(Prompter& prompter, QWidget* parent)
     : QDialog(parent), prompter_(prompter), status_(new QLabel(this)), bar_(new QProgressBar(this)),
       cancel_(new QPushButton(QStringLiteral("&Cancel"), this)) {
     setWindowTitle(QStringLiteral("Progress Indicator"));
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
     layout->addWidget(bar_);
     layout->addWidget(cancel_, 0, Qt::AlignRight);
@@ -43,7 +43,7 @@ TFormGenIRASTxt::TFormGenIRASTxt(Prompter &prompter, QWidget *parent)
     });
 }
 
-void TFormGenIRASTxt::Show(int max, const QString &message) {
+void TFormGenIRASTxt::Show(int max, const QString& message) {
     bar_->setRange(0, std::max(max, 0));
     bar_->setValue(0);
     SetMessage(message);
@@ -57,12 +57,9 @@ void TFormGenIRASTxt::Reset() {
 
 bool TFormGenIRASTxt::Step() {
     QApplication::processEvents();
-    if (bar_->value() < bar_->maximum())
-        bar_->setValue(bar_->value() + 1);
-    if (!cancelRequested_)
-        return true;
-    if (prompter_.AskYesNo(QStringLiteral("Cancel the process..........")))
-        return false;
+    if (bar_->value() < bar_->maximum()) bar_->setValue(bar_->value() + 1);
+    if (!cancelRequested_) return true;
+    if (prompter_.AskYesNo(QStringLiteral("Cancel the process.........."))) return false;
     cancelRequested_ = false;
     return true;
 }
@@ -72,7 +69,7 @@ void TFormGenIRASTxt::Close() {
     bar_->setValue(0);
 }
 
-void TFormGenIRASTxt::SetMessage(const QString &message) {
+void TFormGenIRASTxt::SetMessage(const QString& message) {
     status_->setText(message);
     status_->repaint();
 }
@@ -93,20 +90,20 @@ void TFormGenIRASTxt::reject() {
     if (finished_)
         QDialog::reject();
     else
-        cancelRequested_ = true; // Esc asks like "&Cancel"
+        cancelRequested_ = true;  // Esc asks like "&Cancel"
 }
 
 namespace {
 
 class WindowChecks : public PrecheckWindows {
 public:
-    WindowChecks(TFormIRMenu &menu, Connection &c, Prompter &prompter)
+    WindowChecks(TFormIRMenu& menu, Connection& c, Prompter& prompter)
         : menu_(menu), c_(c), prompter_(prompter) {}
-    void OpenNationalityMapping(const std::vector<UnmappedCode> &) override {
+    void OpenNationalityMapping(const std::vector<UnmappedCode>&) override {
         TFormCodeSetup dialog(c_, prompter_, &menu_);
         menu_.ShowMappingWindow(dialog);
     }
-    void OpenEmployeeGrid(const EmployeeGridSpec &grid) override {
+    void OpenEmployeeGrid(const EmployeeGridSpec& grid) override {
         TFormCodeSetupNAT dialog(c_, prompter_, grid, &menu_);
         const int charWidth = dialog.Grid()->fontMetrics().horizontalAdvance(QLatin1Char('0'));
         for (int i = 0; i < static_cast<int>(grid.Columns.size()); ++i)
@@ -116,16 +113,16 @@ public:
     }
 
 private:
-    TFormIRMenu &menu_;
-    Connection &c_;
-    Prompter &prompter_;
+    TFormIRMenu& menu_;
+    Connection& c_;
+    Prompter& prompter_;
 };
 
 class PdfListing : public ErrorListing {
 public:
-    PdfListing(TFormIRMenu &menu, const SessionContext &session, Prompter &prompter)
+    PdfListing(TFormIRMenu& menu, const SessionContext& session, Prompter& prompter)
         : menu_(menu), session_(session), prompter_(prompter) {}
-    void PrintErrorListing(const QStringList &messages, const QDate &printDate) override {
+    void PrintErrorListing(const QStringList& messages, const QDate& printDate) override {
         const QString folder =
             session_.TempFolder.isEmpty() ? QDir::tempPath() + "/" : session_.TempFolder;
         const QString path = QDir(folder).filePath(
@@ -139,33 +136,33 @@ public:
     }
 
 private:
-    TFormIRMenu &menu_;
-    const SessionContext &session_;
-    Prompter &prompter_;
+    TFormIRMenu& menu_;
+    const SessionContext& session_;
+    Prompter& prompter_;
 };
 
-QLineEdit *AddFileRow(QGridLayout *grid, int row, const QString &label, QWidget *parent) {
-    auto *edit = new QLineEdit(parent);
-    auto *caption = new QLabel(label, parent);
+QLineEdit* AddFileRow(QGridLayout* grid, int row, const QString& label, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    auto* caption = new QLabel(label, parent);
     caption->setBuddy(edit);
     grid->addWidget(caption, row, 0);
     grid->addWidget(edit, row, 1);
     return edit;
 }
 
-} // namespace
+}  // namespace
 
-TFormIRMenu::TFormIRMenu(Connection &c, const SessionContext &session, Prompter &prompter,
-                         const Clock &clock, QWidget *parent)
+TFormIRMenu::TFormIRMenu(Connection& c, const SessionContext& session, Prompter& prompter,
+                         const Clock& clock, QWidget* parent)
     : QDialog(parent), c_(c), session_(session), prompter_(prompter), clock_(clock) {
     setWindowTitle(QStringLiteral("IRAS Generator - Income Tax Format"));
-    auto *files = new QGridLayout;
+    auto* files = new QGridLayout;
     edit1_ = AddFileRow(files, 0, QStringLiteral("IR8A"), this);
     edt8S_ = AddFileRow(files, 1, QStringLiteral("IR8S"), this);
     edt8a_ = AddFileRow(files, 2, QStringLiteral("Appendix 8A"), this);
     edtSupp_ = AddFileRow(files, 3, QStringLiteral("IR8A Supplement"), this);
     editIr8ab_ = AddFileRow(files, 4, QStringLiteral("IR8AB "), this);
-    auto *button3 = new QPushButton(QStringLiteral("..."), this);
+    auto* button3 = new QPushButton(QStringLiteral("..."), this);
     button3->setToolTip(QStringLiteral("Change Path"));
     files->addWidget(button3, 0, 2);
 
@@ -175,9 +172,9 @@ TFormIRMenu::TFormIRMenu(Connection &c, const SessionContext &session, Prompter 
     cpf_ = new QComboBox(this);
     cpf_->addItem(QStringLiteral("CPF "), QStringLiteral("0"));
     cpf_->addItem(QStringLiteral("Designated Pension/Provident Fund"), QStringLiteral("1"));
-    auto *batchLabel = new QLabel(QStringLiteral("Batch Indicator"), this);
+    auto* batchLabel = new QLabel(QStringLiteral("Batch Indicator"), this);
     batchLabel->setBuddy(batch_);
-    auto *cpfLabel = new QLabel(QStringLiteral("Name of CPF Fund"), this);
+    auto* cpfLabel = new QLabel(QStringLiteral("Name of CPF Fund"), this);
     cpfLabel->setBuddy(cpf_);
     files->addWidget(batchLabel, 5, 0);
     files->addWidget(batch_, 5, 1);
@@ -195,24 +192,24 @@ TFormIRMenu::TFormIRMenu(Connection &c, const SessionContext &session, Prompter 
     labelAp8a_ = new QLabel(QStringLiteral("Total  AP8A  Employee Count :0 "), this);
     labelIr8aSup_ = new QLabel(QStringLiteral("Total IR8A Supplement Employee Count : 0 "), this);
     labelIr8ab_ = new QLabel(QStringLiteral("Total   IR8AB Employee Count :  0"), this);
-    auto *ir21 = new QLabel(QStringLiteral("Total   IR21 Employee Count :  0 NOT ACTIVE"), this);
+    auto* ir21 = new QLabel(QStringLiteral("Total   IR21 Employee Count :  0 NOT ACTIVE"), this);
     ir21->setVisible(false);
     lblAmendment_ = new QLabel(QStringLiteral("Amendment : 0"), this);
 
-    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
     generate_ = new QPushButton(QStringLiteral("&Generate"), this);
     generate_->setDefault(true);
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(generate_);
     buttons->addWidget(close);
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(files);
     layout->addWidget(chkIr21_);
     layout->addWidget(chkZero_);
     layout->addWidget(checkIr8a_);
-    for (QLabel *label :
+    for (QLabel* label :
          {labelIr8a_, labelIr8s_, labelAp8a_, labelIr8aSup_, labelIr8ab_, ir21, lblAmendment_})
         layout->addWidget(label);
     layout->addLayout(buttons);
@@ -222,7 +219,7 @@ TFormIRMenu::TFormIRMenu(Connection &c, const SessionContext &session, Prompter 
         const SupplementChoice supplement = SupplementDefault(c_, session_);
         checkIr8a_->setEnabled(supplement.Enabled);
         checkIr8a_->setChecked(supplement.Checked);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter_.Error(e.Message);
     }
     const IncomeTaxFileNames names = DefaultIncomeTaxFileNames(
@@ -233,9 +230,9 @@ TFormIRMenu::TFormIRMenu(Connection &c, const SessionContext &session, Prompter 
     edtSupp_->setText(names.Ir8aSupplement);
     editIr8ab_->setText(names.App8b);
 
-    ShowMappingWindow = [](TFormCodeSetup &dialog) { dialog.exec(); };
-    ShowRepairWindow = [](TFormCodeSetupNAT &dialog) { dialog.exec(); };
-    ShowErrorReport = [this](const QString &pdfPath, const QStringList &lines) {
+    ShowMappingWindow = [](TFormCodeSetup& dialog) { dialog.exec(); };
+    ShowRepairWindow = [](TFormCodeSetupNAT& dialog) { dialog.exec(); };
+    ShowErrorReport = [this](const QString& pdfPath, const QStringList& lines) {
         ErrorReportWindow report(pdfPath, lines, this);
         report.exec();
     };
@@ -248,8 +245,7 @@ TFormIRMenu::TFormIRMenu(Connection &c, const SessionContext &session, Prompter 
 void TFormIRMenu::ChangePath() {
     const QString folder = prompter_.ChooseFolder(QStringLiteral("Select directory"),
                                                   QFileInfo(edit1_->text()).path());
-    if (folder.isEmpty())
-        return;
+    if (folder.isEmpty()) return;
     const IncomeTaxFileNames names = ChosenFolderFileNames(folder, session_.CompanyCode);
     edit1_->setText(names.Ir8a);
     edt8S_->setText(names.Ir8s);
@@ -274,11 +270,10 @@ IncomeTaxOptions TFormIRMenu::Options() const {
 
 std::optional<IncomeTaxResult> TFormIRMenu::Generate() {
     WindowChecks checks(*this, c_, prompter_);
-    if (!RunSubmissionPrechecks(c_, session_, prompter_, checks))
-        return std::nullopt;
+    if (!RunSubmissionPrechecks(c_, session_, prompter_, checks)) return std::nullopt;
     try {
         MarkForeignAddresses(c_, session_);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter_.Error(e.Message);
         return std::nullopt;
     }
@@ -290,8 +285,7 @@ std::optional<IncomeTaxResult> TFormIRMenu::Generate() {
     TFormGenIRASTxt window(prompter_, this);
     runWindow_ = &window;
     window.show();
-    if (OnRunWindow)
-        OnRunWindow(window);
+    if (OnRunWindow) OnRunWindow(window);
     DiskFiles disk;
     PdfListing listing(*this, session_, prompter_);
     const IncomeTaxResult result = GenerateIncomeTaxFiles(
@@ -309,23 +303,23 @@ std::optional<IncomeTaxResult> TFormIRMenu::Generate() {
     return result;
 }
 
-ErrorReportWindow::ErrorReportWindow(const QString &pdfPath, const QStringList &lines,
-                                     QWidget *parent)
+ErrorReportWindow::ErrorReportWindow(const QString& pdfPath, const QStringList& lines,
+                                     QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Error Report"));
-    auto *text = new QPlainTextEdit(this);
+    auto* text = new QPlainTextEdit(this);
     text->setReadOnly(true);
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text->setPlainText(lines.join(QLatin1Char('\n')));
-    auto *file = new QLabel(pdfPath, this);
+    auto* file = new QLabel(pdfPath, this);
     file->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *open = new QPushButton(QStringLiteral("&Open PDF"), this);
-    auto *close = new QPushButton(QStringLiteral("Close"), this);
-    auto *buttons = new QHBoxLayout;
+    auto* open = new QPushButton(QStringLiteral("&Open PDF"), this);
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* buttons = new QHBoxLayout;
     buttons->addWidget(file, 1);
     buttons->addWidget(open);
     buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(text, 1);
     layout->addLayout(buttons);
     connect(open, &QPushButton::clicked, this,
@@ -334,4 +328,4 @@ ErrorReportWindow::ErrorReportWindow(const QString &pdfPath, const QStringList &
     setWindowState(Qt::WindowMaximized);
 }
 
-} // namespace ye::gui
+}  // namespace ye::gui

@@ -27,15 +27,15 @@ class TFormCodeSetupNAT;
 class TFormGenIRASTxt : public QDialog, public Progress {
     Q_OBJECT
 public:
-    explicit TFormGenIRASTxt(Prompter &prompter, QWidget *parent = nullptr);
-    void Show(int max, const QString &message) override;
+    explicit TFormGenIRASTxt(Prompter& prompter, QWidget* parent = nullptr);
+    void Show(int max, const QString& message) override;
     void Reset() override;
     bool Step() override;
     void Close() override;
-    void SetMessage(const QString &message) override;
+    void SetMessage(const QString& message) override;
 
     // "&Cancel" while running; "&Close" once the run ended.
-    QPushButton *CancelButton() const { return cancel_; }
+    QPushButton* CancelButton() const { return cancel_; }
     QString Status() const;
     int Position() const;
     bool CancelRequested() const { return cancelRequested_; }
@@ -45,10 +45,10 @@ protected:
     void reject() override;
 
 private:
-    Prompter &prompter_;
-    QLabel *status_;
-    QProgressBar *bar_;
-    QPushButton *cancel_;
+    Prompter& prompter_;
+    QLabel* status_;
+    QProgressBar* bar_;
+    QPushButton* cancel_;
     bool cancelRequested_ = false;
     bool finished_ = false;
 };
@@ -56,8 +56,8 @@ private:
 class TFormIRMenu : public QDialog {
     Q_OBJECT
 public:
-    TFormIRMenu(Connection &c, const SessionContext &session, Prompter &prompter,
-                const Clock &clock, QWidget *parent = nullptr);
+    TFormIRMenu(Connection& c, const SessionContext& session, Prompter& prompter,
+                const Clock& clock, QWidget* parent = nullptr);
 
     // "...": the folder chooser; a chosen folder renames the five files.
     void ChangePath();
@@ -65,64 +65,64 @@ public:
     // a check stopped it.
     std::optional<submission::IncomeTaxResult> Generate();
 
-    QLineEdit *Edit1() const { return edit1_; }
-    QLineEdit *Edt8S() const { return edt8S_; }
-    QLineEdit *Edt8a() const { return edt8a_; }
-    QLineEdit *EdtSUPP() const { return edtSupp_; }
-    QLineEdit *EditIR8AB() const { return editIr8ab_; }
-    QComboBox *Batch() const { return batch_; }
-    QComboBox *CpfFund() const { return cpf_; }
-    QCheckBox *ChkIR21() const { return chkIr21_; }
-    QCheckBox *ChkZero() const { return chkZero_; }
-    QCheckBox *CheckBoxIr8a() const { return checkIr8a_; }
-    QLabel *LabelIR8A() const { return labelIr8a_; }
-    QLabel *LblAmendment() const { return lblAmendment_; }
-    QPushButton *GenerateButton() const { return generate_; }
+    QLineEdit* Edit1() const { return edit1_; }
+    QLineEdit* Edt8S() const { return edt8S_; }
+    QLineEdit* Edt8a() const { return edt8a_; }
+    QLineEdit* EdtSUPP() const { return edtSupp_; }
+    QLineEdit* EditIR8AB() const { return editIr8ab_; }
+    QComboBox* Batch() const { return batch_; }
+    QComboBox* CpfFund() const { return cpf_; }
+    QCheckBox* ChkIR21() const { return chkIr21_; }
+    QCheckBox* ChkZero() const { return chkZero_; }
+    QCheckBox* CheckBoxIr8a() const { return checkIr8a_; }
+    QLabel* LabelIR8A() const { return labelIr8a_; }
+    QLabel* LblAmendment() const { return lblAmendment_; }
+    QPushButton* GenerateButton() const { return generate_; }
     submission::IncomeTaxFileNames FileNames() const;
     submission::IncomeTaxOptions Options() const;
 
     // How the windows of the run are shown; tests replace them. The repair and mapping windows
     // are modal by default, and the listing is written as a PDF in the temporary folder and
     // shown in the "Error Report" window.
-    std::function<void(TFormCodeSetup &)> ShowMappingWindow;
-    std::function<void(TFormCodeSetupNAT &)> ShowRepairWindow;
-    std::function<void(const QString &pdfPath, const QStringList &messages)> ShowErrorReport;
+    std::function<void(TFormCodeSetup&)> ShowMappingWindow;
+    std::function<void(TFormCodeSetupNAT&)> ShowRepairWindow;
+    std::function<void(const QString& pdfPath, const QStringList& messages)> ShowErrorReport;
     // Where the run writes; disk files unless a test gives others.
-    submission::OutputFiles *Files = nullptr;
+    submission::OutputFiles* Files = nullptr;
     // The last run's progress window (alive while Generate runs).
-    TFormGenIRASTxt *RunWindow() const { return runWindow_; }
-    std::function<void(TFormGenIRASTxt &)> OnRunWindow;
+    TFormGenIRASTxt* RunWindow() const { return runWindow_; }
+    std::function<void(TFormGenIRASTxt&)> OnRunWindow;
 
 private:
-    Connection &c_;
-    const SessionContext &session_;
-    Prompter &prompter_;
-    const Clock &clock_;
-    QLineEdit *edit1_;
-    QLineEdit *edt8S_;
-    QLineEdit *edt8a_;
-    QLineEdit *edtSupp_;
-    QLineEdit *editIr8ab_;
-    QComboBox *batch_;
-    QComboBox *cpf_;
-    QCheckBox *chkIr21_;
-    QCheckBox *chkZero_;
-    QCheckBox *checkIr8a_;
-    QLabel *labelIr8a_;
-    QLabel *labelIr8s_;
-    QLabel *labelAp8a_;
-    QLabel *labelIr8aSup_;
-    QLabel *labelIr8ab_;
-    QLabel *lblAmendment_;
-    QPushButton *generate_;
-    TFormGenIRASTxt *runWindow_ = nullptr;
+    Connection& c_;
+    const SessionContext& session_;
+    Prompter& prompter_;
+    const Clock& clock_;
+    QLineEdit* edit1_;
+    QLineEdit* edt8S_;
+    QLineEdit* edt8a_;
+    QLineEdit* edtSupp_;
+    QLineEdit* editIr8ab_;
+    QComboBox* batch_;
+    QComboBox* cpf_;
+    QCheckBox* chkIr21_;
+    QCheckBox* chkZero_;
+    QCheckBox* checkIr8a_;
+    QLabel* labelIr8a_;
+    QLabel* labelIr8s_;
+    QLabel* labelAp8a_;
+    QLabel* labelIr8aSup_;
+    QLabel* labelIr8ab_;
+    QLabel* lblAmendment_;
+    QPushButton* generate_;
+    TFormGenIRASTxt* runWindow_ = nullptr;
 };
 
 // "Error Report": the listing of a run, maximised, with the PDF it was written to.
 class ErrorReportWindow : public QDialog {
     Q_OBJECT
 public:
-    ErrorReportWindow(const QString &pdfPath, const QStringList &lines, QWidget *parent = nullptr);
+    ErrorReportWindow(const QString& pdfPath, const QStringList& lines, QWidget* parent = nullptr);
 };
 
-} // namespace ye::gui
+}  // namespace ye::gui

@@ -5,7 +5,8 @@
 
 namespace ye::gui {
 
-QWidget* ComboDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+QWidget* ComboDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                     const QModelIndex&) const {
     auto* box = new QComboBox(parent);
     box->addItem(QString());
     box->addItems(entries_);
@@ -29,7 +30,8 @@ void ComboDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
     box->setEditText(code);
 }
 
-void ComboDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void ComboDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                 const QModelIndex& index) const {
     auto* box = static_cast<QComboBox*>(editor);
     const QString text = box->currentText().trimmed();
     QString code = text.section(QLatin1Char(' '), 0, 0);

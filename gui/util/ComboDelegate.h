@@ -12,9 +12,11 @@ public:
     // entries: "CODE  description" texts.
     ComboDelegate(QStringList entries, bool freeText, QObject* parent = nullptr)
         : QStyledItemDelegate(parent), entries_(std::move(entries)), freeText_(freeText) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
 
 private:
     QStringList entries_;

@@ -17,7 +17,8 @@ LookupDialog::LookupDialog(const LookupSpec& lookup, QWidget* parent)
     table_->setHorizontalHeaderLabels(lookup.Headers);
     table_->setRowCount(static_cast<int>(lookup.Rows.size()));
     for (int r = 0; r < static_cast<int>(lookup.Rows.size()); ++r)
-        for (int c = 0; c < lookup.Rows[static_cast<size_t>(r)].size() && c < lookup.Headers.size(); ++c)
+        for (int c = 0; c < lookup.Rows[static_cast<size_t>(r)].size() && c < lookup.Headers.size();
+             ++c)
             table_->setItem(r, c, new QTableWidgetItem(lookup.Rows[static_cast<size_t>(r)][c]));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -27,8 +28,8 @@ LookupDialog::LookupDialog(const LookupSpec& lookup, QWidget* parent)
     table_->resizeColumnsToContents();
     if (!lookup.Rows.empty()) table_->selectRow(0);
 
-    auto* buttons = new QDialogButtonBox(lookup.Browse ? QDialogButtonBox::Close
-                                                     : QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = new QDialogButtonBox(
+        lookup.Browse ? QDialogButtonBox::Close : QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto* layout = new QVBoxLayout(this);
     auto* searchLabel = new QLabel("Search", this);
     searchLabel->setBuddy(search_);
@@ -42,7 +43,8 @@ LookupDialog::LookupDialog(const LookupSpec& lookup, QWidget* parent)
     if (!lookup.Browse) connect(table_, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         for (int r = 0; r < table_->rowCount(); ++r) {
-            if (table_->item(r, 0) && table_->item(r, 0)->text().startsWith(text, Qt::CaseInsensitive)) {
+            if (table_->item(r, 0) &&
+                table_->item(r, 0)->text().startsWith(text, Qt::CaseInsensitive)) {
                 table_->selectRow(r);
                 table_->scrollToItem(table_->item(r, 0));
                 return;
@@ -52,11 +54,14 @@ LookupDialog::LookupDialog(const LookupSpec& lookup, QWidget* parent)
     search_->setFocus();
 }
 
-int LookupDialog::ChosenRow() const { return table_->currentRow(); }
+int LookupDialog::ChosenRow() const {
+    return table_->currentRow();
+}
 
 std::optional<int> ShowLookup(const LookupSpec& lookup, QWidget* parent) {
     LookupDialog dialog(lookup, parent);
-    if (dialog.exec() != QDialog::Accepted || lookup.Browse || dialog.ChosenRow() < 0) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || lookup.Browse || dialog.ChosenRow() < 0)
+        return std::nullopt;
     return dialog.ChosenRow();
 }
 

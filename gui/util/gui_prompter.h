@@ -16,8 +16,10 @@ public:
     void Error(const QString& text) override;
     bool AskYesNo(const QString& text) override;
     bool AskOkCancel(const QString& text, const QString& title = QString()) override;
-    QString ChooseOpenFile(const QString& caption, const QString& startPath, const QString& filter) override;
-    QString ChooseSaveFile(const QString& caption, const QString& startPath, const QString& filter) override;
+    QString ChooseOpenFile(const QString& caption, const QString& startPath,
+                           const QString& filter) override;
+    QString ChooseSaveFile(const QString& caption, const QString& startPath,
+                           const QString& filter) override;
     QString ChooseFolder(const QString& caption, const QString& startFolder) override;
 
 private:

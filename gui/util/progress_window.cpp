@@ -9,7 +9,8 @@
 namespace ye::gui {
 
 ProgressWindow::ProgressWindow(Prompter& prompter, QWidget* parent)
-    : QDialog(parent), prompter_(prompter), message_(new QLabel(this)), bar_(new QProgressBar(this)) {
+    : QDialog(parent), prompter_(prompter), message_(new QLabel(this)),
+      bar_(new QProgressBar(this)) {
     setWindowTitle("Progress Bar");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar_);
@@ -27,7 +28,9 @@ void ProgressWindow::Show(int max, const QString& message) {
     QApplication::processEvents();
 }
 
-void ProgressWindow::Reset() { bar_->setValue(0); }
+void ProgressWindow::Reset() {
+    bar_->setValue(0);
+}
 
 bool ProgressWindow::Step() {
     stop_ = false;
@@ -36,15 +39,21 @@ bool ProgressWindow::Step() {
     return !stop_;
 }
 
-void ProgressWindow::Close() { hide(); }
+void ProgressWindow::Close() {
+    hide();
+}
 
 void ProgressWindow::SetMessage(const QString& message) {
     message_->setText(message);
     message_->repaint();
 }
 
-QString ProgressWindow::Message() const { return message_->text(); }
-int ProgressWindow::Position() const { return bar_->value(); }
+QString ProgressWindow::Message() const {
+    return message_->text();
+}
+int ProgressWindow::Position() const {
+    return bar_->value();
+}
 
 void ProgressWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {

@@ -26,11 +26,14 @@ protected:
     LoginStep Press(LoginService& login, const QString& id, const QString& password) {
         return login.PressLogin(id, password, QDate(2015, 2, 27), session);
     }
-    LoginService Service(QString maintenanceHash = {}) { return LoginService(Db(), prompter, {maintenanceHash, 2}); }
+    LoginService Service(QString maintenanceHash = {}) {
+        return LoginService(Db(), prompter, {maintenanceHash, 2});
+    }
     // Logs in and prepares the user's rows, as opening the company does.
     void LogIn(const QString& id, const QString& password) {
         LoginService login = Service();
-        ASSERT_EQ(Press(login, id, password), LoginStep::Accepted) << prompter.Texts().join("|").toStdString();
+        ASSERT_EQ(Press(login, id, password), LoginStep::Accepted)
+            << prompter.Texts().join("|").toStdString();
         SilentProgress progress;
         ASSERT_TRUE(PrepareUserEmployees(Db(), session, progress, prompter));
     }
@@ -63,7 +66,9 @@ TEST_P(LoginTest, EachOutcomeShowsItsMessage) {
         prompter.Clear();
         LoginService login = Service();
         EXPECT_EQ(Press(login, c.id, c.password), c.step) << c.name;
-        EXPECT_EQ(prompter.Texts(), QString(c.message).isEmpty() ? QStringList() : QStringList{c.message}) << c.name;
+        EXPECT_EQ(prompter.Texts(),
+                  QString(c.message).isEmpty() ? QStringList() : QStringList{c.message})
+            << c.name;
     }
     EXPECT_EQ(session.PrintDate, QDate(2015, 2, 27));
 }
@@ -117,7 +122,8 @@ TEST_P(LoginTest, ClearPasswordsAreReplacedByHashesAtTheFirstLogin) {
     login.Reset();
     ASSERT_EQ(Press(login, "MASTER", "master-pass"), LoginStep::Accepted);
     login.Reset();
-    const QString ann = SelectOne(Db(), "SELECT PASSWORD FROM PASS WHERE ID = 'ANN'").Text("PASSWORD");
+    const QString ann =
+        SelectOne(Db(), "SELECT PASSWORD FROM PASS WHERE ID = 'ANN'").Text("PASSWORD");
     const QString master = SelectOne(Db(), "SELECT MASTER FROM PAYPARA1").Text("MASTER");
     EXPECT_TRUE(ann.startsWith("$y$")) << ann.toStdString();
     EXPECT_TRUE(master.startsWith("$y$"));
@@ -127,15 +133,19 @@ TEST_P(LoginTest, ClearPasswordsAreReplacedByHashesAtTheFirstLogin) {
     login.Reset();
     // A refused user's clear password stays as it was: nothing is written on a refusal.
     EXPECT_EQ(Press(login, "CAT", "cat-pass"), LoginStep::Stay);
-    EXPECT_EQ(SelectOne(Db(), "SELECT PASSWORD FROM PASS WHERE ID = 'CAT'").Text("PASSWORD"), "cat-pass");
+    EXPECT_EQ(SelectOne(Db(), "SELECT PASSWORD FROM PASS WHERE ID = 'CAT'").Text("PASSWORD"),
+              "cat-pass");
 }
 
 TEST_P(LoginTest, TalvernAddsTheBranchRestriction) {
-    InsertRow(Db(), "CUSTOM", {{"MODULE", "CUSTOMID1"}, {"PARAMETER", "TALVERN"}, {"PARAMETER_VALUE", "TALVERN"}});
-    InsertRow(Db(), "EMPLOYEE", {{"EMP_NO", "E007"}, {"HIRED_DATE", QDate(2012, 1, 1)}, {"BRANCH_CODE", "SECOND"}});
+    InsertRow(Db(), "CUSTOM",
+              {{"MODULE", "CUSTOMID1"}, {"PARAMETER", "TALVERN"}, {"PARAMETER_VALUE", "TALVERN"}});
+    InsertRow(Db(), "EMPLOYEE",
+              {{"EMP_NO", "E007"}, {"HIRED_DATE", QDate(2012, 1, 1)}, {"BRANCH_CODE", "SECOND"}});
     LoginService login = Service();
     ASSERT_EQ(Press(login, "MASTER", "master-pass"), LoginStep::Accepted);
-    EXPECT_EQ(prompter.Texts(), QStringList({"Query :  and (branch_code<>'SECOND' OR branch_code IS NULL) "}));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList({"Query :  and (branch_code<>'SECOND' OR branch_code IS NULL) "}));
     SilentProgress progress;
     ASSERT_TRUE(PrepareUserEmployees(Db(), session, progress, prompter));
     EXPECT_EQ(VisibleEmployees(Db(), session), QStringList({"E001", "E002", "E003", "E006"}));
@@ -147,7 +157,8 @@ TEST_P(LoginTest, TalvernAddsTheBranchRestriction) {
 
 TEST_P(LoginTest, PreparedRowsCarryAgeServiceAndLatestProgression) {
     LogIn("MASTER", "master-pass");
-    const Row e1 = SelectOne(Db(), "SELECT * FROM EMPSERV WHERE EMP_NO = 'E001' AND USERID = 'MASTER'");
+    const Row e1 =
+        SelectOne(Db(), "SELECT * FROM EMPSERV WHERE EMP_NO = 'E001' AND USERID = 'MASTER'");
     EXPECT_DOUBLE_EQ(e1.Float("AGE"), 34.25);
     EXPECT_EQ(e1.Text("OCCUPATION"), "MGR");
     EXPECT_EQ(e1.Amount("NEW_SALARY"), Money::Dollars(4000));
@@ -171,7 +182,8 @@ TEST_P(LoginTest, StoppingThePreparationLeavesTheRestAsItWas) {
     StoppingProgress progress(3);  // E001 and E002 are done, then the user stops
     ASSERT_TRUE(PrepareUserEmployees(Db(), session, progress, prompter));
     EXPECT_EQ(SelectRows(Db(), "SELECT * FROM EMPSERV WHERE USERID = 'MASTER'").size(), 3u);
-    EXPECT_DOUBLE_EQ(SelectOne(Db(), "SELECT AGE FROM EMPSERV WHERE EMP_NO = 'E006'").Float("AGE"), 99.0);
+    EXPECT_DOUBLE_EQ(SelectOne(Db(), "SELECT AGE FROM EMPSERV WHERE EMP_NO = 'E006'").Float("AGE"),
+                     99.0);
 }
 
 TEST_P(LoginTest, RestrictedUserSeesHisDepartmentAndSelectionsNarrowIt) {
@@ -181,7 +193,8 @@ TEST_P(LoginTest, RestrictedUserSeesHisDepartmentAndSelectionsNarrowIt) {
     ApplySavedSelection(Db(), session, "OLDIES", "Above fifty", prompter);
     EXPECT_EQ(VisibleEmployees(Db(), session), QStringList({"E003"}));
     ApplySavedSelection(Db(), session, "ITONLY", "IT department", prompter);
-    EXPECT_TRUE(VisibleEmployees(Db(), session).isEmpty());  // the selection cannot widen the restriction
+    EXPECT_TRUE(
+        VisibleEmployees(Db(), session).isEmpty());  // the selection cannot widen the restriction
     ApplySavedSelection(Db(), session, "TERM", "", prompter);
     EXPECT_EQ(VisibleEmployees(Db(), session), QStringList({"E003"}));
     EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join("|").toStdString();
@@ -200,14 +213,16 @@ TEST_P(LoginTest, ExclusionAndHideWageClauses) {
     EXPECT_TRUE(exclusion.Text.startsWith("NOT ("));
     auto select = [&](const SqlClause& clause) {
         QStringList out;
-        for (const Row& r : SelectRows(Db(), "SELECT EMP_NO FROM EMPLOYEE" + WhereText(clause) + " ORDER BY EMP_NO",
-                                       clause.Params))
+        for (const Row& r : SelectRows(
+                 Db(), "SELECT EMP_NO FROM EMPLOYEE" + WhereText(clause) + " ORDER BY EMP_NO",
+                 clause.Params))
             out << r.Text("EMP_NO");
         return out;
     };
     EXPECT_EQ(select(exclusion), QStringList({"E001", "E002", "E003", "E004", "E005"}));
     // "T": employees whose HIDE_WAGE is "T" are left out; an empty or null one counts as shown.
-    EXPECT_EQ(select(HideWageClause("T", {})), QStringList({"E001", "E003", "E004", "E005", "E006"}));
+    EXPECT_EQ(select(HideWageClause("T", {})),
+              QStringList({"E001", "E003", "E004", "E005", "E006"}));
     EXPECT_TRUE(HideWageClause("N", exclusion).IsEmpty());
     EXPECT_TRUE(NotClause({}).IsEmpty());
 }
@@ -219,8 +234,8 @@ TEST_P(LoginTest, ConditionRowsThatFailTheChecksSelectNobody) {
         ConditionRow row;
         const char* reason;
     };
-    auto row = [](const char* status, const char* field, const char* op, const char* value, const char* status2,
-                  const char* type) {
+    auto row = [](const char* status, const char* field, const char* op, const char* value,
+                  const char* status2, const char* type) {
         ConditionRow r;
         r.Id = 1;
         r.Status = status;
@@ -232,20 +247,23 @@ TEST_P(LoginTest, ConditionRowsThatFailTheChecksSelectNobody) {
         return r;
     };
     const Case cases[] = {
-        {"unknown field", row("", "EMP_NO; DROP TABLE PASS", "=", "x", "", "A"), "is not an employee column"},
+        {"unknown field", row("", "EMP_NO; DROP TABLE PASS", "=", "x", "", "A"),
+         "is not an employee column"},
         {"operator outside the list", row("", "EMP_NO", "= 1 OR", "x", "", "A"), "is not allowed"},
         {"text in the brackets", row("( 1=1 OR", "EMP_NO", "=", "x", "", "A"), "opening brackets"},
         {"unpaired bracket", row("(", "EMP_NO", "=", "x", "", "A"), "do not pair up"},
         {"number that is not", row("", "AGE", ">", "50 OR 1=1", "", "N"), "is not a number"},
         {"date that is not", row("", "HIRED_DATE", ">", "31/02/2014", "", "D"), "is not a date"},
-        {"year that is not digits", row("", "HIRED_DATE", "=", "YEAR 20x4", "", "D"), "is not a number"},
+        {"year that is not digits", row("", "HIRED_DATE", "=", "YEAR 20x4", "", "D"),
+         "is not a number"},
     };
     for (const auto& c : cases) {
         prompter.Clear();
         session.SelectionClause = BuildConditionClause(Db(), {c.row}, "T", "CHECK", prompter);
         EXPECT_TRUE(VisibleEmployees(Db(), session).isEmpty()) << c.name;
         ASSERT_EQ(prompter.Texts().size(), 1) << c.name;
-        EXPECT_TRUE(prompter.Texts().first().contains(c.reason)) << c.name << ": " << prompter.Texts().first().toStdString();
+        EXPECT_TRUE(prompter.Texts().first().contains(c.reason))
+            << c.name << ": " << prompter.Texts().first().toStdString();
     }
     // Date forms that work: a year part, a whole date, an empty value for "not set".
     struct Good {
@@ -271,7 +289,8 @@ TEST_P(LoginTest, ConditionRowsThatFailTheChecksSelectNobody) {
         }
         session.SelectionClause = BuildConditionClause(Db(), rows, "T", "CHECK", prompter);
         EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join("|").toStdString();
-        EXPECT_EQ(VisibleEmployees(Db(), session), g.want) << session.SelectionClause.Text.toStdString();
+        EXPECT_EQ(VisibleEmployees(Db(), session), g.want)
+            << session.SelectionClause.Text.toStdString();
     }
 }
 

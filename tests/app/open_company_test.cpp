@@ -26,7 +26,9 @@ public:
         s.UserId = User;
         return Accept;
     }
-    void PrepareUserEmployees(Connection&, SessionContext&, Progress& p) override { Calls << "prepare"; }
+    void PrepareUserEmployees(Connection&, SessionContext&, Progress& p) override {
+        Calls << "prepare";
+    }
     void OpenParameterSetup(Connection&, SessionContext&) override { Calls << "setup"; }
     void ShowMainWindow(Connection&, SessionContext& s) override {
         Calls << "main";
@@ -53,7 +55,8 @@ protected:
         return OpenCompanyData(settings, "ACME", false, &error);
     }
     OpenOutcome Open(const QString& code) {
-        return OpenCompany({&settings, code, root.File("TEMP")}, frontEnd, prompter, progress, connection);
+        return OpenCompany({&settings, code, root.File("TEMP")}, frontEnd, prompter, progress,
+                           connection);
     }
 
     TempDir root;
@@ -67,12 +70,21 @@ protected:
 TEST_F(OpenCompanyTest, OpensInOrderAndCleansIrdx8aOfEveryYear) {
     {
         auto data = Data();
-        InsertRow(*data, "IRDX8A", {{"EMPCODE", "E1"}, {"YEAR", "2010"}, {"REC_ID", "O"}, {"RESIDENCE_VALUE", 0},
-                                    {"FURNITURE_INDICATOR", "F"}});
-        InsertRow(*data, "IRDX8A", {{"EMPCODE", "E2"}, {"YEAR", "2014"}, {"REC_ID", "O"},
-                                    {"FURNITURE_INDICATOR", "P"}});
-        InsertRow(*data, "IRDX8A", {{"EMPCODE", "E3"}, {"YEAR", "2014"}, {"REC_ID", "O"}, {"RESIDENCE_VALUE", 100},
-                                    {"FURNITURE_INDICATOR", "F"}});
+        InsertRow(*data, "IRDX8A",
+                  {{"EMPCODE", "E1"},
+                   {"YEAR", "2010"},
+                   {"REC_ID", "O"},
+                   {"RESIDENCE_VALUE", 0},
+                   {"FURNITURE_INDICATOR", "F"}});
+        InsertRow(
+            *data, "IRDX8A",
+            {{"EMPCODE", "E2"}, {"YEAR", "2014"}, {"REC_ID", "O"}, {"FURNITURE_INDICATOR", "P"}});
+        InsertRow(*data, "IRDX8A",
+                  {{"EMPCODE", "E3"},
+                   {"YEAR", "2014"},
+                   {"REC_ID", "O"},
+                   {"RESIDENCE_VALUE", 100},
+                   {"FURNITURE_INDICATOR", "F"}});
     }
     EXPECT_EQ(Open("ACME"), OpenOutcome::Closed);
     EXPECT_EQ(frontEnd.Calls, QStringList({"login", "prepare", "setup", "main"}));
@@ -83,7 +95,8 @@ TEST_F(OpenCompanyTest, OpensInOrderAndCleansIrdx8aOfEveryYear) {
     EXPECT_EQ(progress.Message, "Initialing login....");
     EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join("|").toStdString();
     QStringList indicators;
-    for (const Row& r : SelectRows(*connection, "SELECT FURNITURE_INDICATOR FROM IRDX8A ORDER BY EMPCODE"))
+    for (const Row& r :
+         SelectRows(*connection, "SELECT FURNITURE_INDICATOR FROM IRDX8A ORDER BY EMPCODE"))
         indicators << r.Text("FURNITURE_INDICATOR");
     EXPECT_EQ(indicators, QStringList({"", "", "F"}));
 }
@@ -92,7 +105,9 @@ TEST_F(OpenCompanyTest, CompleteYearParametersSkipTheSetupAndEmptyTextsDoNot) {
     {
         auto data = Data();
         InsertRow(*data, "IR8APARA",
-                  {{"YEAR", "2014"}, {"AUTHORISED_PERSON", "Tan Ah Kow"}, {"DESIGNATION", "Director"},
+                  {{"YEAR", "2014"},
+                   {"AUTHORISED_PERSON", "Tan Ah Kow"},
+                   {"DESIGNATION", "Director"},
                    {"EMAIL_ADDR", ""}});
     }
     Open("ACME");
@@ -129,14 +144,16 @@ TEST_F(OpenCompanyTest, RefusedLoginAndUsersWithoutAccessStopBeforeTheMainWindow
 TEST_F(OpenCompanyTest, MissingCompanyOrTableIsReportedAndNothingOpens) {
     EXPECT_EQ(Open("GHOST"), OpenOutcome::NotOpened);
     ASSERT_EQ(prompter.Texts(PromptKind::Error).size(), 1);
-    EXPECT_TRUE(prompter.Texts().first().contains("COMPANY/GHOST/GHOST.db")) << prompter.Texts().first().toStdString();
+    EXPECT_TRUE(prompter.Texts().first().contains("COMPANY/GHOST/GHOST.db"))
+        << prompter.Texts().first().toStdString();
     EXPECT_FALSE(QDir(root.File("COMPANY/GHOST")).exists());
     EXPECT_TRUE(frontEnd.Calls.isEmpty());
 
     Execute(*Data(), "DROP TABLE IRDX8A");
     prompter.Clear();
     EXPECT_EQ(Open("ACME"), OpenOutcome::NotOpened);
-    EXPECT_EQ(prompter.Texts(), QStringList({"The data of company ACME lack the table(s): IRDX8A"}));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList({"The data of company ACME lack the table(s): IRDX8A"}));
     EXPECT_TRUE(frontEnd.Calls.isEmpty());
     EXPECT_EQ(connection, nullptr);
 }

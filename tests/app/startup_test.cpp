@@ -29,8 +29,8 @@ TEST(StartupSettingsTest, ReadsVoranIniKeysExactly) {
     };
     const Case cases[] = {
         {"no file", nullptr, false, false, ""},
-        {"all keys", "[PATH]\nDICTIONARY=YES\nDIR=/srv/voran/\n[SETTING]\nSERVERTYPE=REMOTE\n", true, true,
-         "/srv/voran/"},
+        {"all keys", "[PATH]\nDICTIONARY=YES\nDIR=/srv/voran/\n[SETTING]\nSERVERTYPE=REMOTE\n",
+         true, true, "/srv/voran/"},
         {"lower-case yes is free tables", "[PATH]\nDICTIONARY=yes\n", false, false, ""},
         {"lower-case remote is local", "[SETTING]\nSERVERTYPE=remote\n", false, false, ""},
         {"backslashes are folder separators", "[path]\ndir=C:\\VORANSYS\\DATA\\\n", false, false,
@@ -43,7 +43,8 @@ TEST(StartupSettingsTest, ReadsVoranIniKeysExactly) {
         const StartupSettings s = ReadStartupSettings(program.Path());
         EXPECT_EQ(s.Dictionary, c.dictionary) << c.name;
         EXPECT_EQ(s.Remote, c.remote) << c.name;
-        EXPECT_EQ(s.DataRoot, QString(c.dataRoot).isEmpty() ? program.Path() : QString(c.dataRoot)) << c.name;
+        EXPECT_EQ(s.DataRoot, QString(c.dataRoot).isEmpty() ? program.Path() : QString(c.dataRoot))
+            << c.name;
     }
 }
 
@@ -117,12 +118,14 @@ TEST(EmployeeInYearTest, RulesInTheirOrder) {
         {"last paid before the year", QDate(2010, 1, 1), QDate(2013, 12, 31), none, false},
         {"last paid on the first day", QDate(2010, 1, 1), start, none, true},
         {"terminated before the year", QDate(2010, 1, 1), none, QDate(2013, 12, 31), false},
-        {"terminated in the year, paid in the year", QDate(2010, 1, 1), QDate(2014, 3, 31), QDate(2014, 3, 31), true},
-        {"terminated before the year but paid in it", QDate(2010, 1, 1), QDate(2014, 1, 15), QDate(2013, 12, 31),
-         true},
+        {"terminated in the year, paid in the year", QDate(2010, 1, 1), QDate(2014, 3, 31),
+         QDate(2014, 3, 31), true},
+        {"terminated before the year but paid in it", QDate(2010, 1, 1), QDate(2014, 1, 15),
+         QDate(2013, 12, 31), true},
         {"terminated in the year, never paid", QDate(2010, 1, 1), none, QDate(2014, 6, 30), true},
     };
-    for (const auto& c : cases) EXPECT_EQ(EmployeeInYear(c.hired, c.lastPay, c.term, start, end), c.in) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(EmployeeInYear(c.hired, c.lastPay, c.term, start, end), c.in) << c.name;
 }
 
 class DataModule4Test : public ye::test::TestCompany {};
@@ -133,17 +136,27 @@ TEST_P(DataModule4Test, ReportsMissingYearRowsAndUsesPayGroupPeriods) {
     {
         RecordingPrompter prompter;
         TDataModule4 dm(Db(), session, prompter);
-        EXPECT_EQ(prompter.Texts(), QStringList({"Company Year not found!", "IR8APARA Year not found!"}));
+        EXPECT_EQ(prompter.Texts(),
+                  QStringList({"Company Year not found!", "IR8APARA Year not found!"}));
         EXPECT_EQ(dm.YearBounds("MTHLY"), std::make_pair(QDate(2014, 1, 1), QDate(2014, 12, 31)));
     }
     Insert("PAYPARA1", {{"YEAR", "2014"}, {"COMPANY", "Tan Holdings"}});
     Insert("IR8APARA", {{"YEAR", "2014"}});
-    Insert("PGRP_TRX", {{"PAY_GROUP", "MTHLY"}, {"YEAR", 2014}, {"PERIOD", "201401"},
-                        {"START_DATE", QDate(2013, 12, 26)}, {"END_DATE", QDate(2014, 1, 25)}});
-    Insert("PGRP_TRX", {{"PAY_GROUP", "MTHLY"}, {"YEAR", 2014}, {"PERIOD", "201412"},
-                        {"START_DATE", QDate(2014, 11, 26)}, {"END_DATE", QDate(2014, 12, 25)}});
-    Insert("EMPLOYEE", {{"EMP_NO", "E1"}, {"PAY_GROUP", "MTHLY"}, {"HIRED_DATE", QDate(2014, 12, 28)}});
-    Insert("EMPLOYEE", {{"EMP_NO", "E2"}, {"PAY_GROUP", "MTHLY"}, {"HIRED_DATE", QDate(2014, 12, 20)},
+    Insert("PGRP_TRX", {{"PAY_GROUP", "MTHLY"},
+                        {"YEAR", 2014},
+                        {"PERIOD", "201401"},
+                        {"START_DATE", QDate(2013, 12, 26)},
+                        {"END_DATE", QDate(2014, 1, 25)}});
+    Insert("PGRP_TRX", {{"PAY_GROUP", "MTHLY"},
+                        {"YEAR", 2014},
+                        {"PERIOD", "201412"},
+                        {"START_DATE", QDate(2014, 11, 26)},
+                        {"END_DATE", QDate(2014, 12, 25)}});
+    Insert("EMPLOYEE",
+           {{"EMP_NO", "E1"}, {"PAY_GROUP", "MTHLY"}, {"HIRED_DATE", QDate(2014, 12, 28)}});
+    Insert("EMPLOYEE", {{"EMP_NO", "E2"},
+                        {"PAY_GROUP", "MTHLY"},
+                        {"HIRED_DATE", QDate(2014, 12, 20)},
                         {"INCOME_TAX_AC_NO", "S1234567D"}});
     session.SelectCompanyEnabled = true;
     session.PayrollCompanyFilter = "NONE";

@@ -21,7 +21,9 @@ namespace {
 using Result = ye::test::CliResult;
 
 // A null password leaves YEAREND_PASSWORD unset.
-Result RunCli(const QStringList& args, const QString& password = {}) { return ye::test::RunYearendCli(args, password); }
+Result RunCli(const QStringList& args, const QString& password = {}) {
+    return ye::test::RunYearendCli(args, password);
+}
 
 // Fills the company database that init-company made with the small company.
 void FillCompany(const ye::StartupSettings& settings, const QString& code) {
@@ -34,7 +36,8 @@ void FillCompany(const ye::StartupSettings& settings, const QString& code) {
 TEST(CliTest, InitCompanyThenListAndOpen) {
     ASSERT_FALSE(qEnvironmentVariable("YEAREND_CLI").isEmpty());
     TempDir root;
-    Result r = RunCli({"--data-root", root.Path(), "init-company", "ACME", "--name", "Acme Pte Ltd"});
+    Result r =
+        RunCli({"--data-root", root.Path(), "init-company", "ACME", "--name", "Acme Pte Ltd"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     r = RunCli({"--data-root", root.Path(), "init-company", "ZED", "--name", "Zed Trading"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -56,14 +59,18 @@ TEST(CliTest, InitCompanyThenListAndOpen) {
     FillCompany(settings, "ACME");
     r = RunCli({"--data-root", root.Path(), "--company", "ACME", "session"}, "master-pass");
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("Caption            : 2015 ASSESSMENT FOR YEAR 2014 INCOME.  [Small Co Pte Ltd]"))
+    EXPECT_TRUE(r.out.contains(
+        "Caption            : 2015 ASSESSMENT FOR YEAR 2014 INCOME.  [Small Co Pte Ltd]"))
         << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains("User ID :MASTER\nEmp Size : 4\nQuery: ALL\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("User ID :MASTER\nEmp Size : 4\nQuery: ALL\n"))
+        << r.out.toStdString();
 }
 
 TEST(CliTest, EmployeesPrintsWhatTheWindowCounts) {
     TempDir root;
-    ASSERT_EQ(RunCli({"--data-root", root.Path(), "init-company", "SMALL", "--name", "Small"}).exitCode, 0);
+    ASSERT_EQ(
+        RunCli({"--data-root", root.Path(), "init-company", "SMALL", "--name", "Small"}).exitCode,
+        0);
     ye::StartupSettings settings;
     settings.DataRoot = root.Path();
     FillCompany(settings, "SMALL");
@@ -87,9 +94,15 @@ TEST(CliTest, EmployeesPrintsWhatTheWindowCounts) {
     const Case cases[] = {
         {"wrong password", {"--user", "ANN", "employees"}, "nope", 1, "Invalid Pasword !\n"},
         {"unknown user", {"--user", "ZED", "employees"}, "x", 1, "Invalid ID !\n"},
-        {"both menus denied", {"--user", "CAT", "employees"}, "cat-pass", 1,
+        {"both menus denied",
+         {"--user", "CAT", "employees"},
+         "cat-pass",
+         1,
          "Sorry, You do not have the access right to run the IRAS program!\n"},
-        {"unknown query", {"--query", "NOPE", "employees"}, "master-pass", 2,
+        {"unknown query",
+         {"--query", "NOPE", "employees"},
+         "master-pass",
+         2,
          "Query \"NOPE\" is not a saved selection.\n"},
     };
     for (const auto& c : cases) {
@@ -102,7 +115,9 @@ TEST(CliTest, EmployeesPrintsWhatTheWindowCounts) {
 
 TEST(CliTest, Ir8aRunsAsTheUserAndPrintsTheCounters) {
     TempDir root;
-    ASSERT_EQ(RunCli({"--data-root", root.Path(), "init-company", "SMALL", "--name", "Small"}).exitCode, 0);
+    ASSERT_EQ(
+        RunCli({"--data-root", root.Path(), "init-company", "SMALL", "--name", "Small"}).exitCode,
+        0);
     ye::StartupSettings settings;
     settings.DataRoot = root.Path();
     FillCompany(settings, "SMALL");
@@ -112,13 +127,16 @@ TEST(CliTest, Ir8aRunsAsTheUserAndPrintsTheCounters) {
         auto c = ye::OpenCompanyData(settings, "SMALL", false, &error);
         ASSERT_TRUE(c) << error.toStdString();
         for (const char* emp : {"E001", "E002", "E003", "E004", "E005", "E006"})
-            ye::InsertRow(*c, "P_HTRX", {{"EMPCODE", emp}, {"PERIOD", "201406"}, {"CYCLE", "E"}, {"BASIC", 1000}});
+            ye::InsertRow(
+                *c, "P_HTRX",
+                {{"EMPCODE", emp}, {"PERIOD", "201406"}, {"CYCLE", "E"}, {"BASIC", 1000}});
     }
     const QStringList base{"--data-root", root.Path(), "--company", "SMALL"};
     Result r = RunCli(base + QStringList{"ir8a"}, "master-pass");
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "Ir8aRecordCount=4 AdjustedCount=0 Ir21Count=0\n");
-    r = RunCli(base + QStringList{"--user", "ANN", "ir8a", "--from", "E001", "--to", "E003"}, "ann-pass");
+    r = RunCli(base + QStringList{"--user", "ANN", "ir8a", "--from", "E001", "--to", "E003"},
+               "ann-pass");
     EXPECT_EQ(r.out, "Ir8aRecordCount=2 AdjustedCount=0 Ir21Count=0\n") << r.err.toStdString();
     QString error;
     auto c = ye::OpenCompanyData(settings, "SMALL", false, &error);
@@ -132,13 +150,15 @@ TEST(CliTest, Ir8aRunsAsTheUserAndPrintsTheCounters) {
     ye::Execute(*c, "DELETE FROM IR8APARA");
     r = RunCli(base + QStringList{"ir8a"}, "master-pass");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains("Unable to locate IR8Apara Year Database!. Please setup the IRAS Parameter.\n"))
+    EXPECT_TRUE(r.err.contains(
+        "Unable to locate IR8Apara Year Database!. Please setup the IRAS Parameter.\n"))
         << r.err.toStdString();
 }
 
 TEST(CliTest, InitCompanyOnTheServerStore) {
     if (!ye::test::PostgresAvailable()) {
-        if (qEnvironmentVariable("YEAREND_REQUIRE_PG") == "1") FAIL() << "PostgreSQL test cluster not running";
+        if (qEnvironmentVariable("YEAREND_REQUIRE_PG") == "1")
+            FAIL() << "PostgreSQL test cluster not running";
         GTEST_SKIP() << "PostgreSQL test cluster not running: server-store case SKIPPED";
     }
     TempDir program;
@@ -184,11 +204,19 @@ TEST(CliTest, BadInputGetsAClearErrorAndExitCode) {
     };
     const Case cases[] = {
         {"no command", {"--data-root", root.Path()}, 2, "usage: yearend-cli"},
-        {"unknown command", {"--data-root", root.Path(), "frobnicate"}, 2, "unknown command \"frobnicate\""},
-        {"code with a path", {"--data-root", root.Path(), "init-company", "../X", "--name", "X"}, 2,
+        {"unknown command",
+         {"--data-root", root.Path(), "frobnicate"},
+         2,
+         "unknown command \"frobnicate\""},
+        {"code with a path",
+         {"--data-root", root.Path(), "init-company", "../X", "--name", "X"},
+         2,
          "company code \"../X\""},
         {"missing name", {"--data-root", root.Path(), "init-company", "ACME"}, 2, "needs --name"},
-        {"no company list", {"--data-root", root.Path(), "companies"}, 2, "Database file not found:"},
+        {"no company list",
+         {"--data-root", root.Path(), "companies"},
+         2,
+         "Database file not found:"},
         {"session without company", {"--data-root", root.Path(), "session"}, 2, "needs --company"},
     };
     for (const auto& c : cases) {

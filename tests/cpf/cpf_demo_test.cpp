@@ -19,8 +19,7 @@ class CpfDemoTest : public ye::test::TestCompany {
 protected:
     void SetUp() override {
         TestCompany::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
+        if (IsSkipped() || HasFatalFailure()) return;
         DemoOptions options;
         options.Employees = std::max(60, DemoMinimumEmployees());
         SilentProgress quiet;
@@ -76,8 +75,7 @@ TEST_P(CpfDemoTest, EveryEmployeesPortionsAddUpToTheCpfDeductedInHisPayRuns) {
             EXPECT_EQ(p.Employer, it->Employer) << it.key().toStdString();
             EXPECT_EQ(y.Employee, it->Employee) << it.key().toStdString();
             EXPECT_EQ(y.Employer, it->Employer) << it.key().toStdString();
-            if (!it->Employer.IsZero())
-                ++withCpf;
+            if (!it->Employer.IsZero()) ++withCpf;
         }
         EXPECT_GT(withCpf, 40);
     }

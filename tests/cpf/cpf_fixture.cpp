@@ -76,8 +76,7 @@ void FillCpfCompanyBase(Connection& c) {
 
 void CpfCompany::SetUp() {
     TestCompany::SetUp();
-    if (IsSkipped() || HasFatalFailure())
-        return;
+    if (IsSkipped() || HasFatalFailure()) return;
     Session.CompanyCode = "CPF";
     Session.UserId = "MASTER";
     FillCpfCompanyBase(Db());
@@ -97,8 +96,7 @@ void CpfCompany::AddEmployee(const QString& empNo, const QVariantMap& columns) {
     QVariantMap row{{"EMP_NO", empNo},          {"EMP_NAME", "Employee " + empNo},
                     {"FUND_LEVY", "CLASS1"},    {"PAY_GROUP", "STD"},
                     {"DOB", QDate(1980, 5, 1)}, {"HIRED_DATE", QDate(2010, 1, 4)}};
-    for (auto it = columns.begin(); it != columns.end(); ++it)
-        row.insert(it.key(), it.value());
+    for (auto it = columns.begin(); it != columns.end(); ++it) row.insert(it.key(), it.value());
     Insert("EMPLOYEE", row);
 }
 
@@ -111,8 +109,7 @@ void CpfCompany::AddRun(const QString& empNo, const QString& period, const QStri
                     {"BASIC", Amount(basic)},
                     {"CPFEMPEE", Amount(employeeCpf)},
                     {"CPFEMPER", Amount(employerCpf)}};
-    for (auto it = columns.begin(); it != columns.end(); ++it)
-        row.insert(it.key(), it.value());
+    for (auto it = columns.begin(); it != columns.end(); ++it) row.insert(it.key(), it.value());
     Insert("P_HTRX", row);
 }
 
@@ -128,8 +125,7 @@ void CpfCompany::AddLine(const QString& empNo, const QString& period, const QStr
 void CpfCompany::AddYtd(const QString& empNo, const QString& period, const QString& cycle,
                         const QVariantMap& columns) {
     QVariantMap row{{"EMPCODE", empNo}, {"PERIOD", period}, {"CYCLE", cycle}};
-    for (auto it = columns.begin(); it != columns.end(); ++it)
-        row.insert(it.key(), it.value());
+    for (auto it = columns.begin(); it != columns.end(); ++it) row.insert(it.key(), it.value());
     Insert("YTDEMPL", row);
 }
 
@@ -151,8 +147,7 @@ QStringList CpfCompany::YtdDump() {
     QStringList out;
     for (const Row& r : SelectRows(Db(), "SELECT * FROM YTDEMPL ORDER BY EMPCODE, PERIOD, CYCLE")) {
         QString line = r.Text("EMPCODE") + " " + r.Text("PERIOD") + " " + r.Text("CYCLE");
-        for (const char* c : columns)
-            line += " " + r.Amount(c).Text(2);
+        for (const char* c : columns) line += " " + r.Amount(c).Text(2);
         out << line;
     }
     return out;

@@ -19,8 +19,7 @@ Money M(const char* text) {
 
 std::vector<RateRow> PublishedRows(const QString& year = "2015") {
     std::vector<RateRow> rows;
-    for (const auto& p : PublishedRates2014)
-        rows.push_back(MakeRateRow(p, year));
+    for (const auto& p : PublishedRates2014) rows.push_back(MakeRateRow(p, year));
     SortRateRows(rows);
     return rows;
 }
@@ -252,8 +251,7 @@ TEST(CpfRulesTest, PublishedWorkedValuesComeOutOfTheFormulas) {
 TEST(CpfRulesTest, RateStoredAsPercentageOrFractionGivesTheSameContribution) {
     RateRow percent = MakeRateRow(PublishedRates2014[0], "2015");
     RateRow fraction = percent;
-    for (int n = 0; n < 3; ++n)
-        fraction.Er[n] = 0.16;
+    for (int n = 0; n < 3; ++n) fraction.Er[n] = 0.16;
     fraction.Ee[2] = 0.20;
     for (const char* wage : {"400.00", "600.00", "3333.33"}) {
         const Money w = M(wage);

@@ -44,8 +44,7 @@ TEST_P(PeriodInitializeTest, TextsAndTheOptionsThatF10Shows) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.windowTitle(), "Period Initialize");
     QStringList labels;
-    for (const QLabel* l : dialog.findChildren<QLabel*>())
-        labels << l->text();
+    for (const QLabel* l : dialog.findChildren<QLabel*>()) labels << l->text();
     for (const char* text :
          {"This function will compute:", "1. Voluntary Contribution", "2. Supplementary Bonus",
           "3. CPF contribution", "                                  Process Pay Transaction"})

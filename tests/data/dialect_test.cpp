@@ -34,19 +34,23 @@ TEST(CatalogueTest, EveryTableIsWellFormed) {
         QStringList seen;
         int autoIncs = 0;
         for (const auto& c : t.Columns) {
-            EXPECT_FALSE(seen.contains(c.Name.toUpper())) << t.Name.toStdString() << "." << c.Name.toStdString();
+            EXPECT_FALSE(seen.contains(c.Name.toUpper()))
+                << t.Name.toStdString() << "." << c.Name.toStdString();
             seen << c.Name.toUpper();
             if (c.Type == ColumnType::AutoInc) ++autoIncs;
         }
         EXPECT_LE(autoIncs, 1) << t.Name.toStdString();
         for (const auto& col : t.Key.Columns)
-            EXPECT_TRUE(seen.contains(col.toUpper())) << t.Name.toStdString() << " key " << col.toStdString();
+            EXPECT_TRUE(seen.contains(col.toUpper()))
+                << t.Name.toStdString() << " key " << col.toStdString();
         for (const auto& ix : t.Orders)
             for (const auto& col : ix.Columns)
-                EXPECT_TRUE(seen.contains(col.toUpper())) << t.Name.toStdString() << " order " << col.toStdString();
+                EXPECT_TRUE(seen.contains(col.toUpper()))
+                    << t.Name.toStdString() << " order " << col.toStdString();
     }
-    for (const char* name : {"EMPLOYEE", "IR8AR", "IRDX8A", "CPFNEW2", "MEMO", "EMPMISC", "E_IRAS", "IRAS_ADDR",
-                             "IR8ACODE", "IRAS_NAT_2007", "EMAILPROFILE", "CYCLE", "CPFTRX", "Paypara2"})
+    for (const char* name :
+         {"EMPLOYEE", "IR8AR", "IRDX8A", "CPFNEW2", "MEMO", "EMPMISC", "E_IRAS", "IRAS_ADDR",
+          "IR8ACODE", "IRAS_NAT_2007", "EMAILPROFILE", "CYCLE", "CPFTRX", "Paypara2"})
         EXPECT_NE(FindTable(name), nullptr) << name;
     EXPECT_NE(FindTable("irdx8a")->Column("overwrite"), nullptr);
     EXPECT_NE(FindTable("EMPMISC")->Column("IR21"), nullptr);

@@ -28,8 +28,9 @@ TEST_P(StoreTest, RowWithEveryColumnTypeRoundTrips) {
                       {"PERSONSELF", 3},
                       {"REMARK", "Flat at Tanjong Pagar  "}});
     const Row r = SelectOne(Db(),
-                            "SELECT EMPCODE, " + QuoteName("AV/RENT_EMPLOYER") + ", " + QuoteName("2%BASE_SALARY") +
-                                ", OCCP_FROM, OCCP_TO, OVERWRITE, " + QuoteName("8A6D3_DAY") +
+                            "SELECT EMPCODE, " + QuoteName("AV/RENT_EMPLOYER") + ", " +
+                                QuoteName("2%BASE_SALARY") + ", OCCP_FROM, OCCP_TO, OVERWRITE, " +
+                                QuoteName("8A6D3_DAY") +
                                 ", PERSONSELF, REMARK FROM IRDX8A WHERE EMPCODE = :E AND YEAR = :Y",
                             {{"E", "E001"}, {"Y", "2014"}});
     ASSERT_FALSE(r.IsEmpty());
@@ -53,7 +54,8 @@ TEST_P(StoreTest, RowWithEveryColumnTypeRoundTrips) {
 
     static const char bytes[] = "%PDF-1.4\0\x01\xff binary";
     const QByteArray pdf(bytes, sizeof bytes - 1);
-    InsertRow(Db(), "E_IRAS", {{"EMPNO", "E001"}, {"YEAR", "2014"}, {"TYPE", "A"}, {"REPORT", pdf}});
+    InsertRow(Db(), "E_IRAS",
+              {{"EMPNO", "E001"}, {"YEAR", "2014"}, {"TYPE", "A"}, {"REPORT", pdf}});
     EXPECT_EQ(SelectOne(Db(), "SELECT REPORT FROM E_IRAS").Value("REPORT").toByteArray(), pdf);
 }
 
@@ -65,7 +67,8 @@ TEST_P(StoreTest, CatalogueIsCreatedWholeAndAgainWithoutHarm) {
     }
     Insert("PAYPARA1", {{"YEAR", "2014"}, {"COMPANY", "Tan Holdings"}});
     CreateCompanyTables(Db());  // existing tables are left alone
-    EXPECT_EQ(SelectOne(Db(), "SELECT COMPANY FROM PAYPARA1 WHERE YEAR = :Y", {{"Y", "2014"}}).Text("COMPANY"),
+    EXPECT_EQ(SelectOne(Db(), "SELECT COMPANY FROM PAYPARA1 WHERE YEAR = :Y", {{"Y", "2014"}})
+                  .Text("COMPANY"),
               "Tan Holdings");
     EXPECT_TRUE(MissingCompanyTables(Db()).isEmpty());
 }
@@ -103,14 +106,15 @@ TEST_P(StoreTest, RunSqlShowsTheEngineMessageAndReturnsFalse) {
 
     prompter.Clear();
     Insert("ERRORLOG", {{"USERID", "ANN"}, {"MSG", "a"}});
-    EXPECT_TRUE(RunSqlParams(q, "DELETE FROM ERRORLOG WHERE USERID=:USERID", SqlMode::Execute, {{"USERID", "ANN"}},
-                             prompter));
+    EXPECT_TRUE(RunSqlParams(q, "DELETE FROM ERRORLOG WHERE USERID=:USERID", SqlMode::Execute,
+                             {{"USERID", "ANN"}}, prompter));
     EXPECT_TRUE(prompter.Texts().isEmpty());
     EXPECT_EQ(q.RowsAffected(), 1);
 }
 
 TEST_P(StoreTest, CustomSettingReadsOneEntry) {
-    Insert("CUSTOM", {{"MODULE", "CUSTOMID1"}, {"PARAMETER", "TALVERN"}, {"PARAMETER_VALUE", "TALVERN"}});
+    Insert("CUSTOM",
+           {{"MODULE", "CUSTOMID1"}, {"PARAMETER", "TALVERN"}, {"PARAMETER_VALUE", "TALVERN"}});
     EXPECT_EQ(CustomSetting(Db(), "CUSTOMID1", "TALVERN"), "TALVERN");
     EXPECT_EQ(CustomSetting(Db(), "CUSTOMID1", "OTHER"), "");
     EXPECT_EQ(CustomSetting(Db(), "customid1", "TALVERN"), "");
@@ -121,7 +125,8 @@ TEST_P(StoreTest, CodeListAndYearTextSelectTheRightRows) {
         Insert("EMPLOYEE", {{"EMP_NO", emp}, {"DEPARTMENT_CODE", dep}});
     const SqlClause c = AddCodeInList({"HR", "O'NEIL"}, "DEP", "WHERE");
     QStringList got;
-    for (const Row& r : SelectRows(Db(), "SELECT EMP_NO FROM EMPLOYEE " + c.Text + " ORDER BY EMP_NO", c.Params))
+    for (const Row& r :
+         SelectRows(Db(), "SELECT EMP_NO FROM EMPLOYEE " + c.Text + " ORDER BY EMP_NO", c.Params))
         got << r.Text("EMP_NO");
     EXPECT_EQ(got, QStringList({"E1", "E2"}));
     const SqlClause none = AddCodeInList({}, "DEP", "WHERE");

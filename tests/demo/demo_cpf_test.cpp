@@ -8,8 +8,12 @@ using namespace ye;
 using namespace ye::demo;
 
 namespace {
-Money C(std::int64_t cents) { return Money::Cents(cents); }
-Money D(std::int64_t dollars) { return Money::Dollars(dollars); }
+Money C(std::int64_t cents) {
+    return Money::Cents(cents);
+}
+Money D(std::int64_t dollars) {
+    return Money::Dollars(dollars);
+}
 }  // namespace
 
 TEST(DemoCpf, PublishedWorkedValuesAndBandEdges) {
@@ -35,18 +39,22 @@ TEST(DemoCpf, PublishedWorkedValuesAndBandEdges) {
         {"above 60 to 65, TW 1,000", CpfScheme::Full, 4, D(1000), D(75), D(70)},
         {"above 65, TW 1,000", CpfScheme::Full, 5, D(1000), D(50), D(65)},
         {"above 65, TW 400: employer 6.5%", CpfScheme::Full, 5, D(400), D(0), D(26)},
-        {"PR year 1 G/G, TW 750: 67.50 rounds up", CpfScheme::PrYear1Graduated, 1, D(750), D(37), D(31)},
+        {"PR year 1 G/G, TW 750: 67.50 rounds up", CpfScheme::PrYear1Graduated, 1, D(750), D(37),
+         D(31)},
         {"PR year 1 G/G, TW 400: employer 4%", CpfScheme::PrYear1Graduated, 1, D(400), D(0), D(16)},
         {"PR year 2 G/G, TW 1,000", CpfScheme::PrYear2Graduated, 1, D(1000), D(150), D(90)},
         {"PR year 2 G/G, TW 600: 0.45 x 100", CpfScheme::PrYear2Graduated, 1, D(600), D(45), D(54)},
         {"PR year 1 F/G, TW 1,000", CpfScheme::PrYear1FullEmployer, 1, D(1000), D(50), D(160)},
-        {"PR year 1 G/G, age band 2: no published rates", CpfScheme::PrYear1Graduated, 2, D(1000), D(0), D(0)},
+        {"PR year 1 G/G, age band 2: no published rates", CpfScheme::PrYear1Graduated, 2, D(1000),
+         D(0), D(0)},
         {"no CPF", CpfScheme::None, 1, D(3000), D(0), D(0)},
     };
     for (const auto& c : cases) {
         const CpfShares s = CpfContribution(c.scheme, c.band, c.tw);
-        EXPECT_EQ(s.Employee, c.employee) << c.name << ": employee " << s.Employee.Text().toStdString();
-        EXPECT_EQ(s.Employer, c.employer) << c.name << ": employer " << s.Employer.Text().toStdString();
+        EXPECT_EQ(s.Employee, c.employee)
+            << c.name << ": employee " << s.Employee.Text().toStdString();
+        EXPECT_EQ(s.Employer, c.employer)
+            << c.name << ": employer " << s.Employer.Text().toStdString();
     }
 }
 
@@ -79,6 +87,7 @@ TEST(DemoCpf, SchemeFollowsTheClassAndTheYearOfResidence) {
     EXPECT_EQ(SchemeFor("PR_ER", "", approved, 2014, 1), CpfScheme::PrYear1FullEmployer);
     EXPECT_EQ(SchemeFor("PR", "", approved, 2015, 2), CpfScheme::Full);
     EXPECT_EQ(SchemeFor("NONE", "NONE", {}, 2014, 1), CpfScheme::None);
-    EXPECT_EQ(SchemeFor("CLASS1", "NONE", {}, 2014, 1), CpfScheme::None) << "the category that applies wins";
+    EXPECT_EQ(SchemeFor("CLASS1", "NONE", {}, 2014, 1), CpfScheme::None)
+        << "the category that applies wins";
     EXPECT_EQ(SchemeFor("PR", "", {}, 2014, 1), CpfScheme::None) << "a PR without an approval date";
 }

@@ -33,8 +33,12 @@ struct EmployeeRow {
 std::map<QString, EmployeeRow> ReadEmployees(Connection& c) {
     std::map<QString, EmployeeRow> out;
     for (const Row& r : SelectRows(c, "SELECT * FROM EMPLOYEE"))
-        out[r.Text("EMP_NO")] = {r.Date("DOB"),        r.Date("HIRED_DATE"), r.Date("TERMINATION_DATE"),
-                                 r.Date("PR_APPROVE_DATE"), r.Text("FUND_LEVY"), r.Text("CATEGORY"),
+        out[r.Text("EMP_NO")] = {r.Date("DOB"),
+                                 r.Date("HIRED_DATE"),
+                                 r.Date("TERMINATION_DATE"),
+                                 r.Date("PR_APPROVE_DATE"),
+                                 r.Text("FUND_LEVY"),
+                                 r.Text("CATEGORY"),
                                  static_cast<int>(r.Float("EE_VOLNTRY_FUND")),
                                  static_cast<int>(r.Float("ER_VOLNTRY_FUND"))};
     return out;
@@ -72,43 +76,55 @@ protected:
 
 TEST_P(DemoData, IdNumbersCarryValidCheckLetters) {
     int checked = 0;
-    for (const Row& r : SelectRows(Db(), "SELECT EMP_NO, NEW_IC, INCOME_TAX_AC_NO, FUND_LEVY FROM EMPLOYEE")) {
+    for (const Row& r :
+         SelectRows(Db(), "SELECT EMP_NO, NEW_IC, INCOME_TAX_AC_NO, FUND_LEVY FROM EMPLOYEE")) {
         const QString id = r.Text("NEW_IC");
-        EXPECT_TRUE(IsValidNricOrFin(id)) << r.Text("EMP_NO").toStdString() << " " << id.toStdString();
+        EXPECT_TRUE(IsValidNricOrFin(id))
+            << r.Text("EMP_NO").toStdString() << " " << id.toStdString();
         EXPECT_TRUE(IsValidNricOrFin(r.Text("INCOME_TAX_AC_NO"))) << r.Text("EMP_NO").toStdString();
-        if (r.Text("FUND_LEVY") == "NONE") EXPECT_TRUE(IsValidFin(id)) << id.toStdString();
-        else EXPECT_TRUE(IsValidNric(id)) << id.toStdString();
+        if (r.Text("FUND_LEVY") == "NONE")
+            EXPECT_TRUE(IsValidFin(id)) << id.toStdString();
+        else
+            EXPECT_TRUE(IsValidNric(id)) << id.toStdString();
         ++checked;
     }
     EXPECT_EQ(checked, SmallCompany);
-    const QString uen = SelectOne(Db(), "SELECT CO_REG FROM PAYPARA1 WHERE \"year\" = '2014'").Text("CO_REG");
+    const QString uen =
+        SelectOne(Db(), "SELECT CO_REG FROM PAYPARA1 WHERE \"year\" = '2014'").Text("CO_REG");
     EXPECT_TRUE(IsValidUenLocalCompany(uen)) << uen.toStdString();
     // The re-hired person: two employee numbers, one income tax number.
     const Row merge = SelectOne(Db(), "SELECT EMP_NO1, EMP_NO2 FROM EMPMERGE");
-    const auto ids = SelectRows(Db(), "SELECT INCOME_TAX_AC_NO FROM EMPLOYEE WHERE EMP_NO IN (:A, :B)",
-                                {{"A", merge.Text("EMP_NO1")}, {"B", merge.Text("EMP_NO2")}});
+    const auto ids =
+        SelectRows(Db(), "SELECT INCOME_TAX_AC_NO FROM EMPLOYEE WHERE EMP_NO IN (:A, :B)",
+                   {{"A", merge.Text("EMP_NO1")}, {"B", merge.Text("EMP_NO2")}});
     ASSERT_EQ(ids.size(), 2u);
     EXPECT_EQ(ids[0].Text("INCOME_TAX_AC_NO"), ids[1].Text("INCOME_TAX_AC_NO"));
-    EXPECT_EQ(SelectOne(Db(), "SELECT COUNT(DISTINCT NEW_IC) AS N FROM EMPLOYEE").Int("N"), SmallCompany - 1);
+    EXPECT_EQ(SelectOne(Db(), "SELECT COUNT(DISTINCT NEW_IC) AS N FROM EMPLOYEE").Int("N"),
+              SmallCompany - 1);
 }
 
 TEST_P(DemoData, EveryPayCodeExistsForItsYearAndEveryTaxLineIsPaid) {
-    const auto missing = SelectRows(Db(),
-                                    "SELECT DISTINCT P_DTRXAW.ALLW_DED_CODE, P_DTRXAW.PERIOD FROM P_DTRXAW "
-                                    "LEFT JOIN ALLOWNCE ON ALLOWNCE.ALLOW_CODE = P_DTRXAW.ALLW_DED_CODE AND "
-                                    "ALLOWNCE.\"year\" = SUBSTR(P_DTRXAW.PERIOD, 1, 4) WHERE ALLOWNCE.ALLOW_CODE IS NULL");
+    const auto missing = SelectRows(
+        Db(),
+        "SELECT DISTINCT P_DTRXAW.ALLW_DED_CODE, P_DTRXAW.PERIOD FROM P_DTRXAW "
+        "LEFT JOIN ALLOWNCE ON ALLOWNCE.ALLOW_CODE = P_DTRXAW.ALLW_DED_CODE AND "
+        "ALLOWNCE.\"year\" = SUBSTR(P_DTRXAW.PERIOD, 1, 4) WHERE ALLOWNCE.ALLOW_CODE IS NULL");
     for (const Row& r : missing)
         ADD_FAILURE() << "no ALLOWNCE row for " << r.Text("ALLW_DED_CODE").toStdString() << " in "
                       << r.Text("PERIOD").toStdString();
     std::set<QString> paidLines;
-    for (const Row& r : SelectRows(Db(), "SELECT DISTINCT ALLOWNCE.IS_TAX FROM P_DTRXAW, ALLOWNCE WHERE "
-                                         "ALLOWNCE.ALLOW_CODE = P_DTRXAW.ALLW_DED_CODE AND ALLOWNCE.\"year\" = '2014'"))
+    for (const Row& r : SelectRows(
+             Db(), "SELECT DISTINCT ALLOWNCE.IS_TAX FROM P_DTRXAW, ALLOWNCE WHERE "
+                   "ALLOWNCE.ALLOW_CODE = P_DTRXAW.ALLW_DED_CODE AND ALLOWNCE.\"year\" = '2014'"))
         paidLines.insert(QString::number(static_cast<int>(r.Float("IS_TAX"))));
-    for (const char* line : {"1", "2", "3", "4", "41", "5", "61", "62", "6", "9", "71", "72", "73", "74", "75",
-                             "12", "0", "99"})
+    for (const char* line : {"1", "2", "3", "4", "41", "5", "61", "62", "6", "9", "71", "72", "73",
+                             "74", "75", "12", "0", "99"})
         EXPECT_TRUE(paidLines.count(line)) << "no pay line of tax line " << line;
     for (const char* code : {"BONUSP", "CDAC", "SINDA", "MOSQ", "EUCF", "COMC", "NSP"})
-        EXPECT_GT(SelectOne(Db(), "SELECT COUNT(*) AS N FROM P_DTRXAW WHERE ALLW_DED_CODE = :C", {{"C", code}}).Int("N"), 0)
+        EXPECT_GT(SelectOne(Db(), "SELECT COUNT(*) AS N FROM P_DTRXAW WHERE ALLW_DED_CODE = :C",
+                            {{"C", code}})
+                      .Int("N"),
+                  0)
             << code;
 }
 
@@ -120,9 +136,11 @@ TEST_P(DemoData, PayOnlyInsideEmployment) {
         const QDate start(period.left(4).toInt(), period.mid(4, 2).toInt(), 1);
         const QDate end(start.year(), start.month(), start.daysInMonth());
         const auto& e = employees.at(r.Text("EMPCODE"));
-        EXPECT_LE(e.Hired, r.Text("CYCLE") == "M" ? start.addDays(14) : end) << r.Text("EMPCODE").toStdString() << " " << period.toStdString();
+        EXPECT_LE(e.Hired, r.Text("CYCLE") == "M" ? start.addDays(14) : end)
+            << r.Text("EMPCODE").toStdString() << " " << period.toStdString();
         if (e.Terminated.isValid()) {
-            EXPECT_GE(e.Terminated, start) << r.Text("EMPCODE").toStdString() << " " << period.toStdString();
+            EXPECT_GE(e.Terminated, start)
+                << r.Text("EMPCODE").toStdString() << " " << period.toStdString();
         }
         ++runs;
     }
@@ -131,7 +149,8 @@ TEST_P(DemoData, PayOnlyInsideEmployment) {
 
 TEST_P(DemoData, YearToDateRowsAgreeWithThePayRuns) {
     std::map<QString, Row> ytd;
-    for (const Row& r : SelectRows(Db(), "SELECT * FROM YTDEMPL")) ytd[r.Text("EMPCODE") + r.Text("PERIOD") + r.Text("CYCLE")] = r;
+    for (const Row& r : SelectRows(Db(), "SELECT * FROM YTDEMPL"))
+        ytd[r.Text("EMPCODE") + r.Text("PERIOD") + r.Text("CYCLE")] = r;
     std::map<QString, Money> periodPaid, periodPortions, periodVoluntary, periodNsp;
     int headers = 0;
     for (const Row& h : SelectRows(Db(), "SELECT * FROM P_HTRX")) {
@@ -141,23 +160,28 @@ TEST_P(DemoData, YearToDateRowsAgreeWithThePayRuns) {
         const Row& y = ytd.at(key);
         EXPECT_EQ(y.Amount("EmployeeCPF"), h.Amount("CPFEMPEE")) << key.toStdString();
         EXPECT_EQ(y.Amount("EmployerCPF"), h.Amount("CPFEMPER")) << key.toStdString();
-        EXPECT_LE(h.Amount("CPFEMPEE"), Money()) << "employee CPF is negative " << key.toStdString();
-        EXPECT_GE(h.Amount("CPFEMPER"), Money()) << "employer CPF is positive " << key.toStdString();
+        EXPECT_LE(h.Amount("CPFEMPEE"), Money())
+            << "employee CPF is negative " << key.toStdString();
+        EXPECT_GE(h.Amount("CPFEMPER"), Money())
+            << "employer CPF is positive " << key.toStdString();
         EXPECT_LE(y.Amount("ACTUAL_AW_PAID"), y.Amount("CPFAWWAGE")) << key.toStdString();
         const bool paid = !h.Amount("CPFEMPEE").IsZero() || !h.Amount("CPFEMPER").IsZero();
         if (paid) {
-            EXPECT_EQ(h.Amount("CPF_WAGE"), y.Amount("CPFOWWAGE") + y.Amount("CPFAWWAGE")) << key.toStdString();
+            EXPECT_EQ(h.Amount("CPF_WAGE"), y.Amount("CPFOWWAGE") + y.Amount("CPFAWWAGE"))
+                << key.toStdString();
         }
         const QString period = h.Text("EMPCODE") + h.Text("PERIOD");
         periodPaid[period] += h.Amount("CPFEMPER") - h.Amount("CPFEMPEE");
-        periodPortions[period] += y.Amount("OWCPFEMPER") + y.Amount("AWCPFEMPER") - y.Amount("OWCPFEMPEE") - y.Amount("AWCPFEMPEE");
+        periodPortions[period] += y.Amount("OWCPFEMPER") + y.Amount("AWCPFEMPER") -
+                                  y.Amount("OWCPFEMPEE") - y.Amount("AWCPFEMPEE");
         periodVoluntary[period] += h.Amount("VOLCPFER") - h.Amount("VOLCPFEE");
         periodNsp[period] += y.Amount("NSPRATE") - y.Amount("NSPDAILY");
     }
     EXPECT_EQ(headers, static_cast<int>(ytd.size())) << "a YTDEMPL row without its pay run";
     for (const auto& [period, paid] : periodPaid) {
         EXPECT_EQ(periodPortions[period], paid) << "OW and AW portions of " << period.toStdString();
-        EXPECT_EQ(periodNsp[period], periodVoluntary[period]) << "voluntary CPF of " << period.toStdString();
+        EXPECT_EQ(periodNsp[period], periodVoluntary[period])
+            << "voluntary CPF of " << period.toStdString();
     }
 }
 
@@ -168,18 +192,22 @@ TEST_P(DemoData, CpfMatchesThe2014RatesForAgeBandAndWage) {
     const auto employees = ReadEmployees(Db());
     std::map<QString, char> fund;  // code + year -> IS_FUND
     for (const Row& r : SelectRows(Db(), "SELECT ALLOW_CODE, \"year\", IS_FUND FROM ALLOWNCE"))
-        fund[r.Text("ALLOW_CODE") + r.Text("year")] = r.Text("IS_FUND").isEmpty() ? 'N' : r.Text("IS_FUND")[0].toLatin1();
+        fund[r.Text("ALLOW_CODE") + r.Text("year")] =
+            r.Text("IS_FUND").isEmpty() ? 'N' : r.Text("IS_FUND")[0].toLatin1();
     std::map<QString, char> otFund, sfFund;
     for (const Row& r : SelectRows(Db(), "SELECT \"year\", OTTYPE, IS_FUND FROM PPARA_OT"))
         otFund[r.Text("year") + QString::number(r.Int("OTTYPE"))] = r.Text("IS_FUND")[0].toLatin1();
     for (const Row& r : SelectRows(Db(), "SELECT \"year\", SHIFT_STATUS, IS_FUND FROM PPARA_SF"))
-        sfFund[r.Text("year") + QString::number(r.Int("SHIFT_STATUS"))] = r.Text("IS_FUND")[0].toLatin1();
+        sfFund[r.Text("year") + QString::number(r.Int("SHIFT_STATUS"))] =
+            r.Text("IS_FUND")[0].toLatin1();
     std::map<QString, char> restFund;
-    for (const Row& r : SelectRows(Db(), "SELECT \"year\", RESTDAY_FUND FROM PAYPARA1")) restFund[r.Text("year")] = r.Text("RESTDAY_FUND")[0].toLatin1();
+    for (const Row& r : SelectRows(Db(), "SELECT \"year\", RESTDAY_FUND FROM PAYPARA1"))
+        restFund[r.Text("year")] = r.Text("RESTDAY_FUND")[0].toLatin1();
     std::map<QString, std::pair<int, int>> voluntary;  // employee + period -> EE, ER percent
     for (const Row& r : SelectRows(Db(), "SELECT * FROM EMPVOL"))
-        voluntary[r.Text("EMP_NO") + r.Text("PERIOD")] = {static_cast<int>(r.Amount("EE_VOL").ToDouble()),
-                                                          static_cast<int>(r.Amount("ER_VOL").ToDouble())};
+        voluntary[r.Text("EMP_NO") + r.Text("PERIOD")] = {
+            static_cast<int>(r.Amount("EE_VOL").ToDouble()),
+            static_cast<int>(r.Amount("ER_VOL").ToDouble())};
 
     struct Run {
         char Cycle;
@@ -188,8 +216,13 @@ TEST_P(DemoData, CpfMatchesThe2014RatesForAgeBandAndWage) {
     std::map<QString, std::map<QString, std::vector<Run>>> runs;  // employee -> period -> runs
     std::map<QString, Run*> byKey;
     for (const Row& h : SelectRows(Db(), "SELECT * FROM P_HTRX ORDER BY EMPCODE, PERIOD, CYCLE")) {
-        Run run{h.Text("CYCLE")[0].toLatin1(), h.Amount("BASIC") + h.Amount("TOTAL_NPL"), Money(),
-                -h.Amount("CPFEMPEE"), h.Amount("CPFEMPER"), -h.Amount("VOLCPFEE"), h.Amount("VOLCPFER")};
+        Run run{h.Text("CYCLE")[0].toLatin1(),
+                h.Amount("BASIC") + h.Amount("TOTAL_NPL"),
+                Money(),
+                -h.Amount("CPFEMPEE"),
+                h.Amount("CPFEMPER"),
+                -h.Amount("VOLCPFEE"),
+                h.Amount("VOLCPFER")};
         runs[h.Text("EMPCODE")][h.Text("PERIOD")].push_back(run);
     }
     for (auto& [emp, periods] : runs)
@@ -201,17 +234,27 @@ TEST_P(DemoData, CpfMatchesThe2014RatesForAgeBandAndWage) {
             for (auto& r : list) byKey[emp + period + QLatin1Char(r.Cycle)] = &r;
         }
     auto add = [&](const Row& r, const QString& amountColumn, char f) {
-        if (f == 'O') byKey.at(r.Text("EMPCODE") + r.Text("PERIOD") + r.Text("CYCLE"))->Ow += r.Amount(amountColumn);
-        if (f == 'A') byKey.at(r.Text("EMPCODE") + r.Text("PERIOD") + r.Text("CYCLE"))->Aw += r.Amount(amountColumn);
+        if (f == 'O')
+            byKey.at(r.Text("EMPCODE") + r.Text("PERIOD") + r.Text("CYCLE"))->Ow +=
+                r.Amount(amountColumn);
+        if (f == 'A')
+            byKey.at(r.Text("EMPCODE") + r.Text("PERIOD") + r.Text("CYCLE"))->Aw +=
+                r.Amount(amountColumn);
     };
-    for (const Row& r : SelectRows(Db(), "SELECT * FROM P_DTRXAW")) add(r, "AMOUNT", fund.at(r.Text("ALLW_DED_CODE") + r.Text("PERIOD").left(4)));
-    for (const Row& r : SelectRows(Db(), "SELECT * FROM P_DTRXOT")) add(r, "OTAMT", otFund.at(r.Text("PERIOD").left(4) + r.Text("OTTYPE")));
-    for (const Row& r : SelectRows(Db(), "SELECT * FROM P_DTRXSF")) add(r, "SHIFTAMT", sfFund.at(r.Text("PERIOD").left(4) + QString::number(r.Int("SHIFT_STATUS"))));
-    for (const Row& r : SelectRows(Db(), "SELECT * FROM P_DTRXRD")) add(r, "AMOUNT", restFund.at(r.Text("PERIOD").left(4)));
+    for (const Row& r : SelectRows(Db(), "SELECT * FROM P_DTRXAW"))
+        add(r, "AMOUNT", fund.at(r.Text("ALLW_DED_CODE") + r.Text("PERIOD").left(4)));
+    for (const Row& r : SelectRows(Db(), "SELECT * FROM P_DTRXOT"))
+        add(r, "OTAMT", otFund.at(r.Text("PERIOD").left(4) + r.Text("OTTYPE")));
+    for (const Row& r : SelectRows(Db(), "SELECT * FROM P_DTRXSF"))
+        add(r, "SHIFTAMT",
+            sfFund.at(r.Text("PERIOD").left(4) + QString::number(r.Int("SHIFT_STATUS"))));
+    for (const Row& r : SelectRows(Db(), "SELECT * FROM P_DTRXRD"))
+        add(r, "AMOUNT", restFund.at(r.Text("PERIOD").left(4)));
 
     std::map<QString, std::pair<Money, Money>> refunds;
     for (const Row& r : SelectRows(Db(), "SELECT * FROM IRREFUND"))
-        refunds[r.Text("EMPCODE") + r.Text("YEAR1")] = {r.Amount("EE_REFUND"), r.Amount("ER_REFUND")};
+        refunds[r.Text("EMPCODE") + r.Text("YEAR1")] = {r.Amount("EE_REFUND"),
+                                                        r.Amount("ER_REFUND")};
 
     const Money owCeiling = Money::Dollars(5000);
     std::set<int> bandsSeen;
@@ -245,29 +288,38 @@ TEST_P(DemoData, CpfMatchesThe2014RatesForAgeBandAndWage) {
                 volEe += r.VolEe;
                 volEr += r.VolEr;
                 if (r.Cycle == 'M') {
-                    EXPECT_TRUE(r.PaidEe.IsZero() && r.PaidEr.IsZero()) << "mid-month run " << emp.toStdString();
+                    EXPECT_TRUE(r.PaidEe.IsZero() && r.PaidEr.IsZero())
+                        << "mid-month run " << emp.toStdString();
                 }
             }
             if (ow > owCeiling && scheme != CpfScheme::None) ++aboveOwCeiling;
             const Money tw = std::clamp(ow, Money(), owCeiling) + aw;
             const CpfShares due = CpfContribution(scheme, band, tw);
-            const auto vol = voluntary.count(emp + period) ? voluntary.at(emp + period) : std::pair<int, int>{0, 0};
-            const CpfShares withVoluntary = CpfContribution(scheme, band, tw, vol.first, vol.second);
+            const auto vol = voluntary.count(emp + period) ? voluntary.at(emp + period)
+                                                           : std::pair<int, int>{0, 0};
+            const CpfShares withVoluntary =
+                CpfContribution(scheme, band, tw, vol.first, vol.second);
             overpaid[year].first += (paidEe - volEe) - due.Employee;
             overpaid[year].second += (paidEr - volEr) - due.Employer;
             const Money extraEe = (paidEe - volEe) - due.Employee;
             const Money extraEr = (paidEr - volEr) - due.Employer;
             if (extraEe.IsZero() && extraEr.IsZero()) {
-                EXPECT_EQ(volEe, withVoluntary.Employee - due.Employee) << emp.toStdString() << " " << period.toStdString();
-                EXPECT_EQ(volEr, withVoluntary.Employer - due.Employer) << emp.toStdString() << " " << period.toStdString();
+                EXPECT_EQ(volEe, withVoluntary.Employee - due.Employee)
+                    << emp.toStdString() << " " << period.toStdString();
+                EXPECT_EQ(volEr, withVoluntary.Employer - due.Employer)
+                    << emp.toStdString() << " " << period.toStdString();
             }
             if (scheme != CpfScheme::None && !tw.IsZero()) bandsSeen.insert(band);
             ++months;
         }
         for (const auto& [year, extra] : overpaid) {
-            const auto refund = refunds.count(emp + year) ? refunds.at(emp + year) : std::pair<Money, Money>{};
-            EXPECT_EQ(extra.first, refund.first) << emp.toStdString() << " " << year.toStdString() << ": employee CPF beyond the rates, less refunds";
-            EXPECT_EQ(extra.second, refund.second) << emp.toStdString() << " " << year.toStdString() << ": employer CPF beyond the rates, less refunds";
+            const auto refund =
+                refunds.count(emp + year) ? refunds.at(emp + year) : std::pair<Money, Money>{};
+            EXPECT_EQ(extra.first, refund.first) << emp.toStdString() << " " << year.toStdString()
+                                                 << ": employee CPF beyond the rates, less refunds";
+            EXPECT_EQ(extra.second, refund.second)
+                << emp.toStdString() << " " << year.toStdString()
+                << ": employer CPF beyond the rates, less refunds";
         }
     }
     EXPECT_EQ(bandsSeen, (std::set<int>{1, 2, 3, 4, 5})) << "every age band pays CPF";
@@ -278,12 +330,15 @@ TEST_P(DemoData, CpfMatchesThe2014RatesForAgeBandAndWage) {
 }
 
 TEST_P(DemoData, CompanyUsersAndYearEndRecordsArePresent) {
-    auto count = [&](const QString& sql) { return SelectOne(Db(), "SELECT COUNT(*) AS N FROM " + sql).Int("N"); };
+    auto count = [&](const QString& sql) {
+        return SelectOne(Db(), "SELECT COUNT(*) AS N FROM " + sql).Int("N");
+    };
     EXPECT_EQ(count("PAYPARA1 WHERE \"year\" = '2014'"), 1);
     EXPECT_EQ(count("IR8APARA WHERE \"year\" IN ('2014', '2015', '9998')"), 3);
     EXPECT_EQ(count("Paypara2"), 2);
     EXPECT_EQ(count("PGRP_HDR"), 4);
-    EXPECT_EQ(count("PGRP_TRX WHERE PERIOD BETWEEN '201401' AND '201512' AND MID_DATE IS NOT NULL"), 48);
+    EXPECT_EQ(count("PGRP_TRX WHERE PERIOD BETWEEN '201401' AND '201512' AND MID_DATE IS NOT NULL"),
+              48);
     EXPECT_EQ(count("APPD8B WHERE TYPE IN ('A_ESOP', 'B_EESOP', 'C_CSOP', 'D_ERIS')"), 4);
     EXPECT_EQ(count("IRDX8A WHERE REC_ID = 'O' AND RESIDENCE_VALUE > 0"), 2);
     EXPECT_EQ(count("IR8A_ADJ WHERE BATCH_IND = 'A'"), 1);
@@ -307,11 +362,16 @@ TEST_P(DemoData, CompanyUsersAndYearEndRecordsArePresent) {
         EXPECT_TRUE(PasswordMatches(stored, u.Password)) << u.Id.toStdString();
         EXPECT_FALSE(PasswordMatches(stored, u.Password + "x")) << u.Id.toStdString();
     };
-    checkStored(SelectOne(Db(), "SELECT MASTER FROM PAYPARA1 WHERE \"year\" = '2014'").Text("MASTER"), summary_.Users[0]);
+    checkStored(
+        SelectOne(Db(), "SELECT MASTER FROM PAYPARA1 WHERE \"year\" = '2014'").Text("MASTER"),
+        summary_.Users[0]);
     for (size_t i = 1; i < summary_.Users.size(); ++i)
-        checkStored(SelectOne(Db(), "SELECT PASSWORD FROM PASS WHERE ID = :ID", {{"ID", summary_.Users[i].Id}}).Text("PASSWORD"),
+        checkStored(SelectOne(Db(), "SELECT PASSWORD FROM PASS WHERE ID = :ID",
+                              {{"ID", summary_.Users[i].Id}})
+                        .Text("PASSWORD"),
                     summary_.Users[i]);
-    EXPECT_EQ(SelectOne(Db(), "SELECT VALUE FROM PQUERY WHERE CODE = 'SALESHR'").Text("VALUE"), "SALES");
+    EXPECT_EQ(SelectOne(Db(), "SELECT VALUE FROM PQUERY WHERE CODE = 'SALESHR'").Text("VALUE"),
+              "SALES");
     EXPECT_EQ(count("PASS WHERE hidewage = 'T'"), 1);
 }
 
@@ -370,12 +430,14 @@ TEST(DemoCommand, CreatesTheCompanyAndPrintsTheUsersOnce) {
         env.remove("YEAREND_PASSWORD");
         if (!password.isEmpty()) env.insert("YEAREND_PASSWORD", password);
         p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("YEAREND_CLI"), QStringList{"--data-root", root.Path()} + args);
+        p.start(qEnvironmentVariable("YEAREND_CLI"),
+                QStringList{"--data-root", root.Path()} + args);
         p.waitForFinished(120000);
         return std::make_tuple(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                                QString::fromUtf8(p.readAllStandardError()));
     };
-    auto [code, out, err] = run({"--company", "ACME", "demo", "--employees", "31", "--seed", "9", "--name", "Acme Pte Ltd"});
+    auto [code, out, err] = run({"--company", "ACME", "demo", "--employees", "31", "--seed", "9",
+                                 "--name", "Acme Pte Ltd"});
     ASSERT_EQ(code, 0) << err.toStdString();
     EXPECT_TRUE(out.contains("Employees: 31")) << out.toStdString();
     QString master;

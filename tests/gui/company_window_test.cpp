@@ -42,7 +42,9 @@ protected:
             const char* code;
             const char* name;
             int staff;
-        } companies[] = {{"ALPHA", "Alpha Pte Ltd", 12}, {"BETA", "Beta Trading", 30}, {"GAMMA", "Gamma Works", 58}};
+        } companies[] = {{"ALPHA", "Alpha Pte Ltd", 12},
+                         {"BETA", "Beta Trading", 30},
+                         {"GAMMA", "Gamma Works", 58}};
         for (const auto& c : companies) {
             SaveCompanyEntry(*list, c.code, c.name);
             Execute(*list, "UPDATE mcompany SET TOTAL_STAFF = :N WHERE COMPANY_CODE = :C",

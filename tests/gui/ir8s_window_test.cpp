@@ -17,12 +17,14 @@ TEST(Ir8sWindowTest, GenerateEditSaveAndRefundWarnings) {
     ASSERT_TRUE(store) << why.toStdString();
     auto& c = store->Conn();
     ye::test::FillSmallCompany(c);
-    Execute(c, "INSERT INTO YTDEMPL (EMPCODE, PERIOD, CYCLE, CPFOWWAGE, OWCPFEMPEE) VALUES ('E001', '201403', 'E', "
+    Execute(c, "INSERT INTO YTDEMPL (EMPCODE, PERIOD, CYCLE, CPFOWWAGE, OWCPFEMPEE) VALUES "
+               "('E001', '201403', 'E', "
                "4000, -800)");
     SessionContext session;
     RecordingPrompter prompter;
     LoginService login(c, prompter, {{}, 0});
-    ASSERT_EQ(login.PressLogin("MASTER", "master-pass", QDate(2015, 1, 5), session), LoginStep::Accepted);
+    ASSERT_EQ(login.PressLogin("MASTER", "master-pass", QDate(2015, 1, 5), session),
+              LoginStep::Accepted);
     SilentProgress progress;
     ASSERT_TRUE(PrepareUserEmployees(c, session, progress, prompter));
 
@@ -36,7 +38,8 @@ TEST(Ir8sWindowTest, GenerateEditSaveAndRefundWarnings) {
     EXPECT_EQ(window.Ir8sGrid()->item(2, 1)->text(), "4000.00");
     window.Ir8sGrid()->item(2, 2)->setText("150.50");
     ASSERT_TRUE(window.SaveIr8s());
-    const Row march = SelectOne(c, "SELECT * FROM IR8S WHERE EMPCODE = 'E001' AND PERIOD = '201403'");
+    const Row march =
+        SelectOne(c, "SELECT * FROM IR8S WHERE EMPCODE = 'E001' AND PERIOD = '201403'");
     EXPECT_EQ(march.Amount("CPFAWWAGE"), *Money::Parse("150.50"));
     EXPECT_EQ(march.Amount("EMPLOYEECPF"), Money::Dollars(-800));
     window.Ir8sGrid()->item(0, 1)->setText("12x");
@@ -44,7 +47,8 @@ TEST(Ir8sWindowTest, GenerateEditSaveAndRefundWarnings) {
     EXPECT_EQ(prompter.Texts().last(), "CPFOWWAGE of 201401 is not an amount.");
 
     window.InsertRefund();
-    const char* values[] = {"2000", "01/03/2014", "31/03/2014", "05/04/2014", "", "", "", "100", "", ""};
+    const char* values[] = {"2000", "01/03/2014", "31/03/2014", "05/04/2014", "",
+                            "",     "",           "100",        "",           ""};
     for (int col = 0; col < 10; ++col) window.RefundGrid()->item(0, col)->setText(values[col]);
     prompter.Clear();
     ASSERT_TRUE(window.SaveRefunds());

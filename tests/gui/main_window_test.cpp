@@ -57,10 +57,11 @@ TEST_F(MainWindowTest, RestrictedUserSeesCaptionPanelsAndCountChangesWithTheSele
     EXPECT_EQ(window.SizePanelText(), "Emp Size : 3");
     EXPECT_EQ(window.QueryPanelText(), "Query: ALL");
     EXPECT_FALSE(window.EIrasMenu()->menuAction()->isVisible());
-    for (const char* b : {"1.) Tax Line Setup", "2.) IRAS Settings", "3.) Recalculate CPF *", "4.) IR8A Report",
-                          "5.) e-Submission", "Appendix 8A", "IR8S Report", "Benefits In Kind", "Modify IR8S ",
-                          "MOSQ Setup", "Voluntary CPF Setup", "Shares Option", "Global Allowance", "Reports",
-                          "CPF Excess/Short", "&Query"})
+    for (const char* b :
+         {"1.) Tax Line Setup", "2.) IRAS Settings", "3.) Recalculate CPF *", "4.) IR8A Report",
+          "5.) e-Submission", "Appendix 8A", "IR8S Report", "Benefits In Kind", "Modify IR8S ",
+          "MOSQ Setup", "Voluntary CPF Setup", "Shares Option", "Global Allowance", "Reports",
+          "CPF Excess/Short", "&Query"})
         EXPECT_NE(window.Button(b), nullptr) << b;
 
     QStringList offered;
@@ -74,7 +75,9 @@ TEST_F(MainWindowTest, RestrictedUserSeesCaptionPanelsAndCountChangesWithTheSele
     EXPECT_EQ(window.SizePanelText(), "Emp Size : 1");
 
     // Cancelling clears the selection while the panel still names the previous query.
-    window.Chooser = [](const gui::LookupSpec&, QWidget*) -> std::optional<int> { return std::nullopt; };
+    window.Chooser = [](const gui::LookupSpec&, QWidget*) -> std::optional<int> {
+        return std::nullopt;
+    };
     window.QuerySelection();
     EXPECT_TRUE(session.SelectionClause.IsEmpty());
     EXPECT_EQ(window.QueryPanelText(), "Query : OLDIES (AR)");
@@ -88,12 +91,15 @@ TEST_F(MainWindowTest, RestrictedUserSeesCaptionPanelsAndCountChangesWithTheSele
     // A window that is not built yet says so.
     prompter.Clear();
     QTest::mouseClick(window.Button("1.) Tax Line Setup"), Qt::LeftButton);
-    EXPECT_EQ(prompter.Texts(),
-              QStringList({"\"Allowance / Deduction Code Maintenance\" is not available in this version yet."}));
+    EXPECT_EQ(
+        prompter.Texts(),
+        QStringList(
+            {"\"Allowance / Deduction Code Maintenance\" is not available in this version yet."}));
 }
 
 TEST_F(MainWindowTest, EIrasCommandsAndTheirCleanUps) {
-    Execute(store->Conn(), "INSERT INTO CUSTOM (MODULE, PARAMETER, PARAMETER_VALUE) VALUES ('X', 'E-IR8A', 'Y')");
+    Execute(store->Conn(),
+            "INSERT INTO CUSTOM (MODULE, PARAMETER, PARAMETER_VALUE) VALUES ('X', 'E-IR8A', 'Y')");
     Execute(store->Conn(), "INSERT INTO E_IRAS (EMPNO, YEAR, TYPE) VALUES ('', '2014', 'A')");
     Execute(store->Conn(), "INSERT INTO E_IRAS (EMPNO, YEAR, TYPE) VALUES ('E001', '2014', 'A')");
     Execute(store->Conn(), "INSERT INTO E_IRAS (EMPNO, YEAR, TYPE) VALUES ('E001', '2013', 'A')");
@@ -110,7 +116,8 @@ TEST_F(MainWindowTest, EIrasCommandsAndTheirCleanUps) {
     prompter.Clear();
     window.Action("Clear All E-IRAS Records")->trigger();
     ASSERT_EQ(prompter.Entries().size(), 2u);
-    EXPECT_EQ(prompter.Entries()[0].Text, "You are about to clear all records in E-IRAS database. Are you sure ?");
+    EXPECT_EQ(prompter.Entries()[0].Text,
+              "You are about to clear all records in E-IRAS database. Are you sure ?");
     EXPECT_EQ(prompter.Entries()[0].Title, "Clear confirmation..");
     EXPECT_EQ(prompter.Entries()[1].Text, "Success");
     const auto left = SelectRows(store->Conn(), "SELECT YEAR FROM E_IRAS");
@@ -125,8 +132,9 @@ TEST_F(MainWindowTest, MissingYearRowsAreReported) {
     prompter.Clear();
     gui::TFormMain window(store->Conn(), session, prompter, progress, clock, registry);
     window.Prepare();
-    EXPECT_EQ(prompter.Texts(), QStringList({"Unable to Locate Company Year 2014",
-                                             "IRAS Parameter not defined!. Please update the setup."}));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList({"Unable to Locate Company Year 2014",
+                           "IRAS Parameter not defined!. Please update the setup."}));
     EXPECT_EQ(window.windowTitle(), "2015 ASSESSMENT FOR YEAR 2014 INCOME.  []");
 }
 
@@ -134,9 +142,14 @@ TEST_F(MainWindowTest, SelectCompanyCountsThatCompanysPayAndCancelRestoresTheNam
     auto& c = store->Conn();
     Execute(c, "INSERT INTO Paypara2 (CODE, COMPANY) VALUES ('P1', 'Small Co Branch One')");
     for (const char* emp : {"E001", "E006"})
-        Execute(c, "INSERT INTO P_HTRX (PERIOD, CYCLE, EMPCODE, COMPANY) VALUES ('201403', 'E', :E, 'P1')", {{"E", emp}});
-    Execute(c, "INSERT INTO P_HTRX (PERIOD, CYCLE, EMPCODE, COMPANY) VALUES ('201404', 'E', 'E001', 'P1')");
-    Execute(c, "INSERT INTO P_HTRX (PERIOD, CYCLE, EMPCODE, COMPANY) VALUES ('201312', 'E', 'E002', 'P1')");
+        Execute(
+            c,
+            "INSERT INTO P_HTRX (PERIOD, CYCLE, EMPCODE, COMPANY) VALUES ('201403', 'E', :E, 'P1')",
+            {{"E", emp}});
+    Execute(c, "INSERT INTO P_HTRX (PERIOD, CYCLE, EMPCODE, COMPANY) VALUES ('201404', 'E', "
+               "'E001', 'P1')");
+    Execute(c, "INSERT INTO P_HTRX (PERIOD, CYCLE, EMPCODE, COMPANY) VALUES ('201312', 'E', "
+               "'E002', 'P1')");
     LogIn("MASTER", "master-pass");
     session.SelectCompanyEnabled = true;
     gui::TFormMain window(c, session, prompter, progress, clock, registry);
@@ -150,7 +163,9 @@ TEST_F(MainWindowTest, SelectCompanyCountsThatCompanysPayAndCancelRestoresTheNam
     EXPECT_EQ(window.windowTitle(), "Small Co Branch One");
     EXPECT_EQ(session.CompanyCode, "P1");
     EXPECT_EQ(window.SizePanelText(), "Emp Size : 2");
-    window.Chooser = [](const gui::LookupSpec&, QWidget*) -> std::optional<int> { return std::nullopt; };
+    window.Chooser = [](const gui::LookupSpec&, QWidget*) -> std::optional<int> {
+        return std::nullopt;
+    };
     window.SelectCompany();
     EXPECT_EQ(window.windowTitle(), "Small Co Pte Ltd");
     EXPECT_TRUE(session.PayrollCompanyFilter.isEmpty());
@@ -169,7 +184,8 @@ TEST_F(MainWindowTest, LoginDialogCountsItsPresses) {
     EXPECT_EQ(dialog.IdEdit()->text(), "BOB");
     QTest::keyClicks(dialog.PasswordEdit(), "wrong");
     for (int i = 0; i < 3; ++i) QTest::mouseClick(dialog.LoginButton(), Qt::LeftButton);
-    EXPECT_EQ(prompter.Texts(), QStringList({"Invalid Pasword !", "Invalid Pasword !", "Invalid Pasword !"}));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList({"Invalid Pasword !", "Invalid Pasword !", "Invalid Pasword !"}));
     EXPECT_TRUE(dialog.isVisible());
     dialog.PasswordEdit()->setText("bob-pass");
     QTest::mouseClick(dialog.LoginButton(), Qt::LeftButton);
@@ -181,14 +197,17 @@ TEST_F(MainWindowTest, NationalityMappingFillsFromTheListAndRefusesUnknownCodes)
     auto& c = store->Conn();
     Execute(c, "INSERT INTO CODE (CODE, CATEGORY, \"desc\") VALUES ('SG', 'NAT', 'Singaporean')");
     Execute(c, "INSERT INTO CODE (CODE, CATEGORY, \"desc\") VALUES ('MY', 'NAT', 'Malaysian')");
-    Execute(c, "INSERT INTO CODE (CODE, CATEGORY, \"desc\", N1CLAIM) VALUES ('IN', 'NAT', 'Indian', '999')");
+    Execute(c, "INSERT INTO CODE (CODE, CATEGORY, \"desc\", N1CLAIM) VALUES ('IN', 'NAT', "
+               "'Indian', '999')");
     Execute(c, "INSERT INTO CODE (CODE, CATEGORY, \"desc\") VALUES ('XX', 'NAT', 'Unknown')");
     Execute(c, "INSERT INTO IR8ACODE (NATIONAL_CODE, CODE) VALUES ('SG', '301')");
     Execute(c, "INSERT INTO IR8ACODE (NATIONAL_CODE, CODE) VALUES ('IN', '503')");
     Execute(c, "INSERT INTO IR8ACODE (NATIONAL_CODE, CODE) VALUES ('XX', '')");
-    for (const char* row : {"('301', 'SINGAPORE CITIZEN', 'SINGAPORE')", "('304', 'MALAYSIAN', 'MALAYSIA')",
-                            "('503', 'INDIAN', 'INDIA')"})
-        Execute(c, QString("INSERT INTO IRAS_NAT_2007 (IRAS_NAT_CODE, NATIONALITY, COUNTRY) VALUES ") + row);
+    for (const char* row : {"('301', 'SINGAPORE CITIZEN', 'SINGAPORE')",
+                            "('304', 'MALAYSIAN', 'MALAYSIA')", "('503', 'INDIAN', 'INDIA')"})
+        Execute(c,
+                QString("INSERT INTO IRAS_NAT_2007 (IRAS_NAT_CODE, NATIONALITY, COUNTRY) VALUES ") +
+                    row);
     gui::TFormCodeSetup dialog(c, prompter);
     auto mapping = [&] {
         QStringList out;

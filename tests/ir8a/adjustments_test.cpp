@@ -14,21 +14,20 @@ class AdjustmentsTest : public Ir8aStepsTest {
 protected:
     void SetUp() override {
         Ir8aStepsTest::SetUp();
-        if (IsSkipped() || HasFailure())
-            return;
-        for (const auto &[code, line] :
-             std::initializer_list<std::pair<const char *, const char *>>{{"BON", "2"},
-                                                                          {"GRAT", "71"},
-                                                                          {"COMP", "72"},
-                                                                          {"SHARE", "11"},
-                                                                          {"CDAC", "0"},
-                                                                          {"MOSQ", "0"},
-                                                                          {"SUPB", "21"}})
+        if (IsSkipped() || HasFailure()) return;
+        for (const auto& [code, line] :
+             std::initializer_list<std::pair<const char*, const char*>>{{"BON", "2"},
+                                                                        {"GRAT", "71"},
+                                                                        {"COMP", "72"},
+                                                                        {"SHARE", "11"},
+                                                                        {"CDAC", "0"},
+                                                                        {"MOSQ", "0"},
+                                                                        {"SUPB", "21"}})
             Code(code, line);
     }
     // An adjustment of 2014 for the run's company (empty) unless told otherwise.
-    void Adjustment(const char *emp, const char *type, const char *batch, QVariantMap amounts,
-                    const char *year = "2014", const char *company = "") {
+    void Adjustment(const char* emp, const char* type, const char* batch, QVariantMap amounts,
+                    const char* year = "2014", const char* company = "") {
         amounts.insert({{"IRYEAR", year},
                         {"COMPANY_CODE", company},
                         {"EMPCODE", emp},
@@ -44,18 +43,17 @@ TEST_P(AdjustmentsTest, LinkedEmployeeIsAddedIntoTheOtherNumber) {
     Employee("B1");
     Employee("C1");
     Employee("D1");
-    for (const char *period : {"201401", "201402", "201403"})
-        Pay("A1", period, "3000", "-600");
+    for (const char* period : {"201401", "201402", "201403"}) Pay("A1", period, "3000", "-600");
     Line("A1", "201401", "CDAC", "-2");
     Line("A1", "201402", "SUPB", "700");
-    for (const char *period : {"201407", "201408", "201409", "201410", "201411", "201412"})
+    for (const char* period : {"201407", "201408", "201409", "201410", "201411", "201412"})
         Pay("B1", period, "4000", "-800");
     Line("B1", "201412", "BON", "1000");
     PayYear("C1", "1000", "0");
     PayYear("D1", "1000", "0");
     Insert("EMPMERGE", {{"EMP_NO1", "A1"}, {"EMP_NO2", "B1"}});
-    Insert("EMPMERGE", {{"EMP_NO1", "C1"}, {"EMP_NO2", "Z1"}}); // no such employee
-    Insert("EMPMERGE", {{"EMP_NO1", "D1"}, {"EMP_NO2", "D1"}}); // linked to himself
+    Insert("EMPMERGE", {{"EMP_NO1", "C1"}, {"EMP_NO2", "Z1"}});  // no such employee
+    Insert("EMPMERGE", {{"EMP_NO1", "D1"}, {"EMP_NO2", "D1"}});  // linked to himself
 
     const Ir8aRunResult r = Run();
     ASSERT_EQ(r.State, RunState::Completed);
@@ -92,9 +90,9 @@ TEST_P(AdjustmentsTest, EmptyRowsAreDroppedAndNegationKeepsTheFunds) {
     Employee("F2");
     Employee("N1");
     Pay("F1", "201401", "0", "0");
-    Line("F1", "201401", "CDAC", "-20"); // FUNDAMT 20 alone
+    Line("F1", "201401", "CDAC", "-20");  // FUNDAMT 20 alone
     Pay("F2", "201401", "0", "0");
-    Line("F2", "201401", "MOSQ", "-3"); // MOSQ and FUNDAMT alone
+    Line("F2", "201401", "MOSQ", "-3");  // MOSQ and FUNDAMT alone
     PayYear("N1", "1000", "-200");
     Line("N1", "201401", "MOSQ", "-16");
     Irdx("N1", "O", {{"TEL", V("240")}});
@@ -120,9 +118,8 @@ TEST_P(AdjustmentsTest, EmptyRowsAreDroppedAndNegationKeepsTheFunds) {
 }
 
 TEST_P(AdjustmentsTest, OriginalAndAmendedRunsApplyTheAdjustments) {
-    for (const char *emp : {"P1", "P2", "P3", "P4", "P6", "P8"})
-        Employee(emp, {"ANN", "BOB"});
-    Employee("P5", {"BOB"}); // not visible to ANN
+    for (const char* emp : {"P1", "P2", "P3", "P4", "P6", "P8"}) Employee(emp, {"ANN", "BOB"});
+    Employee("P5", {"BOB"});  // not visible to ANN
     PayYear("P1", "4000", "-800");
     PayYear("P2", "3000", "-600");
     PayYear("P4", "2000", "-400");
@@ -163,7 +160,7 @@ TEST_P(AdjustmentsTest, OriginalAndAmendedRunsApplyTheAdjustments) {
     Ir8aRunResult r = Run(original);
     ASSERT_EQ(r.State, RunState::Completed) << prompter.Texts().join("|").toStdString();
     EXPECT_EQ(Records(), QStringList({"P1/C/R", "P3/C/O", "P4/C/O", "P6/C/O", "P8/C/O"}));
-    EXPECT_EQ(r.Ir8aRecordCount, 3); // P1, P4, P6 before the adjustments
+    EXPECT_EQ(r.Ir8aRecordCount, 3);  // P1, P4, P6 before the adjustments
     EXPECT_EQ(r.AdjustedCount, 1);
     // Compensation for loss of office stays out of GRATUITYAMT; the total adds the overseas fund
     // and the accrued amount of the main row with their cents.
@@ -184,7 +181,7 @@ TEST_P(AdjustmentsTest, OriginalAndAmendedRunsApplyTheAdjustments) {
                    {"CPFEE", "9000"},
                    {"TOTAL", "2000.75"}},
                   "P1");
-    EXPECT_EQ(Record("P1").Text("PAIDCPF"), "T"); // not adjusted: kept as computed
+    EXPECT_EQ(Record("P1").Text("PAIDCPF"), "T");  // not adjusted: kept as computed
     ExpectAmounts(Record("P3"),
                   {{"GROSSWAGE", "1500"},
                    {"PROFIT", "100"},
@@ -232,11 +229,11 @@ TEST_P(AdjustmentsTest, ComputedAmountsAreCopiedIntoTheAdjustment) {
     Insert("EMPMERGE", {{"EMP_NO1", "Q1"}, {"EMP_NO2", "Q2"}});
     Adjustment("Q1", "C", "A", {{"GROSSWAGE", V("1")}, {"MOSQ", V("9")}});
     Adjustment("Q3", "C", "O", {{"GROSSWAGE", V("5")}});
-    const auto autoInc = [&](const char *emp) {
+    const auto autoInc = [&](const char* emp) {
         return SelectOne(Db(), "SELECT AUTOINC FROM IR8A_ADJ WHERE EMPCODE = :E", {{"E", emp}})
             .Int("AUTOINC");
     };
-    Run(); // the user's earlier results
+    Run();  // the user's earlier results
     ASSERT_FALSE(Records().isEmpty());
 
     SessionContext session;
@@ -258,7 +255,7 @@ TEST_P(AdjustmentsTest, ComputedAmountsAreCopiedIntoTheAdjustment) {
                    {"TOTAL", "1400"}},
                   "copied");
     EXPECT_EQ(adj.Text("BATCH_IND"), "A");
-    EXPECT_TRUE(Records().isEmpty()); // the computation's rows are not kept
+    EXPECT_TRUE(Records().isEmpty());  // the computation's rows are not kept
 
     // Q3 was last paid before the year: nothing is computed, nothing copied.
     EXPECT_FALSE(CopyComputedAmountsToAdjustment(Db(), session, prompter, progress, autoInc("Q3")));
@@ -266,4 +263,4 @@ TEST_P(AdjustmentsTest, ComputedAmountsAreCopiedIntoTheAdjustment) {
                   {{"GROSSWAGE", "5"}}, "unchanged");
 }
 
-} // namespace
+}  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 TEST(CalculateResidenceTest, ShareFurnitureRentAndEmployeesRent) {
     const struct {
-        const char *name;
+        const char* name;
         const char *annualValue, *days;
         qint64 sharers;
         const char *furniture, *landlordRent, *keyedRent, *rentThroughPay;
@@ -35,7 +35,7 @@ TEST(CalculateResidenceTest, ShareFurnitureRentAndEmployeesRent) {
         {"negative rent to the landlord", "0", "0", 0, "", "-50", "0", "0", 365, false, "0", "0",
          "0"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         ResidenceInput in;
         in.AnnualValue = M(c.annualValue);
         in.Days = M(c.days);
@@ -55,9 +55,9 @@ TEST(CalculateResidenceTest, ShareFurnitureRentAndEmployeesRent) {
 class Appendix8aTest : public Ir8aStepsTest {
 protected:
     // Lines "CODE|DESC|TOTAL" of the employee's IR8AREC rows of the year, in code order.
-    QStringList BenefitLines(const char *emp, const char *year = "2014") {
+    QStringList BenefitLines(const char* emp, const char* year = "2014") {
         QStringList out;
-        for (const Row &r : SelectRows(
+        for (const Row& r : SelectRows(
                  Db(),
                  "SELECT CODE, " + QuoteName("DESC") +
                      " AS D, TOTAL FROM IR8AREC WHERE EMPCODE = :E AND YEAR = :Y ORDER BY CODE",
@@ -65,7 +65,7 @@ protected:
             out << r.Text("CODE") + "|" + r.Text("D") + "|" + r.Amount("TOTAL").Text(2);
         return out;
     }
-    qint64 LineId(const char *emp, const char *code) {
+    qint64 LineId(const char* emp, const char* code) {
         return SelectOne(
                    Db(),
                    "SELECT ID FROM IR8AREC WHERE EMPCODE = :E AND YEAR = '2014' AND CODE = :C",
@@ -259,7 +259,7 @@ TEST_P(Appendix8aTest, BenefitFieldThatIsNoAmountColumnStopsTheRun) {
     PayYear("B1", "1000", "0");
     Line("B1", "201401", "BAD", "10");
     ASSERT_EQ(Run().State, RunState::Completed);
-    for (const char *field : {"X = 1; DROP TABLE IR8AR; --", "REMARK"}) {
+    for (const char* field : {"X = 1; DROP TABLE IR8AR; --", "REMARK"}) {
         Execute(Db(), "UPDATE ALLOWNCE SET BFIELD = :F WHERE ALLOW_CODE = 'BAD'", {{"F", field}});
         prompter.Clear();
         EXPECT_EQ(Run().State, RunState::Failed) << field;
@@ -274,13 +274,13 @@ TEST_P(Appendix8aTest, BenefitFieldThatIsNoAmountColumnStopsTheRun) {
 }
 
 TEST_P(Appendix8aTest, VoluntaryCpfRefundsAndVariance) {
-    for (const char *emp : {"V1", "V2", "V3", "V4"}) {
+    for (const char* emp : {"V1", "V2", "V3", "V4"}) {
         Employee(emp);
         Pay(emp, "201403", "5000", "-500");
         Pay(emp, "201404", "5000", "-500");
     }
     // V1: voluntary contributions of the year in the CPF records (stored negative).
-    for (const char *period : {"201403", "201404"})
+    for (const char* period : {"201403", "201404"})
         Insert("YTDEMPL", {{"EMPCODE", "V1"},
                            {"PERIOD", period},
                            {"CYCLE", "E"},
@@ -305,7 +305,7 @@ TEST_P(Appendix8aTest, VoluntaryCpfRefundsAndVariance) {
 
     ASSERT_EQ(Run().State, RunState::Completed) << prompter.Texts().join("|").toStdString();
     const struct {
-        const char *emp;
+        const char* emp;
         const char *volEmpee, *volEmper, *cpf, *variance, *paymentInLieu, *total;
     } cases[] = {
         {"V1", "120", "80", "880", "80", "80", "80"},
@@ -313,7 +313,7 @@ TEST_P(Appendix8aTest, VoluntaryCpfRefundsAndVariance) {
         {"V3", "30", "45", "970", "45", "45", "45"},
         {"V4", "0", "45", "880", "0", "45", "0"},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         ExpectAmounts(Record(c.emp),
                       {{"VOLEMPEE", c.volEmpee},
                        {"VOLEMPER", c.volEmper},
@@ -324,4 +324,4 @@ TEST_P(Appendix8aTest, VoluntaryCpfRefundsAndVariance) {
                       c.emp);
 }
 
-} // namespace
+}  // namespace

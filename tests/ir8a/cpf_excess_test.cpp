@@ -12,7 +12,9 @@ using namespace ye::ir8a;
 
 namespace {
 
-Money M(const char* text) { return *Money::Parse(text); }
+Money M(const char* text) {
+    return *Money::Parse(text);
+}
 
 class CpfExcessTest : public ye::test::TestCompany {
 protected:
@@ -20,10 +22,24 @@ protected:
         TestCompany::SetUp();
         if (IsSkipped() || HasFailure()) return;
         // Citizens aged 50 and below, published rates of 2014 (filed under YEAR 2015).
-        Insert("CPFNEW2", {{"YEAR", "2015"}, {"CPF_CAT", "S"}, {"CPF_AGE_TYPE", "1"}, {"AGE_FROM", 0}, {"AGE_TO", 50},
-                           {"SALARY_TO1", 50}, {"SALARY_TO2", 500}, {"SALARY_TO3", 750}, {"SALARY_TO4", 9999999},
-                           {"SALARY_TO5", 9999999}, {"S1_ER%", 16}, {"S2_ER%", 16}, {"S2_EE%", 0.6},
-                           {"S2_MINUS_EE", 500}, {"S3_ER%", 16}, {"S3_EE%", 20}, {"S5_ER_OW", 16}, {"S5_AW_EE", 20},
+        Insert("CPFNEW2", {{"YEAR", "2015"},
+                           {"CPF_CAT", "S"},
+                           {"CPF_AGE_TYPE", "1"},
+                           {"AGE_FROM", 0},
+                           {"AGE_TO", 50},
+                           {"SALARY_TO1", 50},
+                           {"SALARY_TO2", 500},
+                           {"SALARY_TO3", 750},
+                           {"SALARY_TO4", 9999999},
+                           {"SALARY_TO5", 9999999},
+                           {"S1_ER%", 16},
+                           {"S2_ER%", 16},
+                           {"S2_EE%", 0.6},
+                           {"S2_MINUS_EE", 500},
+                           {"S3_ER%", 16},
+                           {"S3_EE%", 20},
+                           {"S5_ER_OW", 16},
+                           {"S5_AW_EE", 20},
                            {"S5_MAXWAGE_EE", 1000}});
     }
     // Twelve months of ordinary wages (capped at 5000 as YTDEMPL holds them) with their
@@ -40,9 +56,14 @@ protected:
                 ee -= M(paidAw).MultipliedBy(0.2);
                 er += M(paidAw).MultipliedBy(0.16);
             }
-            Insert("YTDEMPL", {{"EMPCODE", no}, {"PERIOD", period}, {"CYCLE", "E"}, {"CPFOWWAGE", 5000},
-                               {"CPFAWWAGE", QVariant::fromValue(awWage)}, {"ACTUAL_AW_PAID", QVariant::fromValue(awPaid)},
-                               {"EMPLOYEECPF", QVariant::fromValue(ee)}, {"EMPLOYERCPF", QVariant::fromValue(er)}});
+            Insert("YTDEMPL", {{"EMPCODE", no},
+                               {"PERIOD", period},
+                               {"CYCLE", "E"},
+                               {"CPFOWWAGE", 5000},
+                               {"CPFAWWAGE", QVariant::fromValue(awWage)},
+                               {"ACTUAL_AW_PAID", QVariant::fromValue(awPaid)},
+                               {"EMPLOYEECPF", QVariant::fromValue(ee)},
+                               {"EMPLOYERCPF", QVariant::fromValue(er)}});
         }
     }
     const ExcessRow* Excess(const char* no) {
@@ -67,7 +88,8 @@ TEST_P(CpfExcessTest, ContributionsBeyondTheCeilingAreTheExcess) {
         const char* employer;
     };
     const Case cases[] = {
-        // OW 60,000 leaves 25,000 of the 85,000 ceiling: 5,000 of a 30,000 bonus paid in full is excess.
+        // OW 60,000 leaves 25,000 of the 85,000 ceiling: 5,000 of a 30,000 bonus paid in full is
+        // excess.
         {"above the AW ceiling", "30000", "30000", "25000", "1000", "800"},
         // Contributions paid only up to the ceiling: nothing to give back.
         {"paid up to the ceiling", "30000", "25000", "25000", "0", "0"},
@@ -85,8 +107,10 @@ TEST_P(CpfExcessTest, ContributionsBeyondTheCeilingAreTheExcess) {
         ASSERT_NE(row, nullptr) << c.name;
         EXPECT_EQ(row->Owaw, Money::Dollars(85000)) << c.name;
         EXPECT_EQ(row->CpfMax, M(c.cpfMax)) << c.name;
-        EXPECT_EQ(row->EmpeeVariance, M(c.employee)) << c.name << " " << row->EmpeeVariance.Text(2).toStdString();
-        EXPECT_EQ(row->EmperVariance, M(c.employer)) << c.name << " " << row->EmperVariance.Text(2).toStdString();
+        EXPECT_EQ(row->EmpeeVariance, M(c.employee))
+            << c.name << " " << row->EmpeeVariance.Text(2).toStdString();
+        EXPECT_EQ(row->EmperVariance, M(c.employer))
+            << c.name << " " << row->EmperVariance.Text(2).toStdString();
         const auto variance = module->VarianceOf("E1");
         ASSERT_TRUE(variance.has_value());
         EXPECT_EQ(variance->first, M(c.employee)) << c.name;

@@ -13,7 +13,9 @@ using namespace ye::ir8a;
 
 namespace {
 
-Money M(const char* text) { return *Money::Parse(text); }
+Money M(const char* text) {
+    return *Money::Parse(text);
+}
 
 class Ir8aRunTest : public ye::test::TestCompany {
 protected:
@@ -21,39 +23,61 @@ protected:
         TestCompany::SetUp();
         if (IsSkipped() || HasFailure()) return;
         Insert("PAYPARA1", {{"YEAR", "2014"}, {"COMPANY", "Run Co"}, {"RESTDAY_TAX", 1}});
-        Insert("IR8APARA", {{"YEAR", "2014"}, {"NSP1", "NSP"}, {"ALLW", 0}, {"INCLUDE1", "T"}, {"INCLUDE2", "T"}});
+        Insert(
+            "IR8APARA",
+            {{"YEAR", "2014"}, {"NSP1", "NSP"}, {"ALLW", 0}, {"INCLUDE1", "T"}, {"INCLUDE2", "T"}});
         Insert("IR8APARA", {{"YEAR", "9998"}, {"INCLUDE2", "T"}});
         const struct {
             const char* code;
             const char* line;
-        } codes[] = {{"BON", "2"},    {"BONUSP", "2"}, {"DIRF", "3"},  {"COMM", "4"},  {"PCOMM", "41"},
-                     {"PENS", "5"},   {"TRANS", "61"}, {"ENT", "62"},  {"OTH", "6"},   {"OSEA", "9"},
-                     {"GRAT", "71"},  {"COMP", "72"},  {"NOTICE", "73"}, {"BIK", "12"}, {"NT", "0"},
-                     {"OFUND", "99"}, {"CDAC", "0"},   {"MOSQ", "0"},  {"SUPB", "21"}, {"BAD8", "8"},
-                     {"NSP", "0"},    {"VOLER", "10"}};
+        } codes[] = {{"BON", "2"},     {"BONUSP", "2"}, {"DIRF", "3"},   {"COMM", "4"},
+                     {"PCOMM", "41"},  {"PENS", "5"},   {"TRANS", "61"}, {"ENT", "62"},
+                     {"OTH", "6"},     {"OSEA", "9"},   {"GRAT", "71"},  {"COMP", "72"},
+                     {"NOTICE", "73"}, {"BIK", "12"},   {"NT", "0"},     {"OFUND", "99"},
+                     {"CDAC", "0"},    {"MOSQ", "0"},   {"SUPB", "21"},  {"BAD8", "8"},
+                     {"NSP", "0"},     {"VOLER", "10"}};
         for (const auto& c : codes)
-            Insert("ALLOWNCE", {{"ALLOW_CODE", c.code}, {"YEAR", "2014"}, {"IS_TAX", QString(c.line).toDouble()}});
+            Insert(
+                "ALLOWNCE",
+                {{"ALLOW_CODE", c.code}, {"YEAR", "2014"}, {"IS_TAX", QString(c.line).toDouble()}});
         Insert("PPARA_OT", {{"YEAR", "2014"}, {"OTTYPE", 1}, {"OT_DESC", "1.5x"}, {"IS_TAX", 1}});
-        Insert("PPARA_OT", {{"YEAR", "2014"}, {"OTTYPE", 2}, {"OT_DESC", "ignored"}, {"IS_TAX", 3}});
-        Insert("PPARA_SF", {{"YEAR", "2014"}, {"SHIFT_STATUS", 1}, {"SHIFT_DESC", "night"}, {"IS_TAX", 61}});
+        Insert("PPARA_OT",
+               {{"YEAR", "2014"}, {"OTTYPE", 2}, {"OT_DESC", "ignored"}, {"IS_TAX", 3}});
+        Insert("PPARA_SF",
+               {{"YEAR", "2014"}, {"SHIFT_STATUS", 1}, {"SHIFT_DESC", "night"}, {"IS_TAX", 61}});
     }
 
     void Employee(const char* no, QDate hired, QDate terminated = {}, QDate lastPaid = {}) {
-        Insert("EMPLOYEE", {{"EMP_NO", no}, {"EMP_NAME", QString("Employee ") + no}, {"HIRED_DATE", hired},
-                            {"TERMINATION_DATE", terminated}, {"LAST_PAYMENT_DATE", lastPaid}, {"PAY_GROUP", "M"}});
-        for (const char* user : {"ANN", "BOB"}) Insert("EMPSERV", {{"EMP_NO", no}, {"USERID", user}});
+        Insert("EMPLOYEE", {{"EMP_NO", no},
+                            {"EMP_NAME", QString("Employee ") + no},
+                            {"HIRED_DATE", hired},
+                            {"TERMINATION_DATE", terminated},
+                            {"LAST_PAYMENT_DATE", lastPaid},
+                            {"PAY_GROUP", "M"}});
+        for (const char* user : {"ANN", "BOB"})
+            Insert("EMPSERV", {{"EMP_NO", no}, {"USERID", user}});
     }
-    void Pay(const char* emp, const QString& period, const char* basic, const char* cpfEmpee, const char* cycle = "E") {
-        Insert("P_HTRX", {{"EMPCODE", emp}, {"PERIOD", period}, {"CYCLE", cycle}, {"BASIC", M(basic).ToDouble()},
-                          {"CPFEMPEE", M(cpfEmpee).ToDouble()}, {"TOTAL_NPL", 0}});
+    void Pay(const char* emp, const QString& period, const char* basic, const char* cpfEmpee,
+             const char* cycle = "E") {
+        Insert("P_HTRX", {{"EMPCODE", emp},
+                          {"PERIOD", period},
+                          {"CYCLE", cycle},
+                          {"BASIC", M(basic).ToDouble()},
+                          {"CPFEMPEE", M(cpfEmpee).ToDouble()},
+                          {"TOTAL_NPL", 0}});
     }
-    void Line(const char* emp, const QString& period, const char* code, const char* amount, const char* cycle = "E") {
-        Insert("P_DTRXAW", {{"EMPCODE", emp}, {"PERIOD", period}, {"CYCLE", cycle}, {"ALLW_DED_CODE", code},
+    void Line(const char* emp, const QString& period, const char* code, const char* amount,
+              const char* cycle = "E") {
+        Insert("P_DTRXAW", {{"EMPCODE", emp},
+                            {"PERIOD", period},
+                            {"CYCLE", cycle},
+                            {"ALLW_DED_CODE", code},
                             {"AMOUNT", M(amount).ToDouble()}});
     }
     // Twelve monthly runs of 2014.
     void PayYear(const char* emp, const char* basic, const char* cpfEmpee) {
-        for (int m = 1; m <= 12; ++m) Pay(emp, QString("2014%1").arg(m, 2, 10, QChar('0')), basic, cpfEmpee);
+        for (int m = 1; m <= 12; ++m)
+            Pay(emp, QString("2014%1").arg(m, 2, 10, QChar('0')), basic, cpfEmpee);
     }
 
     Ir8aRunResult Run(const Ir8aRunOptions& options, const QString& user = "ANN") {
@@ -65,14 +89,17 @@ protected:
         return run.RunIr8aComputation();
     }
     Row Record(const char* emp, const char* type = "C", const QString& user = "ANN") {
-        return SelectOne(Db(), "SELECT * FROM IR8AR WHERE USERID = :U AND EMPCODE = :E AND TYPE = :T",
+        return SelectOne(Db(),
+                         "SELECT * FROM IR8AR WHERE USERID = :U AND EMPCODE = :E AND TYPE = :T",
                          {{"U", user}, {"E", emp}, {"T", type}});
     }
-    void ExpectAmounts(const Row& r, std::initializer_list<std::pair<const char*, const char*>> want,
+    void ExpectAmounts(const Row& r,
+                       std::initializer_list<std::pair<const char*, const char*>> want,
                        const char* label) {
         ASSERT_FALSE(r.IsEmpty()) << label;
         for (const auto& [col, amount] : want)
-            EXPECT_EQ(r.Amount(col), M(amount)) << label << " " << col << " = " << r.Amount(col).Text(4).toStdString();
+            EXPECT_EQ(r.Amount(col), M(amount))
+                << label << " " << col << " = " << r.Amount(col).Text(4).toStdString();
     }
 
     RecordingPrompter prompter;
@@ -101,9 +128,17 @@ TEST_P(Ir8aRunTest, TaxLinesTruncationAndFundsOfOneEmployee) {
     Line("E1", "201412", "NT", "55");
     Pay("E1", "201502", "0", "0");
     Line("E1", "201502", "PCOMM", "400");
-    Insert("P_DTRXOT", {{"EMPCODE", "E1"}, {"PERIOD", "201403"}, {"CYCLE", "E"}, {"OTTYPE", "1"}, {"OTAMT", 80}});
-    Insert("P_DTRXOT", {{"EMPCODE", "E1"}, {"PERIOD", "201403"}, {"CYCLE", "E"}, {"OTTYPE", "2"}, {"OTAMT", 70}});
-    Insert("P_DTRXSF", {{"EMPCODE", "E1"}, {"PERIOD", "201403"}, {"CYCLE", "E"}, {"SHIFT_STATUS", 1}, {"SHIFTAMT", 20}});
+    Insert(
+        "P_DTRXOT",
+        {{"EMPCODE", "E1"}, {"PERIOD", "201403"}, {"CYCLE", "E"}, {"OTTYPE", "1"}, {"OTAMT", 80}});
+    Insert(
+        "P_DTRXOT",
+        {{"EMPCODE", "E1"}, {"PERIOD", "201403"}, {"CYCLE", "E"}, {"OTTYPE", "2"}, {"OTAMT", 70}});
+    Insert("P_DTRXSF", {{"EMPCODE", "E1"},
+                        {"PERIOD", "201403"},
+                        {"CYCLE", "E"},
+                        {"SHIFT_STATUS", 1},
+                        {"SHIFTAMT", 20}});
 
     Ir8aRunOptions on;
     const Ir8aRunResult r = Run(on);
@@ -112,29 +147,47 @@ TEST_P(Ir8aRunTest, TaxLinesTruncationAndFundsOfOneEmployee) {
     // Gross: 36000 basic + 80 OT (code 1) - 50 other allowance, then the negative transport
     // (120.50 - 300 + 20 shift = -179.50, truncated to -179) moves in.
     ExpectAmounts(Record("E1"),
-                  {{"GROSSWAGE", "35851"}, {"BONUS", "2000"}, {"COMMISSIONAMT", "1634"}, {"TRANSAMT", "0"},
-                   {"ENTERAMT", "250"}, {"OTHERAMT", "0"}, {"GRATUITY1", "5000"}, {"GRATUITY2", "3000"},
-                   {"GRATUITY3", "-100"}, {"GRATUITYAMT", "4900"}, {"FUNDAMT", "17"}, {"OTHER_FUND", "15"},
-                   {"CPFEE", "7200"}, {"VARIANCE", "0"}, {"NSPAMT", "0"}, {"TOTAL", "6784"}},
+                  {{"GROSSWAGE", "35851"},
+                   {"BONUS", "2000"},
+                   {"COMMISSIONAMT", "1634"},
+                   {"TRANSAMT", "0"},
+                   {"ENTERAMT", "250"},
+                   {"OTHERAMT", "0"},
+                   {"GRATUITY1", "5000"},
+                   {"GRATUITY2", "3000"},
+                   {"GRATUITY3", "-100"},
+                   {"GRATUITYAMT", "4900"},
+                   {"FUNDAMT", "17"},
+                   {"OTHER_FUND", "15"},
+                   {"CPFEE", "7200"},
+                   {"VARIANCE", "0"},
+                   {"NSPAMT", "0"},
+                   {"TOTAL", "6784"}},
                   "truncated");
     EXPECT_EQ(Record("E1").Text("PAIDCPF"), "T");
     EXPECT_EQ(Record("E1").Text("ISCDAC"), "X");
     EXPECT_TRUE(Record("E1").IsNull("PAYMENT_IN_LIEU"));
     ExpectAmounts(Record("E1", "L"), {{"BONUS", "700"}, {"TOTAL", "700"}}, "supplementary");
     // Pay codes are taken in code order.
-    EXPECT_EQ(prompter.Texts(), QStringList({"Invalid Taxline=8. Employee#E1",
-                                             "Employee#E1 PAYITEM NOTICE Invalid negative amount!"}));
-    EXPECT_EQ(SelectOne(Db(), "SELECT RETRENCH_APPROVED FROM IRDX8A WHERE EMPCODE = 'E1' AND REC_ID = 'O'")
-                  .Text("RETRENCH_APPROVED"),
-              "N");
+    EXPECT_EQ(prompter.Texts(),
+              QStringList({"Invalid Taxline=8. Employee#E1",
+                           "Employee#E1 PAYITEM NOTICE Invalid negative amount!"}));
+    EXPECT_EQ(
+        SelectOne(Db(),
+                  "SELECT RETRENCH_APPROVED FROM IRDX8A WHERE EMPCODE = 'E1' AND REC_ID = 'O'")
+            .Text("RETRENCH_APPROVED"),
+        "N");
 
     Ir8aRunOptions exact;
     exact.TruncateToDollars = false;
     exact.KeepFundCents = true;
     Run(exact);
     ExpectAmounts(Record("E1"),
-                  {{"GROSSWAGE", "35850.50"}, {"COMMISSIONAMT", "1634.99"}, {"ENTERAMT", "250.75"},
-                   {"FUNDAMT", "16.20"}, {"TOTAL", "6785.74"}},
+                  {{"GROSSWAGE", "35850.50"},
+                   {"COMMISSIONAMT", "1634.99"},
+                   {"ENTERAMT", "250.75"},
+                   {"FUNDAMT", "16.20"},
+                   {"TOTAL", "6785.74"}},
                   "exact");
 }
 
@@ -145,12 +198,17 @@ TEST_P(Ir8aRunTest, MbmfSplitFeedsTheFundColumns) {
         Pay("E2", period, "2000", "-400");
         Line("E2", period, "MOSQ", m == 12 ? "-16.00" : "-3.00");
     }
-    Insert("CONTR_FUND", {{"YEAR", "2013"}, {"EMP_NO", "E2"}, {"CATEGORY", "MOSQ"}, {"TOTAL_AMT", 5}});
+    Insert("CONTR_FUND",
+           {{"YEAR", "2013"}, {"EMP_NO", "E2"}, {"CATEGORY", "MOSQ"}, {"TOTAL_AMT", 5}});
     Run({});
-    const Row fund = SelectOne(Db(), "SELECT * FROM CONTR_FUND WHERE YEAR = '2014' AND EMP_NO = 'E2'");
-    ExpectAmounts(fund, {{"CODE1_AMT", "18.25"}, {"CODE2_AMT", "12.75"}, {"TOTAL_AMT", "31"}}, "split");
-    EXPECT_EQ(SelectRows(Db(), "SELECT * FROM CONTR_FUND WHERE YEAR = '2013'").size(), 1u);  // other years stay
-    ExpectAmounts(Record("E2"), {{"FUNDAMT", "13"}, {"MOSQ", "19"}, {"GROSSWAGE", "12000"}, {"CPFEE", "2400"}},
+    const Row fund =
+        SelectOne(Db(), "SELECT * FROM CONTR_FUND WHERE YEAR = '2014' AND EMP_NO = 'E2'");
+    ExpectAmounts(fund, {{"CODE1_AMT", "18.25"}, {"CODE2_AMT", "12.75"}, {"TOTAL_AMT", "31"}},
+                  "split");
+    EXPECT_EQ(SelectRows(Db(), "SELECT * FROM CONTR_FUND WHERE YEAR = '2013'").size(),
+              1u);  // other years stay
+    ExpectAmounts(Record("E2"),
+                  {{"FUNDAMT", "13"}, {"MOSQ", "19"}, {"GROSSWAGE", "12000"}, {"CPFEE", "2400"}},
                   "rounded up");
     EXPECT_EQ(Record("E2").Text("ISMOSQ"), "X");
     Ir8aRunOptions cents;
@@ -175,19 +233,30 @@ TEST_P(Ir8aRunTest, MbmfSplitFeedsTheFundColumns) {
     SessionContext session;
     ASSERT_TRUE(Ir8aMosqSplitter().Generate(Db(), session, prompter));
     ExpectAmounts(SelectOne(Db(), "SELECT * FROM CONTR_FUND WHERE YEAR = '2014' AND EMP_NO = 'E2'"),
-                  {{"CODE1_AMT", "18.25"}, {"CODE2_AMT", "12.75"}, {"TOTAL_AMT", "31"}}, "generated");
+                  {{"CODE1_AMT", "18.25"}, {"CODE2_AMT", "12.75"}, {"TOTAL_AMT", "31"}},
+                  "generated");
 }
 
 TEST_P(Ir8aRunTest, BonusPassesFollowTheYearsBonusSettings) {
-    Execute(Db(), "UPDATE IR8APARA SET PAID_1997_1998 = 'T', BONUS_PERIOD = '201403', BONUS_PAID_1999 = 'T' "
-                  "WHERE YEAR = '2014'");
+    Execute(
+        Db(),
+        "UPDATE IR8APARA SET PAID_1997_1998 = 'T', BONUS_PERIOD = '201403', BONUS_PAID_1999 = 'T' "
+        "WHERE YEAR = '2014'");
     Employee("E3", {2005, 1, 1});
     PayYear("E3", "1000", "-200");
     Line("E3", "201402", "BON", "2000");
     Line("E3", "201406", "BON", "1000");
     Line("E3", "201406", "BONUSP", "777");  // a BONUSP code is counted by the second pass only
-    Insert("YTDEMPL", {{"EMPCODE", "E3"}, {"PERIOD", "201402"}, {"CYCLE", "B"}, {"BONUSP", 2000}, {"BONUSPEE", -400}});
-    Insert("YTDEMPL", {{"EMPCODE", "E3"}, {"PERIOD", "201503"}, {"CYCLE", "B"}, {"BONUSP", 500}, {"BONUSPEE", -100}});
+    Insert("YTDEMPL", {{"EMPCODE", "E3"},
+                       {"PERIOD", "201402"},
+                       {"CYCLE", "B"},
+                       {"BONUSP", 2000},
+                       {"BONUSPEE", -400}});
+    Insert("YTDEMPL", {{"EMPCODE", "E3"},
+                       {"PERIOD", "201503"},
+                       {"CYCLE", "B"},
+                       {"BONUSP", 500},
+                       {"BONUSPEE", -100}});
     Run({});
     ExpectAmounts(Record("E3"), {{"BONUS", "1500"}, {"CPFEE", "2100"}}, "current");
     ExpectAmounts(Record("E3", "L"), {{"BONUS", "2000"}, {"CPFEE", "400"}}, "earlier year");
@@ -198,20 +267,26 @@ TEST_P(Ir8aRunTest, BonusPassesFollowTheYearsBonusSettings) {
     Insert("YTDEMPL", {{"EMPCODE", "E3"}, {"PERIOD", "201405"}, {"CYCLE", "B"}, {"BONUSPER", 50}});
     prompter.Clear();
     EXPECT_EQ(Run({}).State, RunState::Failed);
-    EXPECT_EQ(prompter.Texts(),
-              QStringList({"Please define the BONUSP's CPF Contribution option in the IRAS Parameter!"}));
+    EXPECT_EQ(
+        prompter.Texts(),
+        QStringList({"Please define the BONUSP's CPF Contribution option in the IRAS Parameter!"}));
     ExpectAmounts(Record("E3"), {{"BONUS", "1500"}}, "left as it was");
 }
 
 TEST_P(Ir8aRunTest, MedisaveEnding) {
     Employee("E1", {2010, 1, 1});
-    Insert("P_HTRX", {{"EMPCODE", "E1"}, {"PERIOD", "201401"}, {"CYCLE", "E"}, {"BASIC", 1000}, {"CPFEMPEE", -200},
+    Insert("P_HTRX", {{"EMPCODE", "E1"},
+                      {"PERIOD", "201401"},
+                      {"CYCLE", "E"},
+                      {"BASIC", 1000},
+                      {"CPFEMPEE", -200},
                       {"ANLV_BAL", 12.5}});
     Line("E1", "201401", "VOLER", "30");
     Ir8aRunOptions medisave;
     medisave.MedisaveVariant = true;
     Run(medisave);
-    ExpectAmounts(Record("E1"), {{"VARIANCE", "12"}, {"VOLEMPER", "12"}, {"LEAVEPAY", "30"}, {"FOOD", "0"}},
+    ExpectAmounts(Record("E1"),
+                  {{"VARIANCE", "12"}, {"VOLEMPER", "12"}, {"LEAVEPAY", "30"}, {"FOOD", "0"}},
                   "medisave");
 }
 
@@ -226,8 +301,10 @@ TEST_P(Ir8aRunTest, SelectionOfEmployeesIr21BatchAndRange) {
     Insert("IR8A_ADJ", {{"IRYEAR", "2014"}, {"EMPCODE", "E2"}, {"TYPE", "C"}, {"BATCH_IND", "A"}});
     auto employees = [&](const QString& user = "ANN") {
         QStringList out;
-        for (const Row& r : SelectRows(Db(), "SELECT EMPCODE FROM IR8AR WHERE USERID = :U AND TYPE = 'C' ORDER BY EMPCODE",
-                                       {{"U", user}}))
+        for (const Row& r : SelectRows(
+                 Db(),
+                 "SELECT EMPCODE FROM IR8AR WHERE USERID = :U AND TYPE = 'C' ORDER BY EMPCODE",
+                 {{"U", user}}))
             out << r.Text("EMPCODE");
         return out;
     };
@@ -269,7 +346,10 @@ TEST_P(Ir8aRunTest, NegatedResultsKeepTheFundColumns) {
     negate.NegateResults = true;
     Run(negate);
     ExpectAmounts(Record("E1"),
-                  {{"GROSSWAGE", "-12000"}, {"CPFEE", "-2400"}, {"COMMISSIONAMT", "-300"}, {"TOTAL", "-300"},
+                  {{"GROSSWAGE", "-12000"},
+                   {"CPFEE", "-2400"},
+                   {"COMMISSIONAMT", "-300"},
+                   {"TOTAL", "-300"},
                    {"FUNDAMT", "2"}},
                   "negated");
 }
@@ -279,11 +359,13 @@ TEST_P(Ir8aRunTest, MissingYearParametersChangeNothing) {
     PayYear("E1", "1000", "-200");
     Run({});
     Execute(Db(), "DELETE FROM IR8APARA WHERE YEAR = '2014'");
-    Insert("CONTR_FUND", {{"YEAR", "2014"}, {"EMP_NO", "E1"}, {"CATEGORY", "MOSQ"}, {"TOTAL_AMT", 9}});
+    Insert("CONTR_FUND",
+           {{"YEAR", "2014"}, {"EMP_NO", "E1"}, {"CATEGORY", "MOSQ"}, {"TOTAL_AMT", 9}});
     prompter.Clear();
     EXPECT_EQ(Run({}).State, RunState::Failed);
     EXPECT_EQ(prompter.Texts(),
-              QStringList({"Unable to locate IR8Apara Year Database!. Please setup the IRAS Parameter."}));
+              QStringList(
+                  {"Unable to locate IR8Apara Year Database!. Please setup the IRAS Parameter."}));
     EXPECT_EQ(SelectRows(Db(), "SELECT * FROM CONTR_FUND").size(), 1u);
     ExpectAmounts(Record("E1"), {{"GROSSWAGE", "12000"}}, "previous rows");
     const auto legend = SelectRows(Db(), "SELECT CONTENT FROM IRASDIAGNOSTIC ORDER BY SEQID");
@@ -313,7 +395,10 @@ TEST(GlobalAllowanceTest, ProratedByDaysOrMonths) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(GlobalAllowance(yearly, c.method, "", 0, c.hired, c.left, 2014, false), M(c.want))
-            << c.name << ": " << GlobalAllowance(yearly, c.method, "", 0, c.hired, c.left, 2014, false).Text(4).toStdString();
+            << c.name << ": "
+            << GlobalAllowance(yearly, c.method, "", 0, c.hired, c.left, 2014, false)
+                   .Text(4)
+                   .toStdString();
     EXPECT_EQ(GlobalAllowance(yearly, "O", "N", 1, {2010, 1, 1}, {}, 2014, false), Money());
     EXPECT_EQ(GlobalAllowance(yearly, "O", "N", 0, {2010, 1, 1}, {}, 2014, false), yearly);
     EXPECT_EQ(GlobalAllowance(yearly, "O", "", 0, {2010, 1, 1}, {}, 2014, true), Money());
@@ -327,11 +412,11 @@ TEST(MbmfSplitTest, MosquePartByPeriodAndAmount) {
         const char* mosque;
         const char* rest;
     };
-    const Case cases[] = {{"201403", "3.00", "1.50", "1.50"},   {"201403", "16.00", "10.75", "5.25"},
-                          {"201403", "12.50", "8.00", "4.50"},  {"201403", "5", "3.60", "1.40"},
-                          {"201403", "3.50", "2.25", "1.25"},   {"201403", "3.25", "1.62", "1.63"},
-                          {"200902", "11", "7.50", "3.50"},     {"200902", "8.50", "5.00", "3.50"},
-                          {"200902", "4", "2.50", "1.50"},      {"200902", "3.00", "1.50", "1.50"}};
+    const Case cases[] = {{"201403", "3.00", "1.50", "1.50"},  {"201403", "16.00", "10.75", "5.25"},
+                          {"201403", "12.50", "8.00", "4.50"}, {"201403", "5", "3.60", "1.40"},
+                          {"201403", "3.50", "2.25", "1.25"},  {"201403", "3.25", "1.62", "1.63"},
+                          {"200902", "11", "7.50", "3.50"},    {"200902", "8.50", "5.00", "3.50"},
+                          {"200902", "4", "2.50", "1.50"},     {"200902", "3.00", "1.50", "1.50"}};
     for (const auto& c : cases) {
         const auto [mosque, rest] = MbmfSplit(c.period, M(c.amount));
         EXPECT_EQ(mosque, M(c.mosque)) << c.period << " " << c.amount;

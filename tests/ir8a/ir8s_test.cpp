@@ -11,7 +11,9 @@ using namespace ye::ir8a;
 
 namespace {
 
-Money M(const char* text) { return *Money::Parse(text); }
+Money M(const char* text) {
+    return *Money::Parse(text);
+}
 
 class Ir8sTest : public ye::test::TestCompany {
 protected:
@@ -20,15 +22,34 @@ protected:
 YE_BOTH_STORES(Ir8sTest);
 
 TEST_P(Ir8sTest, MonthsFromYtdOfBothLinkedNumbersWithBonusAdjustments) {
-    Insert("IR8APARA", {{"YEAR", "2014"}, {"PAID_1997_1998", "T"}, {"BONUS_PERIOD", "201403"}, {"BONUS_PAID_1999", "T"}});
+    Insert("IR8APARA", {{"YEAR", "2014"},
+                        {"PAID_1997_1998", "T"},
+                        {"BONUS_PERIOD", "201403"},
+                        {"BONUS_PAID_1999", "T"}});
     Insert("EMPMERGE", {{"EMP_NO1", "E1"}, {"EMP_NO2", "E1B"}});
-    Insert("YTDEMPL", {{"EMPCODE", "E1"}, {"PERIOD", "201402"}, {"CYCLE", "E"}, {"CPFOWWAGE", 5000}, {"CPFAWWAGE", 3000},
-                       {"OWCPFEMPER", 800}, {"OWCPFEMPEE", -1000}, {"AWCPFEMPER", 480}, {"AWCPFEMPEE", -600}});
-    Insert("YTDEMPL", {{"EMPCODE", "E1B"}, {"PERIOD", "201402"}, {"CYCLE", "E"}, {"CPFOWWAGE", 1000.005}});
-    Insert("YTDEMPL", {{"EMPCODE", "E1"}, {"PERIOD", "201405"}, {"CYCLE", "E"}, {"CPFOWWAGE", 5000}});
-    Insert("EMPBONUS", {{"EMPCODE", "E1"}, {"PERIOD", "201402"}, {"CYCLE", "B"}, {"BONUS", 1000}});  // earlier year's
-    Insert("EMPBONUS", {{"EMPCODE", "E1"}, {"PERIOD", "201505"}, {"CYCLE", "B"}, {"BONUS", 700}});   // declared for 2014
-    Insert("EMPBONUS", {{"EMPCODE", "E1"}, {"PERIOD", "201605"}, {"CYCLE", "B"}, {"BONUS", 99}});    // too late
+    Insert("YTDEMPL", {{"EMPCODE", "E1"},
+                       {"PERIOD", "201402"},
+                       {"CYCLE", "E"},
+                       {"CPFOWWAGE", 5000},
+                       {"CPFAWWAGE", 3000},
+                       {"OWCPFEMPER", 800},
+                       {"OWCPFEMPEE", -1000},
+                       {"AWCPFEMPER", 480},
+                       {"AWCPFEMPEE", -600}});
+    Insert("YTDEMPL",
+           {{"EMPCODE", "E1B"}, {"PERIOD", "201402"}, {"CYCLE", "E"}, {"CPFOWWAGE", 1000.005}});
+    Insert("YTDEMPL",
+           {{"EMPCODE", "E1"}, {"PERIOD", "201405"}, {"CYCLE", "E"}, {"CPFOWWAGE", 5000}});
+    Insert("EMPBONUS", {{"EMPCODE", "E1"},
+                        {"PERIOD", "201402"},
+                        {"CYCLE", "B"},
+                        {"BONUS", 1000}});  // earlier year's
+    Insert("EMPBONUS", {{"EMPCODE", "E1"},
+                        {"PERIOD", "201505"},
+                        {"CYCLE", "B"},
+                        {"BONUS", 700}});  // declared for 2014
+    Insert("EMPBONUS",
+           {{"EMPCODE", "E1"}, {"PERIOD", "201605"}, {"CYCLE", "B"}, {"BONUS", 99}});  // too late
     const auto months = GenerateIr8sMonths(Db(), session, "E1");
     ASSERT_EQ(months.size(), 12u);
     EXPECT_EQ(months[0].Period, "201401");
@@ -54,21 +75,26 @@ TEST_P(Ir8sTest, RefundRowsAreSavedWithTheirWarnings) {
     r.AddPayDate = QDate(2014, 4, 5);
     EXPECT_TRUE(RefundWarnings(r, "2014").isEmpty());
     r.ErRefund = M("100");
-    EXPECT_EQ(RefundWarnings(r, "2014"), QStringList({"Refund given to employer Date cannot be blank !"}));
-    r.RefundErDate = QDate(2014, 4, 1);
     EXPECT_EQ(RefundWarnings(r, "2014"),
-              QStringList({"Employee Refund Date must be greater than or equal to Paid Date !",
-                           "Refund amt applicable to interest on employer contribution cannot be blank !"}));
+              QStringList({"Refund given to employer Date cannot be blank !"}));
+    r.RefundErDate = QDate(2014, 4, 1);
+    EXPECT_EQ(
+        RefundWarnings(r, "2014"),
+        QStringList(
+            {"Employee Refund Date must be greater than or equal to Paid Date !",
+             "Refund amt applicable to interest on employer contribution cannot be blank !"}));
     RefundRow dates;
     dates.AddWages = M("1");
     dates.AddFromDate = QDate(2013, 5, 1);
     dates.AddToDate = QDate(2013, 4, 1);
     dates.AddPayDate = QDate(2013, 3, 1);
-    EXPECT_EQ(RefundWarnings(dates, "2014"),
-              QStringList({"To Date must be greater than From Date !", "Date must be within 2014 Year !",
-                           "Paid Date must be greater than or equal to To date !"}));
-    EXPECT_EQ(RefundWarnings({}, "2014"),
-              QStringList({"Additional wages & From Date & To date & Payment Date must not be blank !"}));
+    EXPECT_EQ(
+        RefundWarnings(dates, "2014"),
+        QStringList({"To Date must be greater than From Date !", "Date must be within 2014 Year !",
+                     "Paid Date must be greater than or equal to To date !"}));
+    EXPECT_EQ(
+        RefundWarnings({}, "2014"),
+        QStringList({"Additional wages & From Date & To date & Payment Date must not be blank !"}));
 
     SaveRefund(Db(), session, "E1", r);
     EXPECT_GT(r.RecNo, 0);

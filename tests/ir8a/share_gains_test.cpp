@@ -13,7 +13,7 @@ namespace {
 TEST(TruncText2Test, CutsTheWrittenValue) {
     const struct {
         double x;
-        const char *want;
+        const char* want;
     } cases[] = {{1265.4299999999998, "1265.43"},
                  {-1265.4299999999998, "-1265.43"},
                  {-2.999, "-2.99"},
@@ -23,14 +23,13 @@ TEST(TruncText2Test, CutsTheWrittenValue) {
                  {1e-7, "0"},
                  {123456789.129, "123456789.12"},
                  {0, "0"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(TruncText2(c.x), M(c.want)) << c.x;
+    for (const auto& c : cases) EXPECT_EQ(TruncText2(c.x), M(c.want)) << c.x;
 }
 
 class ShareGainsTest : public Ir8aStepsTest {
 protected:
-    void Share(const char *emp, const char *year, const char *type, const char *shareType,
-               QDate granted, const char *gross) {
+    void Share(const char* emp, const char* year, const char* type, const char* shareType,
+               QDate granted, const char* gross) {
         Insert("APPD8B", {{"EMP_NO", emp},
                           {"YEAR", year},
                           {"GRPID", 1},
@@ -39,7 +38,7 @@ protected:
                           {"DATE_SOG", granted},
                           {"GROSS_SOG", V(gross)}});
     }
-    ShareRecord Exercise(const char *type, const char *shareType, double price, double atGrant,
+    ShareRecord Exercise(const char* type, const char* shareType, double price, double atGrant,
                          double atExercise, double shares) {
         ShareRecord r;
         r.EmpNo = "S1";
@@ -59,7 +58,7 @@ YE_BOTH_STORES(ShareGainsTest);
 
 TEST_P(ShareGainsTest, SavedRecordOfEachSectionKeepsFiveDecimalPrices) {
     const struct {
-        const char *type;
+        const char* type;
         ShareSection section;
         double price, atGrant, atExercise, shares;
         double wantPrice, wantGrant, wantExercise;
@@ -74,7 +73,7 @@ TEST_P(ShareGainsTest, SavedRecordOfEachSectionKeepsFiveDecimalPrices) {
         {"D_ERIS", ShareSection::StartUps, 0.123456, 0.55555, 1.800004, 10000, 0.12346, 0.55555,
          1.8, "12444.50", "4320.90", "16765.40"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         ShareRecord r = Exercise(c.type, "ESOP", c.price, c.atGrant, c.atExercise, c.shares);
         ASSERT_TRUE(SaveShareRecord(Db(), prompter, r, c.section)) << c.type;
         ASSERT_TRUE(r.IncNo.has_value());
@@ -126,7 +125,7 @@ TEST_P(ShareGainsTest, SharesWithoutPlanTypeAreNotSaved) {
 
 TEST_P(ShareGainsTest, RunAddsGainsByGrantDateAndEmploymentInSingapore) {
     Code("SHARE", "11");
-    for (const char *emp : {"S1", "S2", "S3"}) {
+    for (const char* emp : {"S1", "S2", "S3"}) {
         Employee(emp);
         Pay(emp, "201401", "1000", "0");
     }
@@ -134,10 +133,10 @@ TEST_P(ShareGainsTest, RunAddsGainsByGrantDateAndEmploymentInSingapore) {
     // S1 exercised employment in Singapore.
     Irdx("S1", "O", {{"ID_NOS", "E"}});
     Share("S1", "2014", "A_ESOP", "ESOW", {2001, 5, 1},
-          "999.99"); // ESOW: after 2003 whatever the date
-    Share("S1", "2014", "A_ESOP", "ESOP", {2002, 6, 1}, "500.50");   // granted before 2003
-    Share("S1", "2014", "B_EESOP", "ESOP", {2003, 1, 1}, "1200.40"); // on 1 January 2003: after
-    Share("S1", "2014", "C_CSOP", "ESOP", {}, "10.90");              // no grant date: before
+          "999.99");  // ESOW: after 2003 whatever the date
+    Share("S1", "2014", "A_ESOP", "ESOP", {2002, 6, 1}, "500.50");    // granted before 2003
+    Share("S1", "2014", "B_EESOP", "ESOP", {2003, 1, 1}, "1200.40");  // on 1 January 2003: after
+    Share("S1", "2014", "C_CSOP", "ESOP", {}, "10.90");               // no grant date: before
     Share("S1", "2014", "A_ESOP", "ESOP", {2005, 1, 1}, "0");
     Share("S1", "2013", "A_ESOP", "ESOP", {2005, 1, 1}, "777");
     // S2 did not exercise employment in Singapore, S3 has no main row: the gains granted before
@@ -168,4 +167,4 @@ TEST_P(ShareGainsTest, RunAddsGainsByGrantDateAndEmploymentInSingapore) {
         "S1 cents");
 }
 
-} // namespace
+}  // namespace

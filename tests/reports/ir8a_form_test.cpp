@@ -14,28 +14,27 @@ namespace {
 class Ir8aFormTest : public ReportCompany {};
 
 // Asserts each named box holds its text.
-void ExpectBoxes(const Page &page,
-                 std::initializer_list<std::pair<const char *, const char *>> boxes,
-                 const char *label) {
-    for (const auto &[name, text] : boxes) {
+void ExpectBoxes(const Page& page, std::initializer_list<std::pair<const char*, const char*>> boxes,
+                 const char* label) {
+    for (const auto& [name, text] : boxes) {
         ASSERT_NE(page.Find(name), nullptr) << label << ": no box " << name;
         EXPECT_EQ(page.TextOf(name), QString::fromUtf8(text)) << label << ": box " << name;
     }
 }
 
-bool Struck(const Page &page, const char *name) {
-    const TextItem *t = page.Find(name);
+bool Struck(const Page& page, const char* name) {
+    const TextItem* t = page.Find(name);
     EXPECT_NE(t, nullptr) << name;
     return t && t->StrikeOut;
 }
 
-} // namespace
+}  // namespace
 
 TEST_P(Ir8aFormTest, FullRecordPrintsEveryBoxWhereTheFormPutsIt) {
     const Document doc = Form(Options());
-    ASSERT_EQ(doc.Pages.size(), 4u); // E001 C, E001 L, E002 C, E003 C
+    ASSERT_EQ(doc.Pages.size(), 4u);  // E001 C, E001 L, E002 C, E003 C
     EXPECT_EQ(doc.Title, "IR8A Report");
-    const Page &p = doc.Pages[0];
+    const Page& p = doc.Pages[0];
     ExpectBoxes(p,
                 {{"FormName", "FORM IR8E"},
                  {"Title", "Return of Employee's Remuneration for the year ended 31 Dec 2014"},
@@ -44,7 +43,7 @@ TEST_P(Ir8aFormTest, FullRecordPrintsEveryBoxWhereTheFormPutsIt) {
                  {"SupplementaryMark", ""},
                  {"EmployeeNumber", ""},
                  {"EmployerTaxRef", "200912345K"},
-                 {"EmployeeTaxRef", "S8012345A"}, // the NRIC wins over the income tax number
+                 {"EmployeeTaxRef", "S8012345A"},  // the NRIC wins over the income tax number
                  {"EmpName", "Tan Ah Kow"},
                  {"DateOfBirth", "15/03/1980"},
                  {"Sex", "Male"},
@@ -53,7 +52,7 @@ TEST_P(Ir8aFormTest, FullRecordPrintsEveryBoxWhereTheFormPutsIt) {
                  {"Bank", "DBS BANK LTD"},
                  {"Address1", "Blk 123 Ang Mo Kio Ave 3"},
                  {"Address3", "Singapore  (560123)"},
-                 {"Commencement", ""}, // hired 2010: after 1968 and not the income year
+                 {"Commencement", ""},  // hired 2010: after 1968 and not the income year
                  {"Cessation", ""},
                  {"GrossWage", "61,234.56"},
                  {"NspText", "(Less NSP 35.50)"},
@@ -82,12 +81,12 @@ TEST_P(Ir8aFormTest, FullRecordPrintsEveryBoxWhereTheFormPutsIt) {
                  {"RetirementFund", "Overseas Fund"},
                  {"AccruedTo1992", "NA"},
                  {"AccruedFrom1993", "10.00"},
-                 {"OverseasFund", "1,234.00"}, // whole dollars, truncated
+                 {"OverseasFund", "1,234.00"},  // whole dollars, truncated
                  {"ExcessCpf", "NA"},
                  {"ShareGains", "2,500.00"},
                  {"BenefitsInKind", "800.00"},
                  {"Total", "7,534.56"},
-                 {"TaxBorne", ""}, // the employee's own "P" blanks the parameter's "YES"
+                 {"TaxBorne", ""},  // the employee's own "P" blanks the parameter's "YES"
                  {"TaxBorneIncome", "100.00"},
                  {"TaxBorneFixed", "NA"},
                  {"Cpf", "12,000.00"},
@@ -107,20 +106,20 @@ TEST_P(Ir8aFormTest, FullRecordPrintsEveryBoxWhereTheFormPutsIt) {
     // Struck-through choices.
     EXPECT_FALSE(Struck(p, "NricLabel"));
     EXPECT_TRUE(Struck(p, "FinLabel"));
-    EXPECT_FALSE(Struck(p, "MonthlyLabel")); // paid monthly ("M")
+    EXPECT_FALSE(Struck(p, "MonthlyLabel"));  // paid monthly ("M")
     EXPECT_TRUE(Struck(p, "OtherThanMonthlyLabel"));
     EXPECT_FALSE(Struck(p, "CpfLabel"));
     EXPECT_TRUE(Struck(p, "DesignatedFundLabel"));
-    EXPECT_FALSE(Struck(p, "CdacLabel")); // ISCDAC "X"
-    for (const char *name :
+    EXPECT_FALSE(Struck(p, "CdacLabel"));  // ISCDAC "X"
+    for (const char* name :
          {"MendakiLabel", "CommunityChestLabel", "SindaLabel", "EcfLabel", "OtherDonationsLabel"})
         EXPECT_TRUE(Struck(p, name)) << name;
-    EXPECT_EQ(p.Find("SecondTaxNote"), nullptr); // no gains before 2003
+    EXPECT_EQ(p.Find("SecondTaxNote"), nullptr);  // no gains before 2003
 
     // Each value stands in the box of its caption.
     const struct {
-        const char *caption;
-        const char *value;
+        const char* caption;
+        const char* value;
     } cells[] = {{"Full Name of Employee as per NRIC/FIN", "EmpName"},
                  {"Date of Birth", "DateOfBirth"},
                  {"Nationality", "Nationality"},
@@ -129,26 +128,26 @@ TEST_P(Ir8aFormTest, FullRecordPrintsEveryBoxWhereTheFormPutsIt) {
                  {"Bank to which salary is credited", "Bank"},
                  {"Employer's Tax Ref.No./ UEN", "EmployerTaxRef"},
                  {"Date of Commencement", "Commencement"}};
-    for (const auto &cell : cells) {
+    for (const auto& cell : cells) {
         const QRectF box = CellOf(p, cell.caption);
         ASSERT_FALSE(box.isNull()) << cell.caption;
         EXPECT_TRUE(box.contains(p.Find(cell.value)->Rect)) << cell.caption;
     }
     // Amounts of the income section line up in the amount column at the right.
-    for (const char *name : {"GrossWage", "Bonus", "AllowanceTotal", "Total", "Cpf"}) {
+    for (const char* name : {"GrossWage", "Bonus", "AllowanceTotal", "Total", "Cpf"}) {
         EXPECT_EQ(p.Find(name)->Horizontal, Align::Right) << name;
         EXPECT_NEAR(p.Find(name)->Rect.right(), p.Find("GrossWage")->Rect.right(), 1e-9) << name;
         EXPECT_GT(p.Find(name)->Rect.left(), 150.0) << name;
     }
     // Every text stays on the paper, inside the margins.
-    for (const Page &page : doc.Pages)
-        for (const auto &t : page.Texts)
+    for (const Page& page : doc.Pages)
+        for (const auto& t : page.Texts)
             EXPECT_TRUE(doc.Setup.PrintableMm().contains(t.Rect)) << t.Text.toStdString();
 }
 
 TEST_P(Ir8aFormTest, SupplementaryRecordPrintsLastYearAndNaForCurrentYearItems) {
     const Document doc = Form(Options());
-    const Page &l = doc.Pages[1];
+    const Page& l = doc.Pages[1];
     ExpectBoxes(l,
                 {{"Title", "Return of Employee's Remuneration for the year ended 31 Dec 2013"},
                  {"AssessmentYear", "2014"},
@@ -171,31 +170,32 @@ TEST_P(Ir8aFormTest, SupplementaryRecordPrintsLastYearAndNaForCurrentYearItems) 
 
 TEST_P(Ir8aFormTest, RecordsWithoutAmountsPrintNaAndTheIdentificationFallsBack) {
     const Document doc = Form(Options());
-    const Page &e2 = doc.Pages[2];
-    ExpectBoxes(e2,
-                {{"EmployeeTaxRef", "WP1234567"}, // FIN without an income tax number: the work pass
-                 {"GrossWage", "30,000.00"},
-                 {"Designation", "XYZ"},         // no description: the code
-                 {"Commencement", "01/03/2014"}, // hired in the income year
-                 {"Cessation", "30/11/2014"},
-                 {"Sex", "Female"},
-                 {"Address3", ""},
-                 {"ServiceYears", ""},
-                 {"ServiceLabel", "NA "},
-                 {"CommissionFrom", ""},
-                 {"ApprovalObtained", ""},
-                 {"Cpf", "NA"}},
-                "E002");
+    const Page& e2 = doc.Pages[2];
+    ExpectBoxes(
+        e2,
+        {{"EmployeeTaxRef", "WP1234567"},  // FIN without an income tax number: the work pass
+         {"GrossWage", "30,000.00"},
+         {"Designation", "XYZ"},          // no description: the code
+         {"Commencement", "01/03/2014"},  // hired in the income year
+         {"Cessation", "30/11/2014"},
+         {"Sex", "Female"},
+         {"Address3", ""},
+         {"ServiceYears", ""},
+         {"ServiceLabel", "NA "},
+         {"CommissionFrom", ""},
+         {"ApprovalObtained", ""},
+         {"Cpf", "NA"}},
+        "E002");
     EXPECT_TRUE(Struck(e2, "NricLabel"));
     EXPECT_FALSE(Struck(e2, "FinLabel"));
-    EXPECT_TRUE(Struck(e2, "CpfLabel")); // no CPF
+    EXPECT_TRUE(Struck(e2, "CpfLabel"));  // no CPF
     EXPECT_FALSE(Struck(e2, "MonthlyLabel"));
     EXPECT_FALSE(Struck(e2, "OtherThanMonthlyLabel"));
 
-    const Page &e3 = doc.Pages[3];
+    const Page& e3 = doc.Pages[3];
     EXPECT_EQ(e3.TextOf("EmployeeTaxRef"), "K7654321");
-    EXPECT_EQ(e3.TextOf("Commencement"), "01/01/1965"); // 1968 or earlier prints
-    for (const char *name : {"GrossWage",      "Bonus",         "DirectorFee",
+    EXPECT_EQ(e3.TextOf("Commencement"), "01/01/1965");  // 1968 or earlier prints
+    for (const char* name : {"GrossWage",      "Bonus",         "DirectorFee",
                              "Transport",      "Entertainment", "OtherAllowance",
                              "AllowanceTotal", "Commission",    "Pension",
                              "LumpSum",        "Gratuity",      "Compensation",
@@ -204,16 +204,16 @@ TEST_P(Ir8aFormTest, RecordsWithoutAmountsPrintNaAndTheIdentificationFallsBack) 
                              "Mosque",         "OverseasFund",  "TaxBorneIncome",
                              "TaxBorneFixed"})
         EXPECT_EQ(e3.TextOf(name), "NA") << name;
-    EXPECT_EQ(e3.TextOf("TaxBorne"), "YES"); // the parameter's answer without an IRDX8A row
+    EXPECT_EQ(e3.TextOf("TaxBorne"), "YES");  // the parameter's answer without an IRDX8A row
     EXPECT_EQ(e3.TextOf("DirectorApproval"), "");
 }
 
 TEST_P(Ir8aFormTest, OverseasFundIsCutToDollarsUnlessTheBoxSaysNot) {
     const struct {
         bool noTruncate;
-        const char *text;
+        const char* text;
     } cases[] = {{false, "1,234.00"}, {true, "1,234.99"}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         PrintOptions o = Options();
         o.NoTruncate.Checked = c.noTruncate;
         EXPECT_EQ(Form(o).Pages[0].TextOf("OverseasFund"), c.text) << c.noTruncate;
@@ -224,7 +224,7 @@ TEST_P(Ir8aFormTest, Ir8eHeadingAndSignatureStatement) {
     const QString statement = "This is a computer generated document, no signature is required.";
     const struct {
         bool ir8e, removeStatement;
-        const char *formName;
+        const char* formName;
         bool statementShown, ir8eStatementShown, filingShown, signatureShown;
     } cases[] = {
         {true, false, "FORM IR8E", false, true, false, false},
@@ -232,7 +232,7 @@ TEST_P(Ir8aFormTest, Ir8eHeadingAndSignatureStatement) {
         {false, false, "FORM IR8A", true, false, true, true},
         {false, true, "FORM IR8A", false, false, true, true},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         PrintOptions o = Options();
         o.Ir8eHeading.Checked = c.ir8e;
         o.RemoveSignatureStatement.Checked = c.removeStatement;
@@ -260,34 +260,33 @@ TEST_P(Ir8aFormTest, TypeBoxesChooseTheRecords) {
     const struct {
         bool supplementary, currentYear, shown;
         int mode;
-        QStringList pages; // EMP_NO/TYPE of each form
+        QStringList pages;  // EMP_NO/TYPE of each form
     } cases[] = {
         {false, false, true, 1, {"E001/C", "E001/L", "E002/C", "E003/C"}},
         {false, true, true, 1, {"E001/C", "E002/C", "E003/C"}},
         {true, false, true, 1, {"E001/L"}},
-        {true, true, true, 1, {"E001/L"}}, // supplementary wins
+        {true, true, true, 1, {"E001/L"}},  // supplementary wins
         {true,
          true,
          false,
          1,
-         {"E001/C", "E001/L", "E002/C", "E003/C"}}, // boxes the opener hid do not count
+         {"E001/C", "E001/L", "E002/C", "E003/C"}},  // boxes the opener hid do not count
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         PrintOptions o = Options(c.mode);
         o.SupplementaryOnly = {c.supplementary, c.shown};
         o.CurrentYearOnly = {c.currentYear, c.shown};
         QStringList pages;
-        for (const FormRecord &r : Read(o).Records)
+        for (const FormRecord& r : Read(o).Records)
             pages << r.Data.Text("EMP_NO") + "/" + r.Data.Text("TYPE");
         EXPECT_EQ(pages, c.pages) << c.supplementary << c.currentYear << c.shown;
     }
 }
 
 TEST_P(Ir8aFormTest, RangePicksAndSortNarrowAndOrderTheForms) {
-    auto empNos = [&](const PrintOptions &o) {
+    auto empNos = [&](const PrintOptions& o) {
         QStringList out;
-        for (const FormRecord &r : Read(o).Records)
-            out << r.Data.Text("EMP_NO");
+        for (const FormRecord& r : Read(o).Records) out << r.Data.Text("EMP_NO");
         return out;
     };
     PrintOptions o = Options();
@@ -303,7 +302,7 @@ TEST_P(Ir8aFormTest, RangePicksAndSortNarrowAndOrderTheForms) {
     EXPECT_EQ(empNos(o), QStringList({"E001", "E001"}));
     o = Options();
     o.SortIndex = SortName;
-    EXPECT_EQ(empNos(o), QStringList({"E002", "E003", "E001", "E001"})); // John, Passport, Tan
+    EXPECT_EQ(empNos(o), QStringList({"E002", "E003", "E001", "E001"}));  // John, Passport, Tan
     // The user's selection narrows them as well.
     session.SelectionClause = {"EMPLOYEE.SEX = :SEX", {{"SEX", "F"}}};
     EXPECT_EQ(empNos(Options()), QStringList({"E002"}));
@@ -332,7 +331,7 @@ TEST_P(Ir8aFormTest, CustomisedFormAddsTheAddressBlock) {
     o.Department.Checked = true;
     o.Ir8eHeading.Checked = false;
     Document doc = Form(o);
-    const Page &p = doc.Pages[0];
+    const Page& p = doc.Pages[0];
     ExpectBoxes(
         p,
         {{"CustName", "Tan Ah Kow (E001)"},
@@ -355,8 +354,8 @@ TEST_P(Ir8aFormTest, CustomisedFormAddsTheAddressBlock) {
               "rendered in  2013)");
     // An address without a second line moves the third line up.
     EXPECT_EQ(doc.Pages[2].TextOf("CustAddress2"), "");
-    for (const Page &page : doc.Pages)
-        for (const auto &t : page.Texts)
+    for (const Page& page : doc.Pages)
+        for (const auto& t : page.Texts)
             EXPECT_TRUE(doc.Setup.PrintableMm().contains(t.Rect)) << t.Text.toStdString();
 
     o.Ir8eHeading.Checked = true;
@@ -403,8 +402,8 @@ TEST_P(Ir8aFormTest, PayrollCompanyGivesTheEmployerParticulars) {
     const Page p = Form(Options()).Pages[0];
     EXPECT_EQ(p.TextOf("EmployerTaxRef"), "T09LL0001B");
     EXPECT_EQ(p.TextOf("EmployerName"), "Lim Services");
-    EXPECT_EQ(p.TextOf("EmployerAddress3"), " (068804)"); // no third line: the postal text alone
-    EXPECT_EQ(p.TextOf("TelNo"), "6221 0000");            // always the year's PAYPARA1 row
+    EXPECT_EQ(p.TextOf("EmployerAddress3"), " (068804)");  // no third line: the postal text alone
+    EXPECT_EQ(p.TextOf("TelNo"), "6221 0000");             // always the year's PAYPARA1 row
 }
 
 TEST_P(Ir8aFormTest, ReadErrorPrintsNothing) {
@@ -421,11 +420,11 @@ TEST_P(Ir8aFormTest, ReadErrorPrintsNothing) {
 
 TEST_P(Ir8aFormTest, OutputChoiceOfTheActionButton) {
     const struct {
-        const char *letter;
+        const char* letter;
         QStringList calls;
     } cases[] = {
         {"P", {"Print", "Preview"}}, {"V", {"Preview"}}, {"G", {"Preview"}}, {"", {"Preview"}}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         RecordingOutput output;
         ReportServices services{Db(), session, prompter, output, nullptr};
         PrintOptions o = Options();

@@ -15,18 +15,17 @@ namespace {
 
 class Ir8aListsTest : public ReportCompany {};
 
-QStringList Column(const Document &doc, const QString &name) {
+QStringList Column(const Document& doc, const QString& name) {
     QStringList out;
-    for (const Page &p : doc.Pages)
-        for (const auto &t : p.Texts)
-            if (t.Name == name)
-                out << t.Text;
+    for (const Page& p : doc.Pages)
+        for (const auto& t : p.Texts)
+            if (t.Name == name) out << t.Text;
     return out;
 }
 
 // A cell of the first worksheet of an .xlsx file, read with python's zipfile: "row:column"
 // gives the cell's type and value as "t=... v=...".
-QStringList SheetCells(const QString &path, const QStringList &cells) {
+QStringList SheetCells(const QString& path, const QStringList& cells) {
     const QString script = R"py(
 import re, sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
@@ -51,7 +50,7 @@ for ref in sys.argv[2:]:
     return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-} // namespace
+}  // namespace
 
 TEST_P(Ir8aListsTest, PresealedFormPlacesTheValuesOnTheStationery) {
     PrintOptions o = Options();
@@ -59,12 +58,12 @@ TEST_P(Ir8aListsTest, PresealedFormPlacesTheValuesOnTheStationery) {
     const Document doc = Presealed(o);
     ASSERT_EQ(doc.Pages.size(), 4u);
     EXPECT_EQ(doc.Setup.Paper, PaperKind::Letter);
-    const Page &p = doc.Pages[0];
+    const Page& p = doc.Pages[0];
     // Top and left edge inside the printable area (margins 6.35 mm), amounts right-aligned.
     const struct {
-        const char *name;
+        const char* name;
         double top, left;
-        const char *text;
+        const char* text;
     } values[] = {
         {"EmployerTaxRef", 21.7, 25.9, "200912345K"},
         {"EmployeeTaxRef", 22.2, 113.2, "S8012345A"},
@@ -77,13 +76,13 @@ TEST_P(Ir8aListsTest, PresealedFormPlacesTheValuesOnTheStationery) {
         {"DirectorApprovalDay", 82.0, 74.9, "31"},
         {"DirectorApprovalMonth", 82.0, 81.0, "03"},
         {"Transport", 90.0, 45.8, "1,200.00"},
-        {"Entertainment", 90.0, 87.6, "0.00"}, // no "NA" rule for the entertainment allowance
+        {"Entertainment", 90.0, 87.6, "0.00"},  // no "NA" rule for the entertainment allowance
         {"AllowanceTotal", 90.0, 169.1, "1,500.00"},
         {"CommissionFrom", 96.8, 54.0, "2014/01"},
         {"CommissionTo", 96.8, 81.2, "2014/12"},
         {"MonthlyDashes", 97.4, 102.7, ""},
         {"OtherThanMonthlyDashes", 97.4, 120.4, "----------------"},
-        {"Compensation", 120.1, 39.2, "1,235"}, // whole dollars
+        {"Compensation", 120.1, 39.2, "1,235"},  // whole dollars
         {"Gratuity", 111.4, 27.0, "1,000.00"},
         {"ApprovalObtained", 119.3, 93.1, "         ----"},
         {"ApprovalDate", 119.6, 132.3, "30/06/2014"},
@@ -93,7 +92,7 @@ TEST_P(Ir8aListsTest, PresealedFormPlacesTheValuesOnTheStationery) {
         {"AccruedFrom1993", 145.3, 158.0, "10.00"},
         {"TaxBorneIncome", 182.0, 162.7, "100.00"},
         {"TaxBorneFixed", 186.5, 162.7, ""},
-        {"TaxBorneDashes", 186.3, 7.9, "    --"}, // own "P": the parameter "T" decides
+        {"TaxBorneDashes", 186.3, 7.9, "    --"},  // own "P": the parameter "T" decides
         {"DesignatedFundDashes", 194.5, 66.4, "----------------------"},
         {"CpfFundName", 197.9, 49.5, "CENTRAL PROVIDENT FUND"},
         {"Cpf", 202.4, 181.2, "12,000.00"},
@@ -107,8 +106,8 @@ TEST_P(Ir8aListsTest, PresealedFormPlacesTheValuesOnTheStationery) {
         {"DeclarationDate", 246.9, 174.9, "10/02/2015"},
         {"EmployeeNumber", 2.9, 26.2, ""},
     };
-    for (const auto &v : values) {
-        const TextItem *t = p.Find(v.name);
+    for (const auto& v : values) {
+        const TextItem* t = p.Find(v.name);
         ASSERT_NE(t, nullptr) << v.name;
         EXPECT_EQ(t->Text, QString::fromUtf8(v.text)) << v.name;
         EXPECT_NEAR(t->Rect.top(), v.top + 6.35, 1e-9) << v.name;
@@ -117,7 +116,7 @@ TEST_P(Ir8aListsTest, PresealedFormPlacesTheValuesOnTheStationery) {
     EXPECT_EQ(p.Find("GrossWage")->Horizontal, Align::Right);
     EXPECT_EQ(p.TextOf("ComputerGeneratedStatement"),
               "This is a computer generated document. No Signature is required.");
-    EXPECT_NE(p.Find("BankCaption"), nullptr); // IR8E heading ticked
+    EXPECT_NE(p.Find("BankCaption"), nullptr);  // IR8E heading ticked
     // The overseas fund contribution has a line of its own, not the accrued amount's place.
     EXPECT_EQ(p.TextOf("OverseasFund"), "1,234.99");
     EXPECT_NE(p.Find("OverseasFund")->Rect.top(), p.Find("AccruedFrom1993")->Rect.top());
@@ -130,16 +129,16 @@ TEST_P(Ir8aListsTest, PresealedSupplementaryAndCommissionDashes) {
     o.Ir8eHeading.Checked = false;
     o.EmployeeNumber.Checked = true;
     Document doc = Presealed(o);
-    const Page &l = doc.Pages[1];
-    for (const char *name : {"Transport", "OtherAllowance", "AllowanceTotal", "RetirementFund",
+    const Page& l = doc.Pages[1];
+    for (const char* name : {"Transport", "OtherAllowance", "AllowanceTotal", "RetirementFund",
                              "AccruedTo1992", "AccruedFrom1993", "ApprovalDate", "ReasonForPayment",
                              "BasisOfPayment", "TaxBorneIncome"})
         EXPECT_EQ(l.TextOf(name), "NA") << name;
     EXPECT_EQ(l.TextOf("ApprovalObtained"), " -----");
-    EXPECT_EQ(l.TextOf("Donations"), "3.00"); // IRDX8A.VOL_EE for last year's record
+    EXPECT_EQ(l.TextOf("Donations"), "3.00");  // IRDX8A.VOL_EE for last year's record
     EXPECT_EQ(l.TextOf("SupplementaryMark"), "Supplementary");
     EXPECT_EQ(l.TextOf("MendakiDashes"), " --------------- ");
-    EXPECT_EQ(l.TextOf("CdacDashes"), "---"); // ISCDAC "X" but last year's record
+    EXPECT_EQ(l.TextOf("CdacDashes"), "---");  // ISCDAC "X" but last year's record
     EXPECT_EQ(l.TextOf("DesignatedFundDashes"), "");
     EXPECT_EQ(doc.Pages[0].TextOf("EmployeeNumber"), "Employee No : E001");
     EXPECT_EQ(doc.Pages[0].Find("ComputerGeneratedStatement"), nullptr);
@@ -150,7 +149,7 @@ TEST_P(Ir8aListsTest, PresealedSupplementaryAndCommissionDashes) {
     doc = Presealed(o);
     EXPECT_EQ(doc.Pages[0].TextOf("MonthlyDashes"), "-----");
     EXPECT_EQ(doc.Pages[0].TextOf("OtherThanMonthlyDashes"), "");
-    EXPECT_EQ(doc.Pages[2].TextOf("MonthlyDashes"), ""); // no commission
+    EXPECT_EQ(doc.Pages[2].TextOf("MonthlyDashes"), "");  // no commission
 }
 
 TEST_P(Ir8aListsTest, FormEListsEveryRecordWithGrandTotals) {
@@ -159,7 +158,7 @@ TEST_P(Ir8aListsTest, FormEListsEveryRecordWithGrandTotals) {
     ASSERT_EQ(doc.Pages.size(), 1u);
     EXPECT_EQ(doc.Setup.Paper, PaperKind::Letter);
     EXPECT_TRUE(doc.Setup.Landscape);
-    const Page &p = doc.Pages[0];
+    const Page& p = doc.Pages[0];
     EXPECT_TRUE(p.AllTexts().contains("RETURN OF EMPLOYEE REMUNERATION"));
     EXPECT_TRUE(p.AllTexts().contains("FORM E"));
     EXPECT_EQ(p.TextOf("CompanyName"), "Lim Engineering Pte Ltd");
@@ -185,7 +184,7 @@ TEST_P(Ir8aListsTest, MedisaveReportAndRemunerationReport) {
     Document doc = Form(Options(modes::Medisave));
     ASSERT_EQ(doc.Pages.size(), 1u);
     EXPECT_FALSE(doc.Setup.Landscape);
-    const Page &m = doc.Pages[0];
+    const Page& m = doc.Pages[0];
     EXPECT_TRUE(m.AllTexts().contains("MEDISAVE REPORT"));
     EXPECT_EQ(Column(doc, "Medisave"), QStringList({"100.000", ".000", ".000", ".000"}));
     EXPECT_EQ(Column(doc, "AdjuEr1"), QStringList({"12.500", ".000", ".000", ".000"}));
@@ -195,12 +194,12 @@ TEST_P(Ir8aListsTest, MedisaveReportAndRemunerationReport) {
     doc = Form(Options(modes::Landscape));
     EXPECT_EQ(doc.Setup.Paper, PaperKind::A4);
     EXPECT_TRUE(doc.Setup.Landscape);
-    EXPECT_EQ(Column(doc, "EmployeeCount"), QStringList({"1", "2", "3"})); // E001 has two records
+    EXPECT_EQ(Column(doc, "EmployeeCount"), QStringList({"1", "2", "3"}));  // E001 has two records
     EXPECT_EQ(Column(doc, "GROSSWAGE"), QStringList({"61234.56", "0.00", "30000.00", "0.00"}));
     EXPECT_EQ(Column(doc, "GrandTotalGROSSWAGE"), QStringList({"91234.56"}));
     EXPECT_EQ(Column(doc, "GrandTotalCPFEE"), QStringList({"12800.00"}));
     EXPECT_EQ(Column(doc, "NSPAMT").first(), "-35.50");
-    EXPECT_TRUE(Column(doc, "CompanyHeading").isEmpty()); // no groupings in this mode
+    EXPECT_TRUE(Column(doc, "CompanyHeading").isEmpty());  // no groupings in this mode
 
     // FORM E of a multi-company payroll: the remuneration report by company and department.
     session.SelectCompanyEnabled = true;
@@ -216,7 +215,7 @@ TEST_P(Ir8aListsTest, SpreadsheetHoldsOneRowPerRecordOfTheBatch) {
     QString error;
     ASSERT_TRUE(WriteIr8aSpreadsheet(Db(), session, "O", dir.File("IRAS.xlsx"), &rows, &error))
         << error.toStdString();
-    EXPECT_EQ(rows, 3); // the amended supplementary record is of the other batch
+    EXPECT_EQ(rows, 3);  // the amended supplementary record is of the other batch
     // Columns: A BATCH_IND, B TYPE, C EMP_NO, D EMP_NAME, L DOB (date), AA GROSSWAGE (amount).
     const QStringList cells =
         SheetCells(dir.File("IRAS.xlsx"), {"A1", "C2", "D2", "AA1", "AA3", "L2", "U3", "C4"});
@@ -247,14 +246,14 @@ TEST(SpreadsheetPath, DefaultFolderAndExtension) {
     SessionContext s;
     s.TempFolder = "/home/ann/TEMP";
     const struct {
-        const char *location;
-        const char *path;
+        const char* location;
+        const char* path;
     } cases[] = {{"", "/home/ann/TEMP/IRAS.xlsx"},
                  {"/data/iras", "/data/iras.xlsx"},
                  {"/data/IRAS.XLS", "/data/IRAS.XLSx"},
                  {"/data/iras.xlsx", "/data/iras.xlsx"},
                  {"/data/iras.csv", "/data/iras.csv"}};
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(SpreadsheetPath(c.location, s), QString(c.path)) << c.location;
 }
 

@@ -10,16 +10,16 @@ using namespace ye;
 using namespace ye::reports;
 
 namespace {
-Money M(const char *text) {
+Money M(const char* text) {
     return *Money::Parse(QString::fromLatin1(text));
 }
-} // namespace
+}  // namespace
 
 TEST(ReportFormat, AmountsByPicture) {
     const struct {
-        const char *picture;
-        const char *amount;
-        const char *text;
+        const char* picture;
+        const char* amount;
+        const char* text;
     } cases[] = {
         {"##,##0.00", "1234.5", "1,234.50"},
         {"##,##0.00", "0", "0.00"},
@@ -41,7 +41,7 @@ TEST(ReportFormat, AmountsByPicture) {
         {"0.00", "-0.004", "0.00"},
         {"#,###0.00", "12345.6", "12,345.60"},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(FormatAmount(M(c.amount), c.picture), QString(c.text))
             << c.picture << " " << c.amount;
     EXPECT_EQ(FormatDate(QDate(2014, 3, 1)), "01/03/2014");
@@ -58,29 +58,27 @@ struct Line {
 ReportLayout<Line> SmallList() {
     ReportLayout<Line> l;
     l.Setup.MarginTop = 10;
-    l.Setup.MarginBottom = 297 - 70; // printable height 60 mm
+    l.Setup.MarginBottom = 297 - 70;  // printable height 60 mm
     l.PageHeader.Height = 10;
     l.PageHeader.Field("Page", QRectF(0, 0, 50, 10),
-                       [](const BandContext<Line> &c) { return QString::number(c.PageNumber); });
+                       [](const BandContext<Line>& c) { return QString::number(c.PageNumber); });
     l.Detail.Height = 10;
-    l.Detail.Field("Value", QRectF(0, 0, 50, 10), [](const BandContext<Line> &c) {
+    l.Detail.Field("Value", QRectF(0, 0, 50, 10), [](const BandContext<Line>& c) {
         return QString::number(c.RecordNumber) + ":" + QString::number(c.Record->Value);
     });
     GroupLevel<Line> g;
-    g.Key = [](const Line &r) { return r.Group; };
+    g.Key = [](const Line& r) { return r.Group; };
     g.Footer.Height = 10;
-    g.Footer.Field("GroupTotal", QRectF(0, 0, 50, 10), [](const BandContext<Line> &c) {
+    g.Footer.Field("GroupTotal", QRectF(0, 0, 50, 10), [](const BandContext<Line>& c) {
         int sum = 0;
-        for (const Line *r : *c.Group)
-            sum += r->Value;
+        for (const Line* r : *c.Group) sum += r->Value;
         return c.Record->Group + "=" + QString::number(sum);
     });
     l.Groups.push_back(g);
     l.Summary.Height = 10;
-    l.Summary.Field("Total", QRectF(0, 0, 50, 10), [](const BandContext<Line> &c) {
+    l.Summary.Field("Total", QRectF(0, 0, 50, 10), [](const BandContext<Line>& c) {
         int sum = 0;
-        for (const Line &r : *c.All)
-            sum += r.Value;
+        for (const Line& r : *c.All) sum += r.Value;
         return QString::number(sum);
     });
     l.PageFooter.Height = 10;
@@ -88,14 +86,13 @@ ReportLayout<Line> SmallList() {
     return l;
 }
 
-QStringList Names(const Page &p, const QString &name) {
+QStringList Names(const Page& p, const QString& name) {
     QStringList out;
-    for (const auto &t : p.Texts)
-        if (t.Name == name)
-            out << t.Text;
+    for (const auto& t : p.Texts)
+        if (t.Name == name) out << t.Text;
     return out;
 }
-} // namespace
+}  // namespace
 
 TEST(ReportLayoutEngine, BandsFlowOntoPagesWithGroupFootersSummaryAndPageFooters) {
     const std::vector<Line> lines = {{"A", 1}, {"A", 2}, {"A", 3}, {"B", 10}, {"B", 20}};
@@ -109,10 +106,10 @@ TEST(ReportLayoutEngine, BandsFlowOntoPagesWithGroupFootersSummaryAndPageFooters
     EXPECT_EQ(Names(doc.Pages[1], "GroupTotal"), QStringList({"B=30"}));
     EXPECT_EQ(Names(doc.Pages[1], "Total"), QStringList({"36"}));
     EXPECT_EQ(doc.Pages[1].TextOf("Page"), "2");
-    for (const Page &p : doc.Pages) {
+    for (const Page& p : doc.Pages) {
         ASSERT_EQ(p.AllTexts().filter("foot").size(), 1);
         // Every band stays above the page footer, which sits at the bottom of the printable area.
-        for (const auto &t : p.Texts)
+        for (const auto& t : p.Texts)
             EXPECT_LE(t.Rect.bottom(), 70.0 + 1e-9) << t.Text.toStdString();
     }
     // Positions: margins plus the band's place.
@@ -125,11 +122,11 @@ TEST(ReportLayoutEngine, PagePerRecordAndEmptyReports) {
     form.PagePerRecord = true;
     form.Detail.Height = 100;
     form.Detail.Field("V", QRectF(0, 0, 10, 10),
-                      [](const BandContext<Line> &c) { return QString::number(c.Record->Value); });
-    form.Detail.Label(QRectF(0, 20, 10, 10), "struck").StruckWhen([](const BandContext<Line> &c) {
+                      [](const BandContext<Line>& c) { return QString::number(c.Record->Value); });
+    form.Detail.Label(QRectF(0, 20, 10, 10), "struck").StruckWhen([](const BandContext<Line>& c) {
         return c.Record->Value > 1;
     });
-    form.Detail.Label(QRectF(0, 40, 10, 10), "hidden").ShownWhen([](const BandContext<Line> &c) {
+    form.Detail.Label(QRectF(0, 40, 10, 10), "hidden").ShownWhen([](const BandContext<Line>& c) {
         return c.Record->Value == 1;
     });
     const Document doc = BuildDocument(form, std::vector<Line>{{"", 1}, {"", 2}});
@@ -151,8 +148,7 @@ TEST(ReportLayoutEngine, TextListRepeatsHeadingsAndNumbersPages) {
     TextListReport report;
     report.Title = "LISTING";
     report.Headings = {"COL A   COL B"};
-    for (int i = 0; i < 120; ++i)
-        report.Lines << QString("line %1").arg(i + 1);
+    for (int i = 0; i < 120; ++i) report.Lines << QString("line %1").arg(i + 1);
     const Document doc = BuildTextListDocument(report);
     ASSERT_GE(doc.Pages.size(), 2u);
     int lines = 0;
@@ -160,8 +156,7 @@ TEST(ReportLayoutEngine, TextListRepeatsHeadingsAndNumbersPages) {
         EXPECT_EQ(doc.Pages[i].TextOf("Title"), "LISTING");
         EXPECT_EQ(doc.Pages[i].TextOf("Heading1"), "COL A   COL B");
         EXPECT_EQ(doc.Pages[i].TextOf("PageNumber"), QString("Page %1").arg(i + 1));
-        for (const auto &t : doc.Pages[i].Texts)
-            lines += t.Name == "Line";
+        for (const auto& t : doc.Pages[i].Texts) lines += t.Name == "Line";
     }
     EXPECT_EQ(lines, 120);
     EXPECT_EQ(doc.Pages.back().Texts.back().Text, "Page " + QString::number(doc.Pages.size()));

@@ -13,14 +13,13 @@ namespace ye::test {
 struct PdfWord {
     QString Text;
     QRectF BoxMm;
-    int Page = 0; // 1-based
+    int Page = 0;  // 1-based
 };
 
 // pdftotext -layout of the whole file (or one page), as text.
-inline QString PdfText(const QString &path, int page = 0) {
+inline QString PdfText(const QString& path, int page = 0) {
     QStringList args = {"-layout"};
-    if (page > 0)
-        args << "-f" << QString::number(page) << "-l" << QString::number(page);
+    if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
     args << path << "-";
     QProcess p;
     p.start("pdftotext", args);
@@ -29,7 +28,7 @@ inline QString PdfText(const QString &path, int page = 0) {
 }
 
 // Every word of the file with its box.
-inline std::vector<PdfWord> PdfWords(const QString &path) {
+inline std::vector<PdfWord> PdfWords(const QString& path) {
     QProcess p;
     p.start("pdftotext", {"-bbox", path, "-"});
     p.waitForFinished(60000);
@@ -44,8 +43,7 @@ inline std::vector<PdfWord> PdfWords(const QString &path) {
     while (true) {
         const auto nextPage = pageRe.match(html, pos);
         const auto nextWord = wordRe.match(html, pos);
-        if (!nextWord.hasMatch())
-            break;
+        if (!nextWord.hasMatch()) break;
         if (nextPage.hasMatch() && nextPage.capturedStart() < nextWord.capturedStart()) {
             ++page;
             pos = nextPage.capturedEnd();
@@ -70,28 +68,26 @@ inline std::vector<PdfWord> PdfWords(const QString &path) {
 }
 
 // The words of one page.
-inline std::vector<PdfWord> WordsOfPage(const std::vector<PdfWord> &words, int page) {
+inline std::vector<PdfWord> WordsOfPage(const std::vector<PdfWord>& words, int page) {
     std::vector<PdfWord> out;
-    for (const auto &w : words)
-        if (w.Page == page)
-            out.push_back(w);
+    for (const auto& w : words)
+        if (w.Page == page) out.push_back(w);
     return out;
 }
 
 // The number of pages pdfinfo reports; -1 when the file cannot be read.
-inline int PdfPageCount(const QString &path) {
+inline int PdfPageCount(const QString& path) {
     QProcess p;
     p.start("pdfinfo", {path});
     p.waitForFinished(60000);
-    if (p.exitCode() != 0)
-        return -1;
+    if (p.exitCode() != 0) return -1;
     static const QRegularExpression re(R"(Pages:\s+(\d+))");
     const auto m = re.match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 // pdffonts: true when every font of the file is embedded.
-inline bool AllFontsEmbedded(const QString &path, QStringList *fonts) {
+inline bool AllFontsEmbedded(const QString& path, QStringList* fonts) {
     QProcess p;
     p.start("pdffonts", {path});
     p.waitForFinished(60000);
@@ -101,13 +97,11 @@ inline bool AllFontsEmbedded(const QString &path, QStringList *fonts) {
     for (int i = 2; i < lines.size(); ++i) {
         const QStringList cols = lines[i].simplified().split(' ');
         // name type [encoding...] emb sub uni object ID
-        if (cols.size() < 6)
-            continue;
+        if (cols.size() < 6) continue;
         *fonts << cols.first();
-        if (cols[cols.size() - 5] != "yes")
-            all = false;
+        if (cols[cols.size() - 5] != "yes") all = false;
     }
     return all;
 }
 
-} // namespace ye::test
+}  // namespace ye::test

@@ -90,16 +90,15 @@ namespace {
 class Ir8aPdfTest : public ye::test::ReportCompany {
 protected:
     // The word's box, searched on one page.
-    static QRectF WordBox(const std::vector<ye::test::PdfWord> &words, int page,
-                          const QString &text) {
-        for (const auto &w : words)
-            if (w.Page == page && w.Text == text)
-                return w.BoxMm;
+    static QRectF WordBox(const std::vector<ye::test::PdfWord>& words, int page,
+                          const QString& text) {
+        for (const auto& w : words)
+            if (w.Page == page && w.Text == text) return w.BoxMm;
         return {};
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(Ir8aPdfTest, FormsReadBackWithTheirValuesInTheirBoxes) {
     const Document doc = Form(Options());
@@ -108,7 +107,7 @@ TEST_P(Ir8aPdfTest, FormsReadBackWithTheirValuesInTheirBoxes) {
     ASSERT_TRUE(WritePdf(doc, dir.File("ir8a.pdf"), &error)) << error.toStdString();
     EXPECT_EQ(ye::test::PdfPageCount(dir.File("ir8a.pdf")), 4);
     const QString first = PdfText(dir.File("ir8a.pdf"), 1).simplified();
-    for (const char *text :
+    for (const char* text :
          {"FORM IR8E", "Return of Employee's Remuneration for the year ended 31 Dec 2014",
           "Full Name of Employee as per NRIC/FIN", "Tan Ah Kow", "S8012345A", "61,234.56",
           "(Less NSP 35.50)", "TOTAL ( items d1 to d9) 7,534.56", "CENTRAL PROVIDENT FUND",
@@ -121,15 +120,15 @@ TEST_P(Ir8aPdfTest, FormsReadBackWithTheirValuesInTheirBoxes) {
     // Key fields stand where the page model put them: right-aligned amounts end at the amount
     // column's edge, texts start at their box.
     const auto words = PdfWords(dir.File("ir8a.pdf"));
-    const Page &p = doc.Pages[0];
+    const Page& p = doc.Pages[0];
     const struct {
-        const char *name;
-        const char *word;
+        const char* name;
+        const char* word;
         bool right;
     } fields[] = {{"GrossWage", "61,234.56", true},     {"Total", "7,534.56", true},
                   {"Cpf", "12,000.00", true},           {"EmployeeTaxRef", "S8012345A", false},
                   {"DateOfBirth", "15/03/1980", false}, {"DeclarationDate", "10/02/2015", false}};
-    for (const auto &f : fields) {
+    for (const auto& f : fields) {
         const QRectF box = WordBox(words, 1, f.word);
         ASSERT_FALSE(box.isNull()) << f.word;
         const QRectF want = p.Find(f.name)->Rect;
@@ -163,7 +162,7 @@ TEST_P(Ir8aPdfTest, PresealedValuesStandAtTheirPlacesOfTheStationery) {
     const QString text = PdfText(dir.File("presealed.pdf"), 1).simplified();
     EXPECT_TRUE(text.contains("This is a computer generated document. No Signature is required."))
         << text.toStdString();
-    EXPECT_FALSE(text.contains("Full Name of Employee")); // the stationery carries the captions
+    EXPECT_FALSE(text.contains("Full Name of Employee"));  // the stationery carries the captions
 }
 
 YE_BOTH_STORES(Ir8aPdfTest);

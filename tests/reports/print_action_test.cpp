@@ -17,10 +17,9 @@ class PrintActionTest : public TestCompany {
 protected:
     void SetUp() override {
         TestCompany::SetUp();
-        if (IsSkipped() || HasFailure())
-            return;
+        if (IsSkipped() || HasFailure()) return;
         FillSmallCompany(Db());
-        for (const char *emp : {"E001", "E002", "E003", "E006"})
+        for (const char* emp : {"E001", "E002", "E003", "E006"})
             Insert("P_HTRX",
                    {{"EMPCODE", emp}, {"PERIOD", "201406"}, {"CYCLE", "E"}, {"BASIC", 1000}});
         LoginService login(Db(), prompter, {{}, 0});
@@ -31,15 +30,15 @@ protected:
         prompter.Clear();
     }
 
-    PrintActionResult Run(const PrintOptions &o, Progress &progress) {
+    PrintActionResult Run(const PrintOptions& o, Progress& progress) {
         ReportServices services{Db(), session, prompter, output, nullptr};
         return RunPrintAction(services, progress, o);
     }
-    PrintActionResult Run(const PrintOptions &o) {
+    PrintActionResult Run(const PrintOptions& o) {
         SilentProgress progress;
         return Run(o, progress);
     }
-    PrintOptions Options(int mode, const char *from = "E001", const char *to = "E006") {
+    PrintOptions Options(int mode, const char* from = "E001", const char* to = "E006") {
         PrintOptions o = InitialOptions(mode, session);
         o.EmployeeFrom = from;
         o.EmployeeTo = to;
@@ -57,7 +56,7 @@ protected:
     RecordingOutput output;
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(PrintActionTest, RunsTheComputationForTheRangeAndPrintsOneFormPerRecord) {
     const PrintActionResult r = Run(Options(modes::Ir8a, "E001", "E003"));
@@ -132,7 +131,7 @@ TEST_P(PrintActionTest, ModesChooseTheRunOptionsAndTheReport) {
     EXPECT_TRUE(RunOptionsFor(Options(modes::FormE)).NoGlobalAllowance);
     o = Options(modes::Appendix8a);
     o.StaffExclusion.Checked = false;
-    EXPECT_TRUE(RunOptionsFor(o).ExcludeIr21); // this mode keeps the run's default
+    EXPECT_TRUE(RunOptionsFor(o).ExcludeIr21);  // this mode keeps the run's default
     o = Options(modes::EAppendix8a);
     o.NoTruncate.Checked = true;
     EXPECT_TRUE(RunOptionsFor(o).TruncateToDollars);
@@ -140,11 +139,11 @@ TEST_P(PrintActionTest, ModesChooseTheRunOptionsAndTheReport) {
     // The lists of modes 50, 99 and 100, and a mode whose report this build lacks.
     const struct {
         int mode;
-        const char *marker; // a text of the document's first page
+        const char* marker;  // a text of the document's first page
     } lists[] = {{modes::Medisave, "MEDISAVE REPORT"},
                  {modes::FormE, "FORM E"},
                  {modes::Landscape, "EMPLOYEE REMUNERATION REPORT"}};
-    for (const auto &l : lists) {
+    for (const auto& l : lists) {
         output = {};
         PrintOptions lo = Options(l.mode);
         lo.ActionLetter = "V";
@@ -209,10 +208,9 @@ TEST_P(PrintActionTest, DialogLayoutAndListsByMode) {
     EXPECT_FALSE(SignatureBoxShown(o));
 
     // Lookups: by number, or by name for any other sort; the grid by number.
-    auto codes = [](const std::vector<ListEntry> &rows) {
+    auto codes = [](const std::vector<ListEntry>& rows) {
         QStringList out;
-        for (const auto &r : rows)
-            out << r.Code;
+        for (const auto& r : rows) out << r.Code;
         return out;
     };
     EXPECT_EQ(codes(LookupEmployees(Db(), session, SortEmpNo)),
@@ -221,7 +219,7 @@ TEST_P(PrintActionTest, DialogLayoutAndListsByMode) {
               QStringList({"E003", "E002", "E006", "E001"}));
     session.SelectionClause = {"EMPLOYEE.DEPARTMENT_CODE = :D", {{"D", "HR"}}};
     EXPECT_EQ(codes(GridEmployees(Db(), session)), QStringList({"E001", "E003", "E006"}));
-    session.PayrollCompanyFilter = "SUB"; // the lookups leave the selection out then
+    session.PayrollCompanyFilter = "SUB";  // the lookups leave the selection out then
     EXPECT_EQ(codes(LookupEmployees(Db(), session, SortEmpNo)).size(), 4);
 }
 

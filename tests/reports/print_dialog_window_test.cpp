@@ -29,10 +29,9 @@ class PrintDialogWindowTest : public TestCompany {
 protected:
     void SetUp() override {
         TestCompany::SetUp();
-        if (IsSkipped() || HasFailure())
-            return;
+        if (IsSkipped() || HasFailure()) return;
         FillSmallCompany(Db());
-        for (const char *emp : {"E001", "E002", "E003", "E006"})
+        for (const char* emp : {"E001", "E002", "E003", "E006"})
             Insert("P_HTRX",
                    {{"EMPCODE", emp}, {"PERIOD", "201406"}, {"CYCLE", "E"}, {"BASIC", 1500}});
         Insert("CODE", {{"CATEGORY", "DEP"}, {"CODE", "HR"}, {"DESC", "Human Resource"}});
@@ -56,7 +55,7 @@ protected:
     RecordingOutput output;
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(PrintDialogWindowTest, ModeOneRunsForARangeShowsTheCountersAndDeletesTheRowsWhenClosed) {
     {
@@ -83,7 +82,7 @@ TEST_P(PrintDialogWindowTest, ModeOneRunsForARangeShowsTheCountersAndDeletesTheR
         dialog.EmployeeTo()->setCurrentIndex(dialog.EmployeeTo()->findData("E003"));
         dialog.SortChoice()->setCurrentIndex(SortName);
         EXPECT_EQ(dialog.EmployeeFrom()->itemData(0).toString(),
-                  "E003"); // Kumar comes first by name
+                  "E003");  // Kumar comes first by name
         EXPECT_EQ(dialog.EmployeeFrom()->currentData().toString(), "E001");
         EXPECT_EQ(dialog.EmployeeTo()->currentData().toString(), "E003");
         dialog.SortChoice()->setCurrentIndex(SortEmpNo);
@@ -101,10 +100,10 @@ TEST_P(PrintDialogWindowTest, ModeOneRunsForARangeShowsTheCountersAndDeletesTheR
 
         // Picking a department narrows the forms, not the run.
         output = {};
-        dialog.DepartmentGrid()->selectRow(0); // HR
+        dialog.DepartmentGrid()->selectRow(0);  // HR
         dialog.RunAction();
         EXPECT_EQ(dialog.OriginalCount()->text(), "3");
-        ASSERT_EQ(output.Documents.back().Pages.size(), 2u); // E001 and E003 are in HR
+        ASSERT_EQ(output.Documents.back().Pages.size(), 2u);  // E001 and E003 are in HR
 
         // A reversed range stops with its message; the counters stay.
         dialog.EmployeeFrom()->setCurrentIndex(dialog.EmployeeFrom()->findData("E006"));
@@ -120,7 +119,7 @@ TEST_P(PrintDialogWindowTest, ModeOneRunsForARangeShowsTheCountersAndDeletesTheR
 TEST_P(PrintDialogWindowTest, DependentBoxesF10AndTheExportLocation) {
     TQrFormMenu dialog(Db(), session, prompter, progress, modes::Ir8a, output, nullptr);
     dialog.show();
-    QCheckBox *signature = dialog.Box("Remove the \"Signature not required\" statement?");
+    QCheckBox* signature = dialog.Box("Remove the \"Signature not required\" statement?");
     ASSERT_NE(signature, nullptr);
     EXPECT_FALSE(signature->isVisible());
     dialog.Box("Print on presealed envelop form ?")->setChecked(true);
@@ -167,7 +166,7 @@ TEST(ReportPreviewWindow, PagesAndPrintFromThePreview) {
     doc.Pages.resize(3);
     int printed = 0;
     gui::TReportPreview preview(
-        doc, [&](const Document &d) { printed += static_cast<int>(d.Pages.size()); });
+        doc, [&](const Document& d) { printed += static_cast<int>(d.Pages.size()); });
     preview.show();
     EXPECT_EQ(preview.windowTitle(), "IR8A Report");
     EXPECT_EQ(preview.PageText(), "Page 1 of 3");

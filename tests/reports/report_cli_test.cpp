@@ -22,15 +22,17 @@ namespace {
 
 using Result = ye::test::CliResult;
 
-Result RunCli(const QStringList &args, const QString &password) { return ye::test::RunYearendCli(args, password); }
+Result RunCli(const QStringList& args, const QString& password) {
+    return ye::test::RunYearendCli(args, password);
+}
 
-QString Amount(const Row &r, const char *column) {
+QString Amount(const Row& r, const char* column) {
     const Money m = r.Amount(column);
     return m.IsZero() ? QStringLiteral("NA")
                       : reports::FormatAmount(m, QStringLiteral("##,##0.00"));
 }
 
-} // namespace
+}  // namespace
 
 TEST(ReportCliTest, DemoCompanyPrintsOneFormPerRecordAndExportsTheSpreadsheet) {
     ASSERT_FALSE(qEnvironmentVariable("YEAREND_CLI").isEmpty());
@@ -43,7 +45,7 @@ TEST(ReportCliTest, DemoCompanyPrintsOneFormPerRecordAndExportsTheSpreadsheet) {
     const QStringList base{"--data-root", root.Path(), "--company", "DEMO"};
 
     // The records of a run, read while they exist.
-    r = RunCli(base + QStringList{"ir8a", "--batch", "O"}, password); // the dialog's batch
+    r = RunCli(base + QStringList{"ir8a", "--batch", "O"}, password);  // the dialog's batch
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     StartupSettings settings;
     settings.DataRoot = root.Path();
@@ -69,7 +71,7 @@ TEST(ReportCliTest, DemoCompanyPrintsOneFormPerRecordAndExportsTheSpreadsheet) {
     // Each form carries its record's employee and amounts, in employee order.
     const QStringList pages = ye::test::PdfText(pdf).split('\f');
     for (size_t i = 0; i < records.size(); ++i) {
-        const Row &rec = records[i];
+        const Row& rec = records[i];
         const QString page = pages.value(static_cast<int>(i)).simplified();
         const std::string label =
             rec.Text("EMPCODE").toStdString() + "/" + rec.Text("TYPE").toStdString();
@@ -94,7 +96,7 @@ TEST(ReportCliTest, DemoCompanyPrintsOneFormPerRecordAndExportsTheSpreadsheet) {
 
     // The spreadsheet: one row per record of the original batch under the headings.
     int original = 0;
-    for (const Row &rec : records)
+    for (const Row& rec : records)
         original += rec.Text("BATCH_IND") == "O" || rec.Text("BATCH_IND") == "R";
     const QString xlsx = root.File("IRAS.xlsx");
     r = RunCli(base + QStringList{"export-xlsx", xlsx}, password);
@@ -113,10 +115,10 @@ TEST(ReportCliTest, DemoCompanyPrintsOneFormPerRecordAndExportsTheSpreadsheet) {
 
     // Usage and refusals.
     const struct {
-        const char *name;
+        const char* name;
         QStringList args;
         int exitCode;
-        const char *err;
+        const char* err;
     } cases[] = {
         {"no file", {"print", "1"}, 2, "yearend-cli: print: --pdf FILE is required\n"},
         {"unknown mode", {"print", "7", "--pdf", "x.pdf"}, 2, "yearend-cli: print: unknown mode\n"},
@@ -133,7 +135,7 @@ TEST(ReportCliTest, DemoCompanyPrintsOneFormPerRecordAndExportsTheSpreadsheet) {
          1,
          "\"IR8A Checking Report\" is not available in this version yet.\n"},
     };
-    for (const auto &k : cases) {
+    for (const auto& k : cases) {
         r = RunCli(base + k.args, password);
         EXPECT_EQ(r.exitCode, k.exitCode) << k.name << " " << r.err.toStdString();
         EXPECT_EQ(r.err, k.err) << k.name;

@@ -18,22 +18,22 @@
 
 namespace ye::test {
 
-inline Money M(const char *text) {
+inline Money M(const char* text) {
     return *Money::Parse(QString::fromLatin1(text));
 }
-inline QVariant V(const char *amount) {
+inline QVariant V(const char* amount) {
     return QVariant::fromValue(M(amount));
 }
 
 // Keeps what the report layer hands over: documents printed and previewed, in order.
 class RecordingOutput : public reports::ReportOutput {
 public:
-    bool Print(const reports::Document &doc) override {
+    bool Print(const reports::Document& doc) override {
         Calls << "Print";
         Documents.push_back(doc);
         return PrintSucceeds;
     }
-    void Preview(const reports::Document &doc) override {
+    void Preview(const reports::Document& doc) override {
         Calls << "Preview";
         Documents.push_back(doc);
     }
@@ -46,8 +46,7 @@ class ReportCompany : public TestCompany {
 protected:
     void SetUp() override {
         TestCompany::SetUp();
-        if (IsSkipped() || HasFailure())
-            return;
+        if (IsSkipped() || HasFailure()) return;
         Insert("PAYPARA1", {{"YEAR", "2014"},
                             {"CO_REG", "200912345K"},
                             {"COMPANY", "Lim Engineering Pte Ltd"},
@@ -176,7 +175,7 @@ protected:
         session.PrintDate = QDate(2015, 2, 10);
     }
 
-    void Employee(QVariantMap values, const char *occupation, double serviceYears) {
+    void Employee(QVariantMap values, const char* occupation, double serviceYears) {
         const QString no = values.value("EMP_NO").toString();
         Insert("EMPLOYEE", values);
         Insert("EMPSERV", {{"EMP_NO", no},
@@ -184,7 +183,7 @@ protected:
                            {"OCCUPATION", occupation},
                            {"LEN_OF_SVS_YRS", serviceYears}});
     }
-    void Record(const char *emp, const char *type, QVariantMap values) {
+    void Record(const char* emp, const char* type, QVariantMap values) {
         values.insert("USERID", "ANN");
         values.insert("EMPCODE", emp);
         values.insert("TYPE", type);
@@ -192,16 +191,16 @@ protected:
     }
 
     // The form data as the IR8A report reads it.
-    reports::FormData Read(const reports::PrintOptions &o,
+    reports::FormData Read(const reports::PrintOptions& o,
                            reports::FormQueryKind kind = reports::FormQueryKind::Ir8aForm) {
         auto data = reports::LoadFormData(Db(), session, o, kind, prompter);
         EXPECT_TRUE(data.has_value()) << prompter.Texts().join("|").toStdString();
         return data ? *data : reports::FormData{};
     }
-    reports::Document Form(const reports::PrintOptions &o) {
+    reports::Document Form(const reports::PrintOptions& o) {
         return reports::BuildIr8aDocument(Read(o), session);
     }
-    reports::Document Presealed(const reports::PrintOptions &o) {
+    reports::Document Presealed(const reports::PrintOptions& o) {
         return reports::BuildPresealedDocument(Read(o, reports::FormQueryKind::Presealed));
     }
 
@@ -220,23 +219,22 @@ protected:
 };
 
 // The frame a caption stands in: the smallest box around the caption's centre.
-inline QRectF CellOf(const reports::Page &page, const QString &caption) {
+inline QRectF CellOf(const reports::Page& page, const QString& caption) {
     QPointF centre;
     bool found = false;
-    for (const auto &t : page.Texts)
+    for (const auto& t : page.Texts)
         if (t.Text == caption) {
             centre = t.Rect.center();
             found = true;
             break;
         }
     QRectF best;
-    if (!found)
-        return best;
-    for (const auto &b : page.Boxes)
+    if (!found) return best;
+    for (const auto& b : page.Boxes)
         if (b.Rect.contains(centre) &&
             (best.isNull() || b.Rect.width() * b.Rect.height() < best.width() * best.height()))
             best = b.Rect;
     return best;
 }
 
-} // namespace ye::test
+}  // namespace ye::test

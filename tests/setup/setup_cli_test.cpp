@@ -14,7 +14,9 @@ namespace {
 
 using Result = ye::test::CliResult;
 
-Result RunCli(const QStringList& args, const QString& password) { return ye::test::RunYearendCli(args, password); }
+Result RunCli(const QStringList& args, const QString& password) {
+    return ye::test::RunYearendCli(args, password);
+}
 
 TEST(SetupCliTest, SetupCheckPrintsTheClosingMessagesAndFailsWhenOneStopsTheSave) {
     ASSERT_FALSE(qEnvironmentVariable("YEAREND_CLI").isEmpty());

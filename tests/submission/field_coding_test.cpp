@@ -11,13 +11,13 @@ using namespace ye::submission;
 
 namespace {
 
-Money M(const char *text) {
+Money M(const char* text) {
     return *Money::Parse(QString::fromLatin1(text));
 }
 
 TEST(FieldCodingTest, TextFieldsTrimPadCutAndNeverCarryALineBreak) {
     const struct {
-        const char *name;
+        const char* name;
         std::string got;
         std::string want;
     } cases[] = {
@@ -37,13 +37,12 @@ TEST(FieldCodingTest, TextFieldsTrimPadCutAndNeverCarryALineBreak) {
         {"D or blanks", DateOrBlanks(QDate()), "        "},
         {"X", Filler(5), "     "},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(c.got, c.want) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
 }
 
 TEST(FieldCodingTest, AmountsWithOverpunchedNegativesAndWidths) {
     const struct {
-        const char *name;
+        const char* name;
         AmountField got;
         std::string want;
         bool fits;
@@ -67,13 +66,12 @@ TEST(FieldCodingTest, AmountsWithOverpunchedNegativesAndWidths) {
         {"F 1000 shares", FiveDecimalField(1000, 12), "000100000000", true},
         {"F negative", FiveDecimalField(-1.00003, 12), "00000010000L", true},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(c.got.Text, c.want) << c.name;
         EXPECT_EQ(c.got.Fits, c.fits) << c.name;
     }
     std::string letters;
-    for (int d = 0; d <= 9; ++d)
-        letters += Overpunch(d);
+    for (int d = 0; d <= 9; ++d) letters += Overpunch(d);
     EXPECT_EQ(letters, "}JKLMNOPQR");
     EXPECT_EQ(AmountText("0.00", M("-12.34")), "123M");
     EXPECT_EQ(AmountText("0", M("0")), "0");
@@ -82,16 +80,16 @@ TEST(FieldCodingTest, AmountsWithOverpunchedNegativesAndWidths) {
 TEST(FieldCodingTest, RecordBuilderHoldsTheLayout) {
     RecordBuilder r(6);
     r.Field(1, 2, "ab");
-    EXPECT_THROW(r.Field(4, 1, "x"), std::logic_error);   // a gap
-    EXPECT_THROW(r.Field(3, 2, "xyz"), std::logic_error); // wrong width
-    EXPECT_THROW(r.Finish(), std::logic_error);           // short record
+    EXPECT_THROW(r.Field(4, 1, "x"), std::logic_error);    // a gap
+    EXPECT_THROW(r.Field(3, 2, "xyz"), std::logic_error);  // wrong width
+    EXPECT_THROW(r.Finish(), std::logic_error);            // short record
     r.Field(3, 4, "c.d9");
     EXPECT_EQ(r.Finish(), "ABC.D9\r\n");
 }
 
 TEST(EmployeeRulesTest, IdTypeAndNumber) {
     const struct {
-        const char *name;
+        const char* name;
         const char *newIc, *fin, *pass, *passport;
         const char *type, *number;
         IdSource source;
@@ -104,7 +102,7 @@ TEST(EmployeeRulesTest, IdTypeAndNumber) {
         {"passport", "X123", " ", "", "K/12/34", "6", "K1234", IdSource::Passport},
         {"none", "", "", "", "", " ", "", IdSource::None},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const IdNumber id = IdTypeAndNumber(c.newIc, c.fin, c.pass, c.passport);
         EXPECT_EQ(id.Type, c.type) << c.name;
         EXPECT_EQ(id.Number, c.number) << c.name;
@@ -114,10 +112,10 @@ TEST(EmployeeRulesTest, IdTypeAndNumber) {
 
 TEST(EmployeeRulesTest, AddressLinesWrapAt29) {
     const struct {
-        const char *name;
+        const char* name;
         const char *a1, *a2, *a3;
         std::array<QString, 3> want;
-        const char *type;
+        const char* type;
     } cases[] = {
         {"two lines",
          "BLK 123 ANG MO KIO AVENUE 3",
@@ -146,7 +144,7 @@ TEST(EmployeeRulesTest, AddressLinesWrapAt29) {
          "C"},
         {"blank", " ", "", "", {"", "", ""}, "N"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(AddressLines(c.a1, c.a2, c.a3), c.want) << c.name;
         EXPECT_EQ(AddressType("", c.a1, c.a2, c.a3), c.type) << c.name;
     }
@@ -164,12 +162,11 @@ TEST(EmployeeRulesTest, PayerOccupationBankAndDates) {
     EXPECT_EQ(OccupationText("Clerk\r\n"), "Clerk");
     EXPECT_EQ(OccupationText("#$D#$A"), "");
     const struct {
-        const char *bank;
-        const char *letter;
+        const char* bank;
+        const char* letter;
     } banks[] = {{"7047", "C"}, {"7171", "1"}, {"9812", "1"}, {"7621", "Q"},
                  {"7366", "S"}, {"7144", "9"}, {"1234", "4"}, {"", "4"}};
-    for (const auto &b : banks)
-        EXPECT_EQ(BankLetter(b.bank), b.letter) << b.bank;
+    for (const auto& b : banks) EXPECT_EQ(BankLetter(b.bank), b.letter) << b.bank;
     EXPECT_EQ(BlankOrN("O"), " ");
     EXPECT_EQ(BlankOrN("A"), "N");
     EXPECT_EQ(EffectiveHireDate(QDate(2001, 2, 3), QDate(2010, 1, 1)), QDate(2001, 2, 3));
@@ -181,4 +178,4 @@ TEST(EmployeeRulesTest, PayerOccupationBankAndDates) {
     EXPECT_TRUE(DateBefore(QDate(), QDate(1969, 1, 1)));
 }
 
-} // namespace
+}  // namespace

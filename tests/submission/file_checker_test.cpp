@@ -26,9 +26,9 @@ protected:
 
 TEST_F(FileCheckerTest, LinesPositionsAndLengths) {
     const struct {
-        const char *name;
+        const char* name;
         int line, start, end;
-        const char *result;
+        const char* result;
         int length;
         bool found;
     } cases[] = {
@@ -40,7 +40,7 @@ TEST_F(FileCheckerTest, LinesPositionsAndLengths) {
         {"a line past the end: the last line's length", 9, 1, 5, "", 6, false},
         {"line 0 reads nothing", 0, 1, 5, "", 0, false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const FileCheck check = CheckSubmissionFile(path, c.line, c.start, c.end);
         EXPECT_EQ(check.Result, c.result) << c.name;
         EXPECT_EQ(check.RecordLength, c.length) << c.name;
@@ -54,14 +54,14 @@ TEST_F(FileCheckerTest, BadNumbersAndMissingFiles) {
     try {
         CheckerNumber("1a");
         ADD_FAILURE() << "no error";
-    } catch (const FileCheckError &e) {
+    } catch (const FileCheckError& e) {
         EXPECT_EQ(e.Message, "'1a' is not a valid integer value");
     }
     EXPECT_THROW(CheckerNumber(""), FileCheckError);
     try {
         CheckSubmissionFile(dir.File("none.txt"), 1, 1, 1);
         ADD_FAILURE() << "no error";
-    } catch (const FileCheckError &e) {
+    } catch (const FileCheckError& e) {
         EXPECT_TRUE(e.Message.startsWith("Cannot open file " + dir.File("none.txt")))
             << e.Message.toStdString();
     }
@@ -71,4 +71,4 @@ TEST_F(FileCheckerTest, BadNumbersAndMissingFiles) {
     EXPECT_EQ(CheckSubmissionFile(dir.File("empty.txt"), 1, 1, 5).RecordLength, 0);
 }
 
-} // namespace
+}  // namespace

@@ -15,7 +15,7 @@ namespace {
 
 class RecordingListing : public ErrorListing {
 public:
-    void PrintErrorListing(const QStringList &messages, const QDate &printDate) override {
+    void PrintErrorListing(const QStringList& messages, const QDate& printDate) override {
         Printed << messages;
         Date = printDate;
         ++Times;
@@ -33,10 +33,9 @@ public:
         SilentProgress::Step();
         return !seen_;
     }
-    void SetMessage(const QString &message) override {
+    void SetMessage(const QString& message) override {
         SilentProgress::SetMessage(message);
-        if (message == after_)
-            seen_ = true;
+        if (message == after_) seen_ = true;
     }
 
 private:
@@ -46,11 +45,11 @@ private:
 
 class IncomeTaxRunTest : public ye::test::SubmissionCompany {
 protected:
-    IncomeTaxResult Run(const IncomeTaxOptions &options, Progress &progress, OutputFiles &files) {
+    IncomeTaxResult Run(const IncomeTaxOptions& options, Progress& progress, OutputFiles& files) {
         return GenerateIncomeTaxFiles(Db(), session, prompter, progress, clock, files, listing,
                                       options);
     }
-    IncomeTaxResult Run(const IncomeTaxOptions &options) {
+    IncomeTaxResult Run(const IncomeTaxOptions& options) {
         SilentProgress progress;
         DiskFiles files;
         return Run(options, progress, files);
@@ -77,8 +76,7 @@ TEST_P(IncomeTaxRunTest, ACleanRunKeepsItsFile) {
 
     const QByteArray bytes = ReadAll(options.Files.Ir8a);
     ASSERT_EQ(bytes.size(), 4 * 1202);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(bytes.mid(i * 1202 + 1200, 2), "\r\n") << "record " << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(bytes.mid(i * 1202 + 1200, 2), "\r\n") << "record " << i;
     EXPECT_EQ(bytes.left(22), "012014087199912345K  T");
     // 12 x 3000 salary, 12 x 600 CPF; the payer's registration number without its full stop.
     const QByteArray e001 = bytes.mid(1202, 1200);
@@ -95,12 +93,11 @@ TEST_P(IncomeTaxRunTest, ACleanRunKeepsItsFile) {
 TEST_P(IncomeTaxRunTest, AValidationMessageDeletesEveryNamedFile) {
     Execute(Db(), "UPDATE EMPLOYEE SET SEX = NULL WHERE EMP_NO = 'E002'");
     const IncomeTaxOptions options = Options(dir.Path().chopped(1));
-    for (const QString &f : options.Files.All())
-        Touch(f); // files of an earlier run
+    for (const QString& f : options.Files.All()) Touch(f);  // files of an earlier run
     const IncomeTaxResult r = Run(options);
     EXPECT_EQ(r.Outcome, IncomeTaxOutcome::ValidationErrors);
     EXPECT_EQ(r.Messages, QStringList({"Employee No E002 Sex cannot be blank !"}));
-    for (const QString &f : options.Files.All())
+    for (const QString& f : options.Files.All())
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
     EXPECT_EQ(listing.Printed, QStringList({"Employee No E002 Sex cannot be blank !"}));
     EXPECT_EQ(listing.Date, QDate(2015, 2, 10));
@@ -183,7 +180,7 @@ TEST_P(IncomeTaxRunTest, ACancelledRunIsNotCompleted) {
         EXPECT_EQ(r.Outcome, IncomeTaxOutcome::Cancelled);
         EXPECT_FALSE(r.Ir8aCount.has_value());
         EXPECT_FALSE(QFileInfo::exists(options.Files.Ir8a));
-        EXPECT_TRUE(QFileInfo::exists(options.Files.Ir8s)); // not this run's file
+        EXPECT_TRUE(QFileInfo::exists(options.Files.Ir8s));  // not this run's file
         EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join("|").toStdString();
     }
 }
@@ -209,9 +206,9 @@ TEST_P(IncomeTaxRunTest, NegatedResultsAndAmendedBatch) {
     ASSERT_EQ(bytes.size(), 3 * 1202);
     QByteArray detail = bytes.mid(1202, 1200);
     EXPECT_EQ(detail.mid(2, 9), "S1234567D");
-    EXPECT_EQ(detail.mid(304, 5), "00000");     // insurance of the Appendix 8A row
-    EXPECT_EQ(detail.mid(382, 1), " ");         // its section 45
-    EXPECT_EQ(detail.mid(309, 9), "00003600}"); // negated salary, overpunched
+    EXPECT_EQ(detail.mid(304, 5), "00000");      // insurance of the Appendix 8A row
+    EXPECT_EQ(detail.mid(382, 1), " ");          // its section 45
+    EXPECT_EQ(detail.mid(309, 9), "00003600}");  // negated salary, overpunched
     EXPECT_EQ(bytes.mid(2 * 1202 + 19, 12), "00000003600}");
 
     // Amended batch: only E002, with his adjusted salary and the amended header.
@@ -227,7 +224,7 @@ TEST_P(IncomeTaxRunTest, NegatedResultsAndAmendedBatch) {
     detail = bytes.mid(1202, 1200);
     EXPECT_EQ(detail.mid(2, 9), "S7654321A");
     EXPECT_EQ(detail.mid(309, 9), "000040000");
-    EXPECT_EQ(detail.mid(381, 1), "N"); // no benefit in kind: "N" in an amended batch
+    EXPECT_EQ(detail.mid(381, 1), "N");  // no benefit in kind: "N" in an amended batch
 }
 
-} // namespace
+}  // namespace

@@ -13,18 +13,18 @@ using ye::ir8a::Col;
 
 namespace {
 
-Money M(const char *text) {
+Money M(const char* text) {
     return *Money::Parse(QString::fromLatin1(text));
 }
 std::string Sp(int n) {
     return std::string(static_cast<size_t>(n), ' ');
 }
 // text followed by blanks up to width
-std::string Pad(const std::string &text, int width) {
+std::string Pad(const std::string& text, int width) {
     return text + Sp(width - static_cast<int>(text.size()));
 }
 
-Ir8aFileInput Input(const char *batch) {
+Ir8aFileInput Input(const char* batch) {
     Ir8aFileInput in;
     in.IncomeYear = 2014;
     in.BatchIndicator = batch;
@@ -44,7 +44,7 @@ Ir8aFileInput Input(const char *batch) {
 // A citizen hired in the year, with a negative Others.
 Ir8aEmployee Citizen() {
     Ir8aEmployee row;
-    SubmissionEmployee &e = row.Employee;
+    SubmissionEmployee& e = row.Employee;
     e.EmpNo = "E001";
     e.Name = "Tan Ah Kow";
     e.NewIc = "S1234567D";
@@ -78,7 +78,7 @@ Ir8aEmployee Citizen() {
 // gratuity, compensation, director fee and an Appendix 8A row.
 Ir8aEmployee Foreigner() {
     Ir8aEmployee row;
-    SubmissionEmployee &e = row.Employee;
+    SubmissionEmployee& e = row.Employee;
     e.EmpNo = "E002";
     e.Name = "Lee Mei Ling";
     e.NewIc = "A/123";
@@ -103,7 +103,7 @@ Ir8aEmployee Foreigner() {
     r.Set(Col::VARIANCE, M("120.40"));
     r.Set(Col::VALUEINKIND, M("500"));
     row.Main = r;
-    Appendix8aMain &a = row.Appendix;
+    Appendix8aMain& a = row.Appendix;
     a.Exists = true;
     a.LifeInsurance = M("300.9");
     a.S45 = "Y";
@@ -196,8 +196,8 @@ TEST(Ir8aFileTest, DetailRecordsOfAnOriginalAndAnAmendedBatch) {
 
     // The blank-or-N indicators of the citizen in an amended batch.
     const std::string amended = Ir8aDetailRecord(Input("A"), Citizen(), log, totals);
-    EXPECT_EQ(amended.substr(381, 1), "N");  // benefit in kind
-    EXPECT_EQ(amended.substr(395, 2), "NN"); // cessation before 1969, IR8S
+    EXPECT_EQ(amended.substr(381, 1), "N");   // benefit in kind
+    EXPECT_EQ(amended.substr(395, 2), "NN");  // cessation before 1969, IR8S
     EXPECT_EQ(totals.Count, 3);
 }
 
@@ -232,30 +232,30 @@ TEST(Ir8aFileTest, TrailerAddsTheWholeDollarsAsWritten) {
 
 TEST(Ir8aFileTest, ValidationMessagesOfADetail) {
     const struct {
-        const char *name;
-        std::function<void(Ir8aEmployee &, Ir8aFileInput &)> change;
+        const char* name;
+        std::function<void(Ir8aEmployee&, Ir8aFileInput&)> change;
         QStringList messages;
     } cases[] = {
         {"FIN that is not F or G",
-         [](Ir8aEmployee &r, Ir8aFileInput &) {
+         [](Ir8aEmployee& r, Ir8aFileInput&) {
              r.Employee.NewIc = "";
              r.Employee.IncomeTaxAcNo = "A1234567X";
          },
          {"Invalid Fin Number# Employee ID: E001"}},
         {"work permit without a blank second character",
-         [](Ir8aEmployee &r, Ir8aFileInput &) {
+         [](Ir8aEmployee& r, Ir8aFileInput&) {
              r.Employee.NewIc = "";
              r.Employee.EmpPassAcNo = "W1234567";
          },
          {"Invalid WP Number# Employee ID: E001"}},
         {"work permit W 1234567 passes",
-         [](Ir8aEmployee &r, Ir8aFileInput &) {
+         [](Ir8aEmployee& r, Ir8aFileInput&) {
              r.Employee.NewIc = "";
              r.Employee.EmpPassAcNo = "W 1234567";
          },
          {}},
         {"no ID, no name, no sex",
-         [](Ir8aEmployee &r, Ir8aFileInput &) {
+         [](Ir8aEmployee& r, Ir8aFileInput&) {
              r.Employee.NewIc = "";
              r.Employee.Name = " ";
              r.Employee.Sex = "";
@@ -263,13 +263,13 @@ TEST(Ir8aFileTest, ValidationMessagesOfADetail) {
          {"Employee E001 NRIC/Fin/Work Permit#/Passport# cannot be blank!",
           "Employee E001 Name cannot be blank !", "Employee No E001 Sex cannot be blank !"}},
         {"local address without postal code",
-         [](Ir8aEmployee &r, Ir8aFileInput &) { r.Employee.PostalCode = "000000"; },
+         [](Ir8aEmployee& r, Ir8aFileInput&) { r.Employee.PostalCode = "000000"; },
          {"ERR 1000. Employee No E001 Invalid Postal code!"}},
         {"local postal code of 5 characters",
-         [](Ir8aEmployee &r, Ir8aFileInput &) { r.Employee.PostalCode = "56012"; },
+         [](Ir8aEmployee& r, Ir8aFileInput&) { r.Employee.PostalCode = "56012"; },
          {"Employee No E001 Postal code must be 6 digits lengths!"}},
         {"foreign address with an unknown nationality",
-         [](Ir8aEmployee &r, Ir8aFileInput &) {
+         [](Ir8aEmployee& r, Ir8aFileInput&) {
              r.Employee.IsEaOld = "F";
              r.Employee.NationalityFound = false;
              r.Employee.NationalityIrasCode = "";
@@ -277,24 +277,24 @@ TEST(Ir8aFileTest, ValidationMessagesOfADetail) {
          {"Employee No E001  Invalid Country Code!",
           "Employee No E001  Invalid Nationality Code!"}},
         {"foreign address with an unmapped nationality",
-         [](Ir8aEmployee &r, Ir8aFileInput &) {
+         [](Ir8aEmployee& r, Ir8aFileInput&) {
              r.Employee.IsEaOld = "F";
              r.Employee.NationalityIrasCode = "";
          },
          {"Employee # E001 blank IRAS Country ID : SG",
           "Employee # E001 blank IRAS national_code ID : SG"}},
         {"a permanent resident without category needs no nationality",
-         [](Ir8aEmployee &r, Ir8aFileInput &) {
+         [](Ir8aEmployee& r, Ir8aFileInput&) {
              r.Employee.FundLevy = "PR";
              r.Employee.NationalityFound = false;
          },
          {}},
         {"compensation without Appendix 8A row",
-         [](Ir8aEmployee &r, Ir8aFileInput &) { r.Main->Set(Col::GRATUITY2, M("10")); },
+         [](Ir8aEmployee& r, Ir8aFileInput&) { r.Main->Set(Col::GRATUITY2, M("10")); },
          {"ERR 1000 Employee # E001 Kindly set the value for Approval obtained from IRAS for "
           "Compensation/Retrenchment benefits in Benefit In Kind."}},
         {"approved compensation without approval date",
-         [](Ir8aEmployee &r, Ir8aFileInput &) {
+         [](Ir8aEmployee& r, Ir8aFileInput&) {
              r.Main->Set(Col::GRATUITY2, M("10"));
              r.Appendix.Exists = true;
              r.Appendix.RetrenchApproved = "Y";
@@ -302,26 +302,26 @@ TEST(Ir8aFileTest, ValidationMessagesOfADetail) {
          {"Employee # E001 Approval date from IRAS, must not be blank if compensation/retrenchment "
           "is not blank"}},
         {"commission without indicator",
-         [](Ir8aEmployee &, Ir8aFileInput &in) { in.Year.CommPayment = ""; },
+         [](Ir8aEmployee&, Ir8aFileInput& in) { in.Year.CommPayment = ""; },
          {"Invalid blank commission indicator!"}},
         {"commission with an empty period end",
-         [](Ir8aEmployee &, Ir8aFileInput &in) { in.Year.CommPeriod2 = ""; },
+         [](Ir8aEmployee&, Ir8aFileInput& in) { in.Year.CommPeriod2 = ""; },
          {"Employee E001 Invalid period of gross commission to : \"\" in Parameter Setup!"}},
         {"commission with a malformed period end",
-         [](Ir8aEmployee &, Ir8aFileInput &in) { in.Year.CommPeriod2 = "201413"; },
+         [](Ir8aEmployee&, Ir8aFileInput& in) { in.Year.CommPeriod2 = "201413"; },
          {"Employee E001 Invalid period of gross commission to : \"201413\" in Parameter Setup!"}},
         {"occupation without description",
-         [](Ir8aEmployee &r, Ir8aFileInput &) { r.Employee.OccupationDescription = "#$D#$A"; },
+         [](Ir8aEmployee& r, Ir8aFileInput&) { r.Employee.OccupationDescription = "#$D#$A"; },
          {"Employee E001 Occupation description cannot be blank!"}},
         {"salary too wide for its 9 characters",
-         [](Ir8aEmployee &r, Ir8aFileInput &) { r.Main->Set(Col::GROSSWAGE, M("1000000000")); },
+         [](Ir8aEmployee& r, Ir8aFileInput&) { r.Main->Set(Col::GROSSWAGE, M("1000000000")); },
          {"Employee E001 Amount 1000003995 does not fit in 9 characters!",
           "Employee E001 Salary 1000000000 does not fit in 9 characters!"}},
         {"transport allowance too wide for its 11 characters",
-         [](Ir8aEmployee &r, Ir8aFileInput &) { r.Main->Set(Col::TRANSAMT, M("-1000000000.5")); },
+         [](Ir8aEmployee& r, Ir8aFileInput&) { r.Main->Set(Col::TRANSAMT, M("-1000000000.5")); },
          {"Employee E001 Transport allowance -1000000000.50 does not fit in 11 characters!"}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Ir8aEmployee row = Citizen();
         Ir8aFileInput in = Input("O");
         c.change(row, in);
@@ -346,10 +346,10 @@ TEST(Ir8aFileTest, DatesOfHireCessationBonusAndCommission) {
     in.Year.CommPeriod2 = "201202";
     std::string r = Ir8aDetailRecord(in, row, log, totals);
     EXPECT_EQ(r.substr(271, 16), "2014010120141231");
-    EXPECT_EQ(r.substr(395, 1), " ");                 // cessation before 1969
-    EXPECT_EQ(r.substr(596, 16), Sp(8) + "20140615"); // commencement, cessation
-    EXPECT_EQ(r.substr(612, 8), "18991230");          // bonus with an empty declaration date
-    EXPECT_EQ(r.substr(418, 8), "20120229");          // February of a leap year
+    EXPECT_EQ(r.substr(395, 1), " ");                  // cessation before 1969
+    EXPECT_EQ(r.substr(596, 16), Sp(8) + "20140615");  // commencement, cessation
+    EXPECT_EQ(r.substr(612, 8), "18991230");           // bonus with an empty declaration date
+    EXPECT_EQ(r.substr(418, 8), "20120229");           // February of a leap year
     // A linked employee's hire date is the one of his EMPMERGE row.
     row.Employee.LinkedHireDate = QDate(2014, 2, 3);
     r = Ir8aDetailRecord(in, row, log, totals);
@@ -394,7 +394,7 @@ public:
         SilentProgress::Step();
         return StopAt == 0 || TotalSteps < StopAt;
     }
-    void SetMessage(const QString &message) override {
+    void SetMessage(const QString& message) override {
         SilentProgress::SetMessage(message);
         Messages << message;
     }
@@ -402,10 +402,9 @@ public:
     QStringList Messages;
 };
 
-QByteArray ReadAll(const QString &path) {
+QByteArray ReadAll(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
 }
 
@@ -493,4 +492,4 @@ TEST(Ir8aFileTest, AFailingWriteThrows) {
     EXPECT_EQ(files.Writes(), 3);
 }
 
-} // namespace
+}  // namespace

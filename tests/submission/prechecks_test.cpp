@@ -14,34 +14,31 @@ namespace {
 // Records what the checks open and lets a test repair the data while a window is "open".
 class ScriptedWindows : public PrecheckWindows {
 public:
-    void OpenNationalityMapping(const std::vector<UnmappedCode> &unmapped) override {
+    void OpenNationalityMapping(const std::vector<UnmappedCode>& unmapped) override {
         QStringList codes;
-        for (const auto &u : unmapped)
-            codes << u.Code;
+        for (const auto& u : unmapped) codes << u.Code;
         Opened << "mapping:" + codes.join(",");
-        if (Repair)
-            Repair(QStringLiteral("Nationality Code Setup (mapping)"));
+        if (Repair) Repair(QStringLiteral("Nationality Code Setup (mapping)"));
     }
-    void OpenEmployeeGrid(const EmployeeGridSpec &grid) override {
+    void OpenEmployeeGrid(const EmployeeGridSpec& grid) override {
         Opened << grid.Caption;
         Grids.push_back(grid);
-        if (Repair)
-            Repair(grid.Caption);
+        if (Repair) Repair(grid.Caption);
     }
     QStringList Opened;
     std::vector<EmployeeGridSpec> Grids;
-    std::function<void(const QString &caption)> Repair;
+    std::function<void(const QString& caption)> Repair;
 };
 
 class PrecheckTest : public ye::test::SubmissionCompany {
 protected:
-    bool RunChecks(ScriptedWindows &windows) {
+    bool RunChecks(ScriptedWindows& windows) {
         prompter.Clear();
         return RunSubmissionPrechecks(Db(), session, prompter, windows);
     }
-    QStringList Listed(const EmployeeGridSpec &grid) {
+    QStringList Listed(const EmployeeGridSpec& grid) {
         QStringList out;
-        for (const Row &r : SelectRows(Db(),
+        for (const Row& r : SelectRows(Db(),
                                        "SELECT EMP_NO FROM EMPLOYEE" + WhereText(grid.Condition) +
                                            " ORDER BY EMP_NO",
                                        grid.Condition.Params))
@@ -61,11 +58,11 @@ TEST_P(PrecheckTest, CleanDataOpensNothing) {
 
 TEST_P(PrecheckTest, EachCheckStopsTheRunWhileRowsRemain) {
     const struct {
-        const char *name;
-        const char *breakIt;
-        const char *repair;
-        const char *window;
-        const char *stop;
+        const char* name;
+        const char* breakIt;
+        const char* repair;
+        const char* window;
+        const char* stop;
     } cases[] = {
         {"nationality", "UPDATE EMPLOYEE SET NATIONAL_CODE = 'SPR' WHERE EMP_NO = 'E002'",
          "UPDATE EMPLOYEE SET NATIONAL_CODE = 'MY' WHERE EMP_NO = 'E002'", "Nationality Code Setup",
@@ -84,7 +81,7 @@ TEST_P(PrecheckTest, EachCheckStopsTheRunWhileRowsRemain) {
          "UPDATE EMPLOYEE SET ADDR2 = 'Block 5' WHERE EMP_NO = 'E002'", "Update Address Dialog",
          "Please fill in Address to continue the IRAS submission!"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Execute(Db(), c.breakIt);
         ScriptedWindows untouched;
         EXPECT_FALSE(RunChecks(untouched)) << c.name;
@@ -94,7 +91,7 @@ TEST_P(PrecheckTest, EachCheckStopsTheRunWhileRowsRemain) {
         EXPECT_EQ(prompter.Texts(), QStringList({c.stop})) << c.name;
 
         ScriptedWindows repairing;
-        repairing.Repair = [&](const QString &) { Execute(Db(), c.repair); };
+        repairing.Repair = [&](const QString&) { Execute(Db(), c.repair); };
         EXPECT_TRUE(RunChecks(repairing)) << c.name;
         EXPECT_EQ(repairing.Opened, QStringList({c.window})) << c.name;
         EXPECT_TRUE(prompter.Texts().isEmpty()) << c.name;
@@ -113,7 +110,7 @@ TEST_P(PrecheckTest, UnmappedNationalityCodesOpenTheMapping) {
                            "Please setup the IRAS code to continue the IRAS submission!"}));
 
     ScriptedWindows repairing;
-    repairing.Repair = [&](const QString &) {
+    repairing.Repair = [&](const QString&) {
         Execute(Db(), "UPDATE CODE SET N1CLAIM = '999' WHERE CODE = 'XX'");
     };
     EXPECT_TRUE(RunChecks(repairing));
@@ -146,7 +143,7 @@ TEST_P(PrecheckTest, TheChecksKeepTheirNullSemanticsAndPeriod) {
 }
 
 TEST_P(PrecheckTest, TheFilterFollowsTheSelectionAsItStands) {
-    for (const char *no : {"E011", "E012", "E013"})
+    for (const char* no : {"E011", "E012", "E013"})
         Insert("EMPLOYEE", {{"EMP_NO", no},
                             {"HIRED_DATE", QDate(2010, 1, 1)},
                             {"NATIONAL_CODE", "SG"},
@@ -155,10 +152,10 @@ TEST_P(PrecheckTest, TheFilterFollowsTheSelectionAsItStands) {
                             {"POSTAL_CODE", "111111"}});
     Execute(Db(), "UPDATE EMPLOYEE SET DEPARTMENT_CODE = 'NOTES' WHERE EMP_NO = 'E011'");
     Execute(Db(), "UPDATE EMPLOYEE SET DEPARTMENT_CODE = 'IT' WHERE EMP_NO = 'E012'");
-    for (const char *no : {"E011", "E012", "E013"})
+    for (const char* no : {"E011", "E012", "E013"})
         Insert("EMPSERV", {{"EMP_NO", no}, {"USERID", "ANN"}});
     const struct {
-        const char *name;
+        const char* name;
         SqlClause selection;
         QStringList listed;
     } cases[] = {
@@ -175,7 +172,7 @@ TEST_P(PrecheckTest, TheFilterFollowsTheSelectionAsItStands) {
          {"EMPLOYEE.DEPARTMENT_CODE = :D", {{"D", "NONE"}}},
          {}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         session.SelectionClause = c.selection;
         ScriptedWindows windows;
         const bool passed = RunChecks(windows);
@@ -199,10 +196,10 @@ TEST_P(PrecheckTest, TheFilterFollowsTheSelectionAsItStands) {
 
 TEST_P(PrecheckTest, ForeignAddressesAreMarkedByTheTrimmedPostalCode) {
     const struct {
-        const char *no;
+        const char* no;
         QVariant postal;
         QDate lastPaid;
-        const char *mark;
+        const char* mark;
     } cases[] = {
         {"P01", "560123", {}, ""},
         {"P02", " 56012", {}, "F"},
@@ -210,17 +207,17 @@ TEST_P(PrecheckTest, ForeignAddressesAreMarkedByTheTrimmedPostalCode) {
         {"P04", "SW1A2AA", {}, "F"},
         {"P05", "12345", QDate(2012, 6, 30), ""},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         Insert("EMPLOYEE", {{"EMP_NO", c.no},
                             {"POSTAL_CODE", c.postal},
                             {"LAST_PAYMENT_DATE", c.lastPaid},
                             {"HIRED_DATE", QDate(2010, 1, 1)}});
     EXPECT_EQ(MarkForeignAddresses(Db(), session), 3);
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(SelectOne(Db(), "SELECT IS_EA_OLD FROM EMPLOYEE WHERE EMP_NO = :E", {{"E", c.no}})
                       .Text("IS_EA_OLD"),
                   c.mark)
             << c.no;
 }
 
-} // namespace
+}  // namespace

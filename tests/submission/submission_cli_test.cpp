@@ -29,9 +29,8 @@ protected:
         ASSERT_FALSE(qEnvironmentVariable("YEAREND_CLI").isEmpty());
         const Result demo = Run({"--company", "DEMO", "demo", "--employees", "40"});
         ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
-        for (const QString &line : demo.out.split('\n'))
-            if (line.startsWith("  MASTER "))
-                password = line.simplified().section(' ', 1, 1);
+        for (const QString& line : demo.out.split('\n'))
+            if (line.startsWith("  MASTER ")) password = line.simplified().section(' ', 1, 1);
         ASSERT_FALSE(password.isEmpty()) << demo.out.toStdString();
         StartupSettings settings;
         settings.DataRoot = root.Path();
@@ -41,7 +40,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(out.Path() + "files"));
     }
 
-    Result Run(const QStringList &args) {
+    Result Run(const QStringList& args) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("YEAREND_INI");
@@ -50,12 +49,11 @@ protected:
         p.setProcessEnvironment(env);
         p.start(qEnvironmentVariable("YEAREND_CLI"),
                 QStringList{"--data-root", root.Path()} + args);
-        if (!p.waitForFinished(300000))
-            return {-1, {}, "timed out"};
+        if (!p.waitForFinished(300000)) return {-1, {}, "timed out"};
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
     }
-    Result Submit(const QStringList &args = {}) {
+    Result Submit(const QStringList& args = {}) {
         return Run(QStringList{"--company", "DEMO", "submit-text", "--out", out.Path() + "files"} +
                    args);
     }
@@ -73,16 +71,15 @@ TEST_F(SubmissionCliTest, TheDemoCompanyGivesAFileOfWholeRecordsThatTheCheckerRe
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("-- COMPLETED PROCESS --")) << r.err.toStdString();
     QString count;
-    for (const QString &line : r.out.split('\n'))
-        if (line.startsWith("Total IR8A Employee Count : "))
-            count = line.section(": ", 1);
+    for (const QString& line : r.out.split('\n'))
+        if (line.startsWith("Total IR8A Employee Count : ")) count = line.section(": ", 1);
     ASSERT_FALSE(count.isEmpty()) << r.out.toStdString();
 
     QFile f(Ir8aFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     const QList<QByteArray> lines = bytes.split('\n');
-    ASSERT_EQ(lines.size(), count.toInt() + 3); // header, details, trailer and the empty end
+    ASSERT_EQ(lines.size(), count.toInt() + 3);  // header, details, trailer and the empty end
     EXPECT_TRUE(lines.last().isEmpty());
     for (int i = 0; i + 1 < lines.size(); ++i) {
         EXPECT_EQ(lines[i].size(), 1201) << "line " << i + 1;
@@ -179,4 +176,4 @@ TEST_F(SubmissionCliTest, DefaultNamesAndUsage) {
     EXPECT_EQ(r.exitCode, 2);
 }
 
-} // namespace
+}  // namespace

@@ -17,8 +17,7 @@ class SubmissionCompany : public TestCompany {
 protected:
     void SetUp() override {
         TestCompany::SetUp();
-        if (IsSkipped() || HasFailure())
-            return;
+        if (IsSkipped() || HasFailure()) return;
         Insert("PAYPARA1", {{"YEAR", "2014"},
                             {"COMPANY", "Run Co Pte Ltd"},
                             {"CO_REG", "199912345.K"},
@@ -48,8 +47,8 @@ protected:
         session.PrintDate = QDate(2015, 2, 10);
     }
 
-    void Employee(const char *no, const char *nric, const char *nationality, const char *sex,
-                  std::initializer_list<const char *> users) {
+    void Employee(const char* no, const char* nric, const char* nationality, const char* sex,
+                  std::initializer_list<const char*> users) {
         Insert("EMPLOYEE", {{"EMP_NO", no},
                             {"EMP_NAME", QString("Employee ") + no},
                             {"NEW_IC", nric},
@@ -62,7 +61,7 @@ protected:
                             {"POSTAL_CODE", "238823"},
                             {"BANK_ID", "7171"},
                             {"DEPARTMENT_CODE", "HR"}});
-        for (const char *user : users)
+        for (const char* user : users)
             Insert("EMPSERV", {{"EMP_NO", no}, {"USERID", user}, {"OCCUPATION", "ENG"}});
         for (int m = 1; m <= 12; ++m)
             Insert("P_HTRX", {{"EMPCODE", no},
@@ -73,27 +72,26 @@ protected:
                               {"TOTAL_NPL", 0}});
     }
 
-    submission::IncomeTaxOptions Options(const QString &folder) {
+    submission::IncomeTaxOptions Options(const QString& folder) {
         submission::IncomeTaxOptions o;
         o.Files = submission::ChosenFolderFileNames(folder, "ABC");
         return o;
     }
 
-    static QByteArray ReadAll(const QString &path) {
+    static QByteArray ReadAll(const QString& path) {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
+        if (!f.open(QIODevice::ReadOnly)) return {};
         return f.readAll();
     }
-    static void Touch(const QString &path) {
+    static void Touch(const QString& path) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
         f.write("old\r\n");
     }
 
-    QStringList ErrorLog(const QString &user) {
+    QStringList ErrorLog(const QString& user) {
         QStringList out;
-        for (const Row &r :
+        for (const Row& r :
              SelectRows(Db(), "SELECT MSG FROM ERRORLOG WHERE USERID = :U", {{"U", user}}))
             out << r.Value("MSG").toString();
         return out;
@@ -102,4 +100,4 @@ protected:
     SessionContext session;
 };
 
-} // namespace ye::test
+}  // namespace ye::test

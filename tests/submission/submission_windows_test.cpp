@@ -24,20 +24,19 @@ using namespace ye::submission;
 
 namespace {
 
-QString PdfText(const QString &path) {
+QString PdfText(const QString& path) {
     QProcess p;
     p.start("pdftotext", {"-layout", path, "-"});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-int PdfPages(const QString &path) {
+int PdfPages(const QString& path) {
     QProcess p;
     p.start("pdfinfo", {path});
     p.waitForFinished(30000);
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (line.startsWith("Pages:"))
-            return line.section(':', 1).trimmed().toInt();
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("Pages:")) return line.section(':', 1).trimmed().toInt();
     return -1;
 }
 
@@ -45,8 +44,7 @@ class SubmissionWindowTest : public ye::test::SubmissionCompany {
 protected:
     void SetUp() override {
         SubmissionCompany::SetUp();
-        if (IsSkipped() || HasFailure())
-            return;
+        if (IsSkipped() || HasFailure()) return;
         oldHome = qgetenv("HOME");
         qputenv("HOME", home.Path().toLocal8Bit());
     }
@@ -109,18 +107,18 @@ TEST_P(SubmissionWindowTest, GenerateRepairsTheGenderThenWritesTheFile) {
     window.ChangePath();
     prompter.Clear();
     QStringList captions;
-    window.ShowRepairWindow = [&](gui::TFormCodeSetupNAT &grid) {
+    window.ShowRepairWindow = [&](gui::TFormCodeSetupNAT& grid) {
         captions << grid.windowTitle() + " / " + grid.TextLabel()->text();
         ASSERT_EQ(grid.Model()->rowCount(), 1);
         EXPECT_EQ(grid.Model()->headerData(2, Qt::Horizontal).toString(), "GENDER");
         EXPECT_GT(grid.Grid()->columnWidth(1),
-                  grid.Grid()->columnWidth(0)); // 40 against 12 characters
+                  grid.Grid()->columnWidth(0));  // 40 against 12 characters
         grid.Model()->setData(grid.Model()->index(0, 2), "F");
         prompter.QueueAnswers({true});         // "Save changes ?"
-        static_cast<QDialog &>(grid).reject(); // closing asks "Save changes ?"
+        static_cast<QDialog&>(grid).reject();  // closing asks "Save changes ?"
     };
     int showsDuringRun = 0;
-    window.OnRunWindow = [&](gui::TFormGenIRASTxt &run) {
+    window.OnRunWindow = [&](gui::TFormGenIRASTxt& run) {
         EXPECT_EQ(run.windowTitle(), "Progress Indicator");
         EXPECT_FALSE(window.isVisible());
         EXPECT_FALSE(window.GenerateButton()->isEnabled());
@@ -140,8 +138,8 @@ TEST_P(SubmissionWindowTest, GenerateRepairsTheGenderThenWritesTheFile) {
 
     // A repair window closed without a change stops the click with its message.
     Execute(Db(), "UPDATE EMPLOYEE SET SEX = NULL WHERE EMP_NO = 'E001'");
-    window.ShowRepairWindow = [](gui::TFormCodeSetupNAT &grid) {
-        static_cast<QDialog &>(grid).reject();
+    window.ShowRepairWindow = [](gui::TFormCodeSetupNAT& grid) {
+        static_cast<QDialog&>(grid).reject();
     };
     prompter.Clear();
     EXPECT_FALSE(window.Generate().has_value());
@@ -158,7 +156,7 @@ TEST_P(SubmissionWindowTest, ValidationErrorsShowTheListingAsAPdf) {
     prompter.Clear();
     QString pdf;
     QStringList shown;
-    window.ShowErrorReport = [&](const QString &path, const QStringList &lines) {
+    window.ShowErrorReport = [&](const QString& path, const QStringList& lines) {
         pdf = path;
         shown = lines;
     };
@@ -182,11 +180,11 @@ TEST_P(SubmissionWindowTest, CancelAsksAndYesEndsTheRun) {
     prompter.QueuePaths({out.Path().chopped(1)});
     window.ChangePath();
     prompter.Clear();
-    window.OnRunWindow = [](gui::TFormGenIRASTxt &run) {
+    window.OnRunWindow = [](gui::TFormGenIRASTxt& run) {
         EXPECT_EQ(run.CancelButton()->text(), "&Cancel");
         run.CancelButton()->click();
     };
-    prompter.QueueAnswers({false}); // No: the request is forgotten and the run goes on
+    prompter.QueueAnswers({false});  // No: the request is forgotten and the run goes on
     auto result = window.Generate();
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->Outcome, IncomeTaxOutcome::Completed);
@@ -195,7 +193,7 @@ TEST_P(SubmissionWindowTest, CancelAsksAndYesEndsTheRun) {
 
     prompter.Clear();
     ASSERT_TRUE(QFile::remove(out.Path() + "ABC_IR8A.txt"));
-    prompter.DefaultAnswer = true; // Yes, at every question
+    prompter.DefaultAnswer = true;  // Yes, at every question
     result = window.Generate();
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->Outcome, IncomeTaxOutcome::Cancelled);
@@ -297,4 +295,4 @@ TEST(FileCheckerWindowTest, CheckShowsTheCharactersAndTheLength) {
     EXPECT_EQ(window.LblLEN()->text(), "Record Length : 1200");
 }
 
-} // namespace
+}  // namespace

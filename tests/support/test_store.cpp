@@ -10,9 +10,13 @@
 
 namespace ye::test {
 
-bool PostgresAvailable() { return qEnvironmentVariable("YEAREND_TEST_PG") == QLatin1String("1"); }
+bool PostgresAvailable() {
+    return qEnvironmentVariable("YEAREND_TEST_PG") == QLatin1String("1");
+}
 
-const char* StoreName(StoreKind kind) { return kind == StoreKind::Sqlite ? "Sqlite" : "Postgres"; }
+const char* StoreName(StoreKind kind) {
+    return kind == StoreKind::Sqlite ? "Sqlite" : "Postgres";
+}
 
 std::unique_ptr<TestStore> TestStore::Create(StoreKind kind, bool withTables, QString* why) {
     auto store = std::unique_ptr<TestStore>(new TestStore);
@@ -21,7 +25,8 @@ std::unique_ptr<TestStore> TestStore::Create(StoreKind kind, bool withTables, QS
         store->conn_ = Connection::OpenSqliteMemory(&error);
     } else {
         if (!PostgresAvailable()) {
-            *why = "PostgreSQL test cluster not running (YEAREND_TEST_PG is not 1): PostgreSQL case SKIPPED";
+            *why = "PostgreSQL test cluster not running (YEAREND_TEST_PG is not 1): PostgreSQL "
+                   "case SKIPPED";
             return nullptr;
         }
         store->schema_ = "t_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
@@ -49,14 +54,16 @@ void TestCompany::SetUp() {
     QString why;
     store_ = TestStore::Create(GetParam(), true, &why);
     if (!store_) {
-        if (GetParam() == StoreKind::Postgres && qEnvironmentVariable("YEAREND_REQUIRE_PG") != "1" &&
-            !PostgresAvailable())
+        if (GetParam() == StoreKind::Postgres &&
+            qEnvironmentVariable("YEAREND_REQUIRE_PG") != "1" && !PostgresAvailable())
             GTEST_SKIP() << why.toStdString();
         FAIL() << why.toStdString();
     }
 }
 
-void TestCompany::Insert(const QString& table, const QVariantMap& values) { InsertRow(Db(), table, values); }
+void TestCompany::Insert(const QString& table, const QVariantMap& values) {
+    InsertRow(Db(), table, values);
+}
 
 TempDir::TempDir() {
     QTemporaryDir dir(QDir::tempPath() + "/yearend-test-XXXXXX");
@@ -64,6 +71,8 @@ TempDir::TempDir() {
     path_ = dir.path() + "/";
 }
 
-TempDir::~TempDir() { QDir(path_).removeRecursively(); }
+TempDir::~TempDir() {
+    QDir(path_).removeRecursively();
+}
 
 }  // namespace ye::test

@@ -10,7 +10,9 @@
 #include <memory>
 
 // Readable texts in test failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& list, std::ostream* os) {
     *os << "{";
     for (const QString& s : list) *os << " \"" << s.toStdString() << "\"";
@@ -49,10 +51,10 @@ private:
 };
 
 // Both stores, named "Sqlite" and "Postgres".
-#define YE_BOTH_STORES(Fixture)                                                                  \
-    INSTANTIATE_TEST_SUITE_P(Stores, Fixture,                                                    \
-                             ::testing::Values(::ye::StoreKind::Sqlite, ::ye::StoreKind::Postgres), \
-                             [](const auto& info) { return std::string(::ye::test::StoreName(info.param)); })
+#define YE_BOTH_STORES(Fixture)                                                                    \
+    INSTANTIATE_TEST_SUITE_P(                                                                      \
+        Stores, Fixture, ::testing::Values(::ye::StoreKind::Sqlite, ::ye::StoreKind::Postgres),    \
+        [](const auto& info) { return std::string(::ye::test::StoreName(info.param)); })
 
 // A scratch folder removed at the end of the test.
 class TempDir {

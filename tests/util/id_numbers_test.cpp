@@ -29,7 +29,8 @@ TEST(IdNumbers, NricAndFinCheckLetters) {
         {"letter among the digits", "S12345A7D", false},
         {"empty", "", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsValidNricOrFin(QString::fromLatin1(c.id)), c.valid) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(IsValidNricOrFin(QString::fromLatin1(c.id)), c.valid) << c.name;
 }
 
 TEST(IdNumbers, CheckLetterOfPrefixAndDigits) {
@@ -56,6 +57,7 @@ TEST(IdNumbers, LocalCompanyUen) {
         {"nine characters", "19740114C", false},
         {"letter among the digits", "1974A1143C", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsValidUenLocalCompany(QString::fromLatin1(c.uen)), c.valid) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(IsValidUenLocalCompany(QString::fromLatin1(c.uen)), c.valid) << c.name;
     EXPECT_EQ(UenLocalCompanyCheckLetter("197401143"), QChar('C'));
 }

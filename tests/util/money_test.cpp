@@ -26,10 +26,18 @@ TEST(MoneyTest, ParseAndText) {
         bool ok;
         std::int64_t raw;
     };
-    const Case cases[] = {{"0", true, 0},          {"12.34", true, 123400},       {"-12.34", true, -123400},
-                          {" 5 ", true, 50000},    {".5", true, 5000},            {"1.23456", true, 12346},
-                          {"1.23454", true, 12345}, {"+3", true, 30000},           {"", false, 0},
-                          {"abc", false, 0},       {"1,000", false, 0},           {"-", false, 0},
+    const Case cases[] = {{"0", true, 0},
+                          {"12.34", true, 123400},
+                          {"-12.34", true, -123400},
+                          {" 5 ", true, 50000},
+                          {".5", true, 5000},
+                          {"1.23456", true, 12346},
+                          {"1.23454", true, 12345},
+                          {"+3", true, 30000},
+                          {"", false, 0},
+                          {"abc", false, 0},
+                          {"1,000", false, 0},
+                          {"-", false, 0},
                           {"1234567890.1234", true, 12345678901234}};
     for (const auto& c : cases) {
         const auto m = Money::Parse(c.text);
@@ -72,5 +80,6 @@ TEST(MoneyTest, RoundingRulesAtEachThreshold) {
         {"multiply rate", m("1000").MultipliedBy(0.2), m("200")},
         {"multiply rate rounds", m("0.0001").MultipliedBy(0.5), m("0.0001")},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.name << ": " << c.got.Text(4).toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.want) << c.name << ": " << c.got.Text(4).toStdString();
 }

@@ -82,8 +82,9 @@ TEST(DateHelpers, MonthsAndLeapYears) {
     struct Case {
         int y, m, days;
     };
-    const Case cases[] = {{1900, 2, 28}, {2000, 2, 29}, {2014, 2, 28}, {2016, 2, 29}, {2014, 1, 31},
-                          {2014, 4, 30}, {2014, 12, 31}, {2014, 13, 0}, {2014, 0, 0}};
+    const Case cases[] = {{1900, 2, 28},  {2000, 2, 29}, {2014, 2, 28},
+                          {2016, 2, 29},  {2014, 1, 31}, {2014, 4, 30},
+                          {2014, 12, 31}, {2014, 13, 0}, {2014, 0, 0}};
     for (const auto& c : cases) EXPECT_EQ(MonthDays(c.y, c.m), c.days) << c.y << "-" << c.m;
     EXPECT_FALSE(LeapYear(2100));
     EXPECT_TRUE(LeapYear(2400));

@@ -13,7 +13,7 @@ namespace ye::submission {
 
 namespace {
 
-const char *const kTitle = "IRASLINE ERROR LISTING";
+const char* const kTitle = "IRASLINE ERROR LISTING";
 
 QFont ListingFont(bool underline) {
     QFont font;
@@ -24,20 +24,20 @@ QFont ListingFont(bool underline) {
     return font;
 }
 
-} // namespace
+}  // namespace
 
-QString ErrorListingDateText(const QDate &printDate) {
+QString ErrorListingDateText(const QDate& printDate) {
     return QStringLiteral("Date :") + printDate.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QStringList ErrorListingLines(const QStringList &messages, const QDate &printDate) {
+QStringList ErrorListingLines(const QStringList& messages, const QDate& printDate) {
     QStringList lines{QString::fromLatin1(kTitle), ErrorListingDateText(printDate), QString()};
     lines << messages;
     return lines;
 }
 
-bool WriteErrorListingPdf(const QString &path, const QStringList &messages, const QDate &printDate,
-                          QString *error, const QPageSize &paper) {
+bool WriteErrorListingPdf(const QString& path, const QStringList& messages, const QDate& printDate,
+                          QString* error, const QPageSize& paper) {
     {
         QFile probe(path);
         if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -54,8 +54,7 @@ bool WriteErrorListingPdf(const QString &path, const QStringList &messages, cons
                                   QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&pdf)) {
-        if (error)
-            *error = QStringLiteral("Cannot write file %1").arg(path);
+        if (error) *error = QStringLiteral("Cannot write file %1").arg(path);
         return false;
     }
     const QRectF page =
@@ -72,20 +71,18 @@ bool WriteErrorListingPdf(const QString &path, const QStringList &messages, cons
     const int perLine = std::max(
         1, static_cast<int>(page.width() / QFontMetricsF(body, &pdf).horizontalAdvance('M')));
     QStringList lines;
-    for (const QString &message : messages) {
+    for (const QString& message : messages) {
         if (message.size() <= perLine) {
             lines << message;
             continue;
         }
-        for (const QString &part : WrapText(message, perLine))
-            lines << part;
+        for (const QString& part : WrapText(message, perLine)) lines << part;
     }
 
     int next = 0;
     bool firstPage = true;
     do {
-        if (!firstPage)
-            pdf.newPage();
+        if (!firstPage) pdf.newPage();
         firstPage = false;
         qreal y = ascent;
         painter.setFont(title);
@@ -104,4 +101,4 @@ bool WriteErrorListingPdf(const QString &path, const QStringList &messages, cons
     return true;
 }
 
-} // namespace ye::submission
+}  // namespace ye::submission

@@ -10,18 +10,18 @@ namespace ye::submission {
 
 class FileCheckError : public std::runtime_error {
 public:
-    explicit FileCheckError(const QString &message)
+    explicit FileCheckError(const QString& message)
         : std::runtime_error(message.toStdString()), Message(message) {}
     QString Message;
 };
 
 // A whole number typed into the checker; FileCheckError "'x' is not a valid integer value"
 // otherwise.
-int CheckerNumber(const QString &text);
+int CheckerNumber(const QString& text);
 
 struct FileCheck {
-    QString Result;       // the characters at positions start..end of the line (both included)
-    int RecordLength = 0; // characters of the line read last
+    QString Result;        // the characters at positions start..end of the line (both included)
+    int RecordLength = 0;  // characters of the line read last
     bool LineFound = false;
 };
 
@@ -29,9 +29,9 @@ struct FileCheck {
 // The result is limited to the positions the line has; a start below 1 counts as 1. When the
 // file has fewer lines the result is empty and the length is that of its last line (0 for an
 // empty file). Throws FileCheckError when the file cannot be opened.
-FileCheck CheckSubmissionFile(const QString &path, int line, int start, int end);
+FileCheck CheckSubmissionFile(const QString& path, int line, int start, int end);
 
 // "Record Length : " + length
 QString RecordLengthText(int length);
 
-} // namespace ye::submission
+}  // namespace ye::submission

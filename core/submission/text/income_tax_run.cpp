@@ -12,35 +12,33 @@ namespace ye::submission {
 
 namespace {
 
-const char *const kCancelled = "User cancels the process....";
-const char *const kGenerated = "All files have been generated successfully.";
+const char* const kCancelled = "User cancels the process....";
+const char* const kGenerated = "All files have been generated successfully.";
 
 class RunFiles {
 public:
-    explicit RunFiles(OutputFiles &files, Prompter &prompter)
+    explicit RunFiles(OutputFiles& files, Prompter& prompter)
         : files_(files), prompter_(prompter) {}
-    std::unique_ptr<OutputFile> Create(const QString &path) {
+    std::unique_ptr<OutputFile> Create(const QString& path) {
         written_ << path;
         return files_.Create(path);
     }
     // Removes the files this run created.
     void RemoveWritten() { Remove(written_); }
-    void Remove(const QStringList &paths) {
-        for (const QString &path : paths) {
-            if (path.trimmed().isEmpty())
-                continue;
-            if (!files_.Remove(path))
-                prompter_.Error(QStringLiteral("Cannot delete file ") + path);
+    void Remove(const QStringList& paths) {
+        for (const QString& path : paths) {
+            if (path.trimmed().isEmpty()) continue;
+            if (!files_.Remove(path)) prompter_.Error(QStringLiteral("Cannot delete file ") + path);
         }
     }
 
 private:
-    OutputFiles &files_;
-    Prompter &prompter_;
+    OutputFiles& files_;
+    Prompter& prompter_;
     QStringList written_;
 };
 
-} // namespace
+}  // namespace
 
 QString DefaultIncomeTaxFolder() {
     const QString folder = QDir::homePath() + QStringLiteral("/VORANSYS/QXR/IRAS/");
@@ -48,9 +46,9 @@ QString DefaultIncomeTaxFolder() {
     return folder;
 }
 
-IncomeTaxFileNames DefaultIncomeTaxFileNames(const QString &folder, const QString &companyCode,
-                                             const QString &assessmentYear) {
-    auto name = [&](const char *prefix) {
+IncomeTaxFileNames DefaultIncomeTaxFileNames(const QString& folder, const QString& companyCode,
+                                             const QString& assessmentYear) {
+    auto name = [&](const char* prefix) {
         return folder + companyCode + QString::fromLatin1(prefix) + assessmentYear +
                QStringLiteral(".txt");
     };
@@ -58,32 +56,31 @@ IncomeTaxFileNames DefaultIncomeTaxFileNames(const QString &folder, const QStrin
             name("IRAS_APP8B_")};
 }
 
-IncomeTaxFileNames ChosenFolderFileNames(const QString &folder, const QString &companyCode) {
-    auto name = [&](const char *suffix) {
+IncomeTaxFileNames ChosenFolderFileNames(const QString& folder, const QString& companyCode) {
+    auto name = [&](const char* suffix) {
         return folder + QStringLiteral("/") + companyCode + QString::fromLatin1(suffix);
     };
     return {name("_IR8A.txt"), name("_IR8S.txt"), name("_App8A.txt"), name("_IR8ASUP.txt"),
             name("_APP8B.txt")};
 }
 
-SupplementChoice SupplementDefault(Connection &c, const SessionContext &session) {
+SupplementChoice SupplementDefault(Connection& c, const SessionContext& session) {
     const Row r =
         SelectOne(c, QStringLiteral("SELECT PAID_1997_1998 FROM IR8APARA WHERE YEAR = :YEAR"),
                   {{"YEAR", session.IncomeYearText}});
-    if (r.IsEmpty())
-        return {};
+    if (r.IsEmpty()) return {};
     const bool paid = r.Text("PAID_1997_1998") == QLatin1String("T");
     return {paid, paid};
 }
 
-IncomeTaxResult GenerateIncomeTaxFiles(Connection &c, const SessionContext &session,
-                                       Prompter &prompter, Progress &progress, const Clock &clock,
-                                       OutputFiles &files, ErrorListing &listing,
-                                       const IncomeTaxOptions &options) {
+IncomeTaxResult GenerateIncomeTaxFiles(Connection& c, const SessionContext& session,
+                                       Prompter& prompter, Progress& progress, const Clock& clock,
+                                       OutputFiles& files, ErrorListing& listing,
+                                       const IncomeTaxOptions& options) {
     IncomeTaxResult result;
     RunFiles runFiles(files, prompter);
     ValidationLog log(c, session.UserId);
-    auto status = [&](const QString &text) {
+    auto status = [&](const QString& text) {
         result.Status = text;
         progress.SetMessage(text);
     };
@@ -92,8 +89,7 @@ IncomeTaxResult GenerateIncomeTaxFiles(Connection &c, const SessionContext &sess
         TDataModule4 data(c, session, prompter);
         if (data.Paypara1().IsEmpty())
             prompter.Warning(QStringLiteral("DataBase Year not defined !"));
-        if (data.Ir8apara().IsEmpty())
-            prompter.Warning(QStringLiteral("IR8A Year not defined !"));
+        if (data.Ir8apara().IsEmpty()) prompter.Warning(QStringLiteral("IR8A Year not defined !"));
         Execute(c, QStringLiteral("UPDATE IRAS_ADDR SET POSTAL_CODE = ''"));
         log.Clear();
         logCleared = true;
@@ -131,28 +127,27 @@ IncomeTaxResult GenerateIncomeTaxFiles(Connection &c, const SessionContext &sess
                 }
             }
         }
-    } catch (const FileWriteError &e) {
+    } catch (const FileWriteError& e) {
         prompter.Error(e.Message);
         result.Outcome = IncomeTaxOutcome::Failed;
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter.Error(e.Message);
         result.Outcome = IncomeTaxOutcome::Failed;
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         prompter.Error(QString::fromLocal8Bit(e.what()));
         result.Outcome = IncomeTaxOutcome::Failed;
     }
     progress.Close();
     result.Messages = log.Messages();
     // A run that did not complete never leaves a file that looks complete.
-    if (result.Outcome != IncomeTaxOutcome::Completed)
-        runFiles.RemoveWritten();
+    if (result.Outcome != IncomeTaxOutcome::Completed) runFiles.RemoveWritten();
 
     // The final decision looks at the table, so messages of an interrupted run count too.
     bool logHasRows = log.SubmissionErrorFlag();
     if (logCleared) {
         try {
             logHasRows = ValidationLog::HasRows(c, session.UserId);
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             prompter.Error(e.Message);
             logHasRows = true;
         }
@@ -172,4 +167,4 @@ IncomeTaxResult GenerateIncomeTaxFiles(Connection &c, const SessionContext &sess
     return result;
 }
 
-} // namespace ye::submission
+}  // namespace ye::submission

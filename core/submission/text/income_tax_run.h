@@ -25,11 +25,11 @@ struct IncomeTaxFileNames {
 QString DefaultIncomeTaxFolder();
 // folder + company code + "IRAS_IR8A_" + assessment year + ".txt" and the like; folder ends
 // with "/".
-IncomeTaxFileNames DefaultIncomeTaxFileNames(const QString &folder, const QString &companyCode,
-                                             const QString &assessmentYear);
+IncomeTaxFileNames DefaultIncomeTaxFileNames(const QString& folder, const QString& companyCode,
+                                             const QString& assessmentYear);
 // The names after a folder was chosen: folder + "/" + company code + "_IR8A.txt" and the
 // like (the separator is added even after a folder that ends with one).
-IncomeTaxFileNames ChosenFolderFileNames(const QString &folder, const QString &companyCode);
+IncomeTaxFileNames ChosenFolderFileNames(const QString& folder, const QString& companyCode);
 
 // The supplement check box: enabled and checked when the year's IR8APARA.PAID_1997_1998 is
 // "T", disabled and unchecked when the row says otherwise; without a row, enabled and
@@ -38,42 +38,42 @@ struct SupplementChoice {
     bool Enabled = true;
     bool Checked = false;
 };
-SupplementChoice SupplementDefault(Connection &c, const SessionContext &session);
+SupplementChoice SupplementDefault(Connection& c, const SessionContext& session);
 
 struct IncomeTaxOptions {
     IncomeTaxFileNames Files;
-    QString BatchIndicator = QStringLiteral("O"); // "O" original, "A" amendment
+    QString BatchIndicator = QStringLiteral("O");  // "O" original, "A" amendment
     bool ExcludeIr21 = true;
     bool NegateResults = false;
     bool Supplement = false;
 };
 
 enum class IncomeTaxOutcome {
-    Completed,        // every file written, no validation message
-    ValidationErrors, // messages were logged: the listing was printed, the named files deleted
-    Cancelled,        // the user stopped the computation or a writer
-    Failed            // an error ended the run (its message was shown)
+    Completed,         // every file written, no validation message
+    ValidationErrors,  // messages were logged: the listing was printed, the named files deleted
+    Cancelled,         // the user stopped the computation or a writer
+    Failed             // an error ended the run (its message was shown)
 };
 
 struct IncomeTaxResult {
     IncomeTaxOutcome Outcome = IncomeTaxOutcome::Failed;
-    std::optional<int> Ir8aCount; // IR8A detail records, once that file was written
-    int AdjustedCount = 0;        // IR8A records changed by adjustments in the computation
-    QStringList Messages;         // the validation messages of the run, in order
-    QString Status;               // the progress window's last status text
+    std::optional<int> Ir8aCount;  // IR8A detail records, once that file was written
+    int AdjustedCount = 0;         // IR8A records changed by adjustments in the computation
+    QStringList Messages;          // the validation messages of the run, in order
+    QString Status;                // the progress window's last status text
 };
 
 // How the front end prints the "IRASLINE ERROR LISTING".
 class ErrorListing {
 public:
     virtual ~ErrorListing() = default;
-    virtual void PrintErrorListing(const QStringList &messages, const QDate &printDate) = 0;
+    virtual void PrintErrorListing(const QStringList& messages, const QDate& printDate) = 0;
 };
 
 // "&Generate" after the pre-checks. Files go through files; progress is the run's window.
-IncomeTaxResult GenerateIncomeTaxFiles(Connection &c, const SessionContext &session,
-                                       Prompter &prompter, Progress &progress, const Clock &clock,
-                                       OutputFiles &files, ErrorListing &listing,
-                                       const IncomeTaxOptions &options);
+IncomeTaxResult GenerateIncomeTaxFiles(Connection& c, const SessionContext& session,
+                                       Prompter& prompter, Progress& progress, const Clock& clock,
+                                       OutputFiles& files, ErrorListing& listing,
+                                       const IncomeTaxOptions& options);
 
-} // namespace ye::submission
+}  // namespace ye::submission

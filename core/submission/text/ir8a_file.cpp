@@ -10,12 +10,12 @@ using ir8a::Col;
 
 namespace {
 
-QString Trimmed(const QString &s) {
+QString Trimmed(const QString& s) {
     return s.trimmed();
 }
 
 // A single-character indicator.
-std::string Flag(const QString &value) {
+std::string Flag(const QString& value) {
     return LeftField(value, 1);
 }
 
@@ -24,49 +24,46 @@ std::string Flag(const QString &value) {
 // deleted like for any validation error).
 class AmountWriter {
 public:
-    AmountWriter(RecordBuilder &record, MessageLog &log, QString owner)
+    AmountWriter(RecordBuilder& record, MessageLog& log, QString owner)
         : record_(record), log_(log), owner_(std::move(owner)) {}
-    void Whole(int position, int width, Money value, const QString &field) {
+    void Whole(int position, int width, Money value, const QString& field) {
         Put(position, width, WholeDollarField(value, width), value.TruncDollars().Text(0), field);
     }
-    void Cents(int position, int width, Money value, const QString &field) {
+    void Cents(int position, int width, Money value, const QString& field) {
         Put(position, width, CentsField(value, width), value.Text(2), field);
     }
 
 private:
-    void Put(int position, int width, const AmountField &f, const QString &shown,
-             const QString &field) {
+    void Put(int position, int width, const AmountField& f, const QString& shown,
+             const QString& field) {
         if (!f.Fits)
             log_.LogSubmissionError(owner_ + QStringLiteral(" ") + field + QStringLiteral(" ") +
                                     shown +
                                     QStringLiteral(" does not fit in %1 characters!").arg(width));
         record_.Field(position, width, f.Text);
     }
-    RecordBuilder &record_;
-    MessageLog &log_;
+    RecordBuilder& record_;
+    MessageLog& log_;
     QString owner_;
 };
 
 // "YYYYMM" followed by the number of days of that month; nullopt when the text is not a
 // period.
-std::optional<QString> PeriodEndText(const QString &period) {
+std::optional<QString> PeriodEndText(const QString& period) {
     const QString p = period.trimmed();
-    if (p.size() != 6)
-        return std::nullopt;
+    if (p.size() != 6) return std::nullopt;
     for (QChar ch : p)
-        if (!ch.isDigit())
-            return std::nullopt;
+        if (!ch.isDigit()) return std::nullopt;
     const int year = p.left(4).toInt();
     const int month = p.right(2).toInt();
-    if (month < 1 || month > 12)
-        return std::nullopt;
+    if (month < 1 || month > 12) return std::nullopt;
     return p + QString::number(MonthDays(year, month));
 }
 
-} // namespace
+}  // namespace
 
-std::string Ir8aHeaderRecord(const Ir8aFileInput &input, MessageLog &log) {
-    const PayerParticulars &p = input.Payer;
+std::string Ir8aHeaderRecord(const Ir8aFileInput& input, MessageLog& log) {
+    const PayerParticulars& p = input.Payer;
     RecordBuilder r(Ir8aRecordLength);
     r.Field(1, 1, "0");
     static const QStringList companyTypes{"1", "4", "5", "6", "9"};
@@ -104,11 +101,11 @@ std::string Ir8aHeaderRecord(const Ir8aFileInput &input, MessageLog &log) {
     return r.Finish();
 }
 
-std::string Ir8aDetailRecord(const Ir8aFileInput &input, const Ir8aEmployee &row, MessageLog &log,
-                             Ir8aTotals &totals) {
-    const SubmissionEmployee &e = row.Employee;
+std::string Ir8aDetailRecord(const Ir8aFileInput& input, const Ir8aEmployee& row, MessageLog& log,
+                             Ir8aTotals& totals) {
+    const SubmissionEmployee& e = row.Employee;
     const ir8a::Ir8arRecord ir = row.Main ? *row.Main : ir8a::Ir8arRecord();
-    const Appendix8aMain &a = row.Appendix;
+    const Appendix8aMain& a = row.Appendix;
     const QString emp = e.EmpNo;
     const QString blankOrN = BlankOrN(input.BatchIndicator);
     const int year = input.IncomeYear;
@@ -307,8 +304,7 @@ std::string Ir8aDetailRecord(const Ir8aFileInput &input, const Ir8aEmployee &row
                                QStringLiteral(" Occupation description cannot be blank!"));
     r.Field(567, 30, LeftField(occupation, 30));
     std::string commencement = Filler(8);
-    if ((before1969 && leftInYear) || hiredInYear)
-        commencement = DateField(hired);
+    if ((before1969 && leftInYear) || hiredInYear) commencement = DateField(hired);
     r.Field(597, 8, commencement);
     r.Field(605, 8, leftInYear ? DateField(e.TerminationDate) : Filler(8));
     r.Field(613, 8, amount(Col::BONUS) > Money() ? DateField(input.Year.BonusDeclared) : Filler(8));
@@ -338,7 +334,7 @@ std::string Ir8aDetailRecord(const Ir8aFileInput &input, const Ir8aEmployee &row
     return r.Finish();
 }
 
-std::string Ir8aTrailerRecord(const Ir8aTotals &t, MessageLog &log) {
+std::string Ir8aTrailerRecord(const Ir8aTotals& t, MessageLog& log) {
     RecordBuilder r(Ir8aRecordLength);
     AmountWriter money(r, log, QStringLiteral("IR8A trailer"));
     r.Field(1, 1, "2");
@@ -361,8 +357,8 @@ std::string Ir8aTrailerRecord(const Ir8aTotals &t, MessageLog &log) {
     return r.Finish();
 }
 
-WriteResult WriteIr8aFile(OutputFile &out, const QString &fileName, const Ir8aFileInput &input,
-                          MessageLog &log, Prompter &prompter, Progress &progress) {
+WriteResult WriteIr8aFile(OutputFile& out, const QString& fileName, const Ir8aFileInput& input,
+                          MessageLog& log, Prompter& prompter, Progress& progress) {
     WriteResult result;
     const QString ready = QStringLiteral("Ready for writing..........") + fileName;
     progress.SetMessage(ready);
@@ -374,7 +370,7 @@ WriteResult WriteIr8aFile(OutputFile &out, const QString &fileName, const Ir8aFi
     out.Write(Ir8aHeaderRecord(input, log));
     progress.Show(static_cast<int>(input.Employees.size()), ready);
     Ir8aTotals totals;
-    for (const Ir8aEmployee &employee : input.Employees) {
+    for (const Ir8aEmployee& employee : input.Employees) {
         if (!progress.Step()) {
             result.Outcome = WriteOutcome::Cancelled;
             break;
@@ -394,4 +390,4 @@ WriteResult WriteIr8aFile(OutputFile &out, const QString &fileName, const Ir8aFi
     return result;
 }
 
-} // namespace ye::submission
+}  // namespace ye::submission

@@ -22,23 +22,23 @@ inline constexpr int MaxSubmissionEmployees = 9999;
 
 // The employer particulars of a file header.
 struct PayerParticulars {
-    QString CompanyType;        // IR8APARA.COMPANY_TYPE
-    QString PayerIdType;        // IR8APARA.PAYER_ID
-    QString RegistrationNumber; // CO_REG of the payer, normalised (PayerRegistrationNumber)
+    QString CompanyType;         // IR8APARA.COMPANY_TYPE
+    QString PayerIdType;         // IR8APARA.PAYER_ID
+    QString RegistrationNumber;  // CO_REG of the payer, normalised (PayerRegistrationNumber)
     QString AuthorisedPerson;
     QString Designation;
-    QString CompanyName; // COMPANY of the payer (PayerCompanyName)
-    QString Telephone;   // PAYPARA1.CTEL_NO
-    QString Email;       // IR8APARA.EMAIL_ADDR
+    QString CompanyName;  // COMPANY of the payer (PayerCompanyName)
+    QString Telephone;    // PAYPARA1.CTEL_NO
+    QString Email;        // IR8APARA.EMAIL_ADDR
 };
 
 // The year's parameters the detail records use (IR8APARA of the income year).
 struct YearParameters {
-    QString IncomeTax;   // "T": the employer bears the tax of employees without their own choice
-    QString CommPeriod1; // "YYYYMM"
-    QString CommPeriod2; // "YYYYMM"
+    QString IncomeTax;    // "T": the employer bears the tax of employees without their own choice
+    QString CommPeriod1;  // "YYYYMM"
+    QString CommPeriod2;  // "YYYYMM"
     QString CommPayment;
-    QDate BonusDeclared; // 1998_BONUS_DECLARED
+    QDate BonusDeclared;  // 1998_BONUS_DECLARED
     QDate DirectorApproval;
 };
 
@@ -48,10 +48,10 @@ struct SubmissionEmployee {
     QString Addr1, Addr2, Addr3, PostalCode, IsEaOld;
     QString FundLevy, Category, NationalCode, Sex, BankId, Occupation;
     QDate Dob, HiredDate, TerminationDate, PrApproveDate;
-    std::optional<QDate> LinkedHireDate; // HIRED_DATE of the EMPMERGE row that receives him
-    bool NationalityFound = false;       // a CODE row ("NAT", NATIONAL_CODE) exists
-    QString NationalityIrasCode;         // its N1CLAIM
-    QString OccupationDescription;       // DESC of the CODE row ("OCU", occupation)
+    std::optional<QDate> LinkedHireDate;  // HIRED_DATE of the EMPMERGE row that receives him
+    bool NationalityFound = false;        // a CODE row ("NAT", NATIONAL_CODE) exists
+    QString NationalityIrasCode;          // its N1CLAIM
+    QString OccupationDescription;        // DESC of the CODE row ("OCU", occupation)
 };
 
 // The employee's Appendix 8A main row (IRDX8A, REC_ID "O"); a missing row reads as zero
@@ -66,18 +66,18 @@ struct Appendix8aMain {
 
 struct Ir8aEmployee {
     SubmissionEmployee Employee;
-    std::optional<ir8a::Ir8arRecord> Main; // the IR8AR row of TYPE "C"
+    std::optional<ir8a::Ir8arRecord> Main;  // the IR8AR row of TYPE "C"
     Appendix8aMain Appendix;
-    bool RefundWithInterest = false; // an IRREFUND row of the year with all four amounts non-zero
+    bool RefundWithInterest = false;  // an IRREFUND row of the year with all four amounts non-zero
 };
 
 struct Ir8aFileInput {
     int IncomeYear = 2014;
-    QString BatchIndicator = QStringLiteral("O"); // "O" original, "A" amendment
-    QDate BatchDate;                              // today
+    QString BatchIndicator = QStringLiteral("O");  // "O" original, "A" amendment
+    QDate BatchDate;                               // today
     PayerParticulars Payer;
     YearParameters Year;
-    std::vector<Ir8aEmployee> Employees; // in EMP_NO order
+    std::vector<Ir8aEmployee> Employees;  // in EMP_NO order
 };
 
 // The whole-dollar values of the detail records, as written, added up for the trailer.
@@ -89,26 +89,26 @@ struct Ir8aTotals {
 };
 
 // The records with CR LF. The detail adds its amounts to totals and counts the record.
-std::string Ir8aHeaderRecord(const Ir8aFileInput &input, MessageLog &log);
-std::string Ir8aDetailRecord(const Ir8aFileInput &input, const Ir8aEmployee &employee,
-                             MessageLog &log, Ir8aTotals &totals);
-std::string Ir8aTrailerRecord(const Ir8aTotals &totals, MessageLog &log);
+std::string Ir8aHeaderRecord(const Ir8aFileInput& input, MessageLog& log);
+std::string Ir8aDetailRecord(const Ir8aFileInput& input, const Ir8aEmployee& employee,
+                             MessageLog& log, Ir8aTotals& totals);
+std::string Ir8aTrailerRecord(const Ir8aTotals& totals, MessageLog& log);
 
 enum class WriteOutcome {
-    Written,         // header, every detail and the trailer
-    Cancelled,       // the user stopped the loop: header, the details until then and the trailer
-    TooManyEmployees // more than 9999 employees: nothing written (the message was shown)
+    Written,          // header, every detail and the trailer
+    Cancelled,        // the user stopped the loop: header, the details until then and the trailer
+    TooManyEmployees  // more than 9999 employees: nothing written (the message was shown)
 };
 
 struct WriteResult {
     WriteOutcome Outcome = WriteOutcome::Written;
-    int Count = 0; // detail records written
+    int Count = 0;  // detail records written
 };
 
 // Writes the whole file to out and closes it. Per employee: a progress step (false ends the
 // loop as cancelled), "IR8A Process Employee " + EMP_NO; an employee without IR8A record is
 // skipped after an information box. Throws FileWriteError.
-WriteResult WriteIr8aFile(OutputFile &out, const QString &fileName, const Ir8aFileInput &input,
-                          MessageLog &log, Prompter &prompter, Progress &progress);
+WriteResult WriteIr8aFile(OutputFile& out, const QString& fileName, const Ir8aFileInput& input,
+                          MessageLog& log, Prompter& prompter, Progress& progress);
 
-} // namespace ye::submission
+}  // namespace ye::submission

@@ -8,17 +8,17 @@ namespace ye::submission {
 namespace {
 
 // Paid in the year before the income year or later (or never), hired before the next year.
-SqlClause CheckPeriod(const SessionContext &session) {
+SqlClause CheckPeriod(const SessionContext& session) {
     return {QStringLiteral("(LAST_PAYMENT_DATE IS NULL OR LAST_PAYMENT_DATE >= :DATE1) AND "
                            "EMPLOYEE.HIRED_DATE < :NEXT_DATE"),
             {{"DATE1", QDate(session.IncomeYear - 1, 1, 1)},
              {"NEXT_DATE", QDate(session.IncomeYear + 1, 1, 1)}}};
 }
 
-EmployeeRepairCheck Check(const QString &caption, const QString &text,
-                          std::vector<GridColumn> columns, const QString &selection,
-                          const SessionContext &session, const SqlClause &filter,
-                          const QString &stop) {
+EmployeeRepairCheck Check(const QString& caption, const QString& text,
+                          std::vector<GridColumn> columns, const QString& selection,
+                          const SessionContext& session, const SqlClause& filter,
+                          const QString& stop) {
     EmployeeRepairCheck check;
     check.Grid.Caption = caption;
     check.Grid.Text = text;
@@ -28,11 +28,10 @@ EmployeeRepairCheck Check(const QString &caption, const QString &text,
     return check;
 }
 
-} // namespace
+}  // namespace
 
-SqlClause PrecheckEmployeeFilter(const SessionContext &session) {
-    if (session.UserQueryClause.IsEmpty() && session.SelectionClause.IsEmpty())
-        return {};
+SqlClause PrecheckEmployeeFilter(const SessionContext& session) {
+    if (session.UserQueryClause.IsEmpty() && session.SelectionClause.IsEmpty()) return {};
     const SqlClause selection = CombineClauses({session.UserQueryClause, session.SelectionClause});
     SqlClause filter;
     filter.Text =
@@ -45,9 +44,9 @@ SqlClause PrecheckEmployeeFilter(const SessionContext &session) {
     return filter;
 }
 
-std::vector<UnmappedCode> UnmappedNationalityCodes(Connection &c) {
+std::vector<UnmappedCode> UnmappedNationalityCodes(Connection& c) {
     std::vector<UnmappedCode> out;
-    for (const Row &r :
+    for (const Row& r :
          SelectRows(c, QStringLiteral("SELECT CODE, CATEGORY, N1CLAIM, ") + QuoteName("DESC") +
                            QStringLiteral(" FROM CODE WHERE CATEGORY = 'NAT' AND N1CLAIM IS NULL "
                                           "ORDER BY CODE")))
@@ -55,8 +54,8 @@ std::vector<UnmappedCode> UnmappedNationalityCodes(Connection &c) {
     return out;
 }
 
-std::vector<EmployeeRepairCheck> EmployeeRepairChecks(const SessionContext &session,
-                                                      const SqlClause &filter) {
+std::vector<EmployeeRepairCheck> EmployeeRepairChecks(const SessionContext& session,
+                                                      const SqlClause& filter) {
     const GridColumn empNo{"EMP_NO", "EMP_NO"};
     const GridColumn name{"EMP_NAME", "EMP_NAME"};
     std::vector<EmployeeRepairCheck> checks;
@@ -94,44 +93,40 @@ std::vector<EmployeeRepairCheck> EmployeeRepairChecks(const SessionContext &sess
     return checks;
 }
 
-int RepairColumnWidth(const QString &field) {
-    if (field == QLatin1String("EMP_NO"))
-        return 12;
-    if (field == QLatin1String("EMP_NAME"))
-        return 40;
-    if (field == QLatin1String("NATIONAL_CODE"))
-        return 9;
+int RepairColumnWidth(const QString& field) {
+    if (field == QLatin1String("EMP_NO")) return 12;
+    if (field == QLatin1String("EMP_NAME")) return 40;
+    if (field == QLatin1String("NATIONAL_CODE")) return 9;
     return 16;
 }
 
-int CountEmployees(Connection &c, const SqlClause &condition) {
+int CountEmployees(Connection& c, const SqlClause& condition) {
     return static_cast<int>(
         SelectOne(c, QStringLiteral("SELECT COUNT(*) AS N FROM EMPLOYEE") + WhereText(condition),
                   condition.Params)
             .Int("N"));
 }
 
-QStringList DescribeEmployees(Connection &c, const EmployeeGridSpec &grid) {
+QStringList DescribeEmployees(Connection& c, const EmployeeGridSpec& grid) {
     QStringList columns;
-    for (const auto &col : grid.Columns)
+    for (const auto& col : grid.Columns)
         columns << QStringLiteral("EMPLOYEE.") + QuoteName(col.Field);
     QStringList out;
-    for (const Row &r :
+    for (const Row& r :
          SelectRows(c,
                     QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
                         QStringLiteral(" FROM EMPLOYEE") + WhereText(grid.Condition) +
                         QStringLiteral(" ORDER BY EMPLOYEE.EMP_NO"),
                     grid.Condition.Params)) {
         QStringList values;
-        for (const auto &col : grid.Columns)
-            values << col.Title + "=" + r.Text(col.Field);
+        for (const auto& col : grid.Columns) values << col.Title + "=" + r.Text(col.Field);
         out << values.join(QStringLiteral("  "));
     }
     return out;
 }
 
-bool RunSubmissionPrechecks(Connection &c, const SessionContext &session, Prompter &prompter,
-                            PrecheckWindows &windows) {
+bool RunSubmissionPrechecks(Connection& c, const SessionContext& session, Prompter& prompter,
+                            PrecheckWindows& windows) {
     try {
         auto unmapped = UnmappedNationalityCodes(c);
         if (!unmapped.empty()) {
@@ -144,24 +139,23 @@ bool RunSubmissionPrechecks(Connection &c, const SessionContext &session, Prompt
                 return false;
             }
         }
-        for (const EmployeeRepairCheck &check :
+        for (const EmployeeRepairCheck& check :
              EmployeeRepairChecks(session, PrecheckEmployeeFilter(session))) {
-            if (CountEmployees(c, check.Grid.Condition) == 0)
-                continue;
+            if (CountEmployees(c, check.Grid.Condition) == 0) continue;
             windows.OpenEmployeeGrid(check.Grid);
             if (CountEmployees(c, check.Grid.Condition) > 0) {
                 prompter.Information(check.StopMessage);
                 return false;
             }
         }
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         prompter.Error(e.Message);
         return false;
     }
     return true;
 }
 
-int MarkForeignAddresses(Connection &c, const SessionContext &session) {
+int MarkForeignAddresses(Connection& c, const SessionContext& session) {
     const SqlClause period = CheckPeriod(session);
     return Execute(
         c,
@@ -170,4 +164,4 @@ int MarkForeignAddresses(Connection &c, const SessionContext &session) {
         period.Params);
 }
 
-} // namespace ye::submission
+}  // namespace ye::submission

@@ -15,46 +15,46 @@ namespace ye::submission {
 // The employees of the user's restriction and selection, as a condition over EMPLOYEE (the
 // clauses as they stand, inside a sub-select of the user's employees); empty when neither
 // clause restricts anything.
-SqlClause PrecheckEmployeeFilter(const SessionContext &session);
+SqlClause PrecheckEmployeeFilter(const SessionContext& session);
 
 // NAT codes whose IRAS code was never set (N1CLAIM IS NULL), in CODE order. Throws DbError.
 struct UnmappedCode {
     QString Code;
     QString Description;
 };
-std::vector<UnmappedCode> UnmappedNationalityCodes(Connection &c);
+std::vector<UnmappedCode> UnmappedNationalityCodes(Connection& c);
 
 struct EmployeeRepairCheck {
-    EmployeeGridSpec Grid; // caption, text, columns and the employees that still need it
-    QString StopMessage;   // shown when rows remain after the grid closed
+    EmployeeGridSpec Grid;  // caption, text, columns and the employees that still need it
+    QString StopMessage;    // shown when rows remain after the grid closed
 };
 // The four checks in their order. The employees are those paid in the year before the
 // income year or later (or never) and hired before the next year, under filter.
-std::vector<EmployeeRepairCheck> EmployeeRepairChecks(const SessionContext &session,
-                                                      const SqlClause &filter);
+std::vector<EmployeeRepairCheck> EmployeeRepairChecks(const SessionContext& session,
+                                                      const SqlClause& filter);
 // Display widths of the grid columns in characters.
-int RepairColumnWidth(const QString &field);
+int RepairColumnWidth(const QString& field);
 
 // Employees matching a grid's condition. Throws DbError.
-int CountEmployees(Connection &c, const SqlClause &condition);
+int CountEmployees(Connection& c, const SqlClause& condition);
 // Their EMP_NO and the grid's columns, one text per employee ("E001  NAME  ..."). Throws DbError.
-QStringList DescribeEmployees(Connection &c, const EmployeeGridSpec &grid);
+QStringList DescribeEmployees(Connection& c, const EmployeeGridSpec& grid);
 
 // The windows the checks open; each returns when the user closed it.
 class PrecheckWindows {
 public:
     virtual ~PrecheckWindows() = default;
-    virtual void OpenNationalityMapping(const std::vector<UnmappedCode> &unmapped) = 0;
-    virtual void OpenEmployeeGrid(const EmployeeGridSpec &grid) = 0;
+    virtual void OpenNationalityMapping(const std::vector<UnmappedCode>& unmapped) = 0;
+    virtual void OpenEmployeeGrid(const EmployeeGridSpec& grid) = 0;
 };
 
 // Runs the checks in order; false when one stopped the run (its message was shown). An
 // engine error is shown and stops the run too.
-bool RunSubmissionPrechecks(Connection &c, const SessionContext &session, Prompter &prompter,
-                            PrecheckWindows &windows);
+bool RunSubmissionPrechecks(Connection& c, const SessionContext& session, Prompter& prompter,
+                            PrecheckWindows& windows);
 
 // IS_EA_OLD := "F" for the employees of the checks' period whose postal code, trimmed, is not
 // six characters long (or is missing). Returns the rows changed. Throws DbError.
-int MarkForeignAddresses(Connection &c, const SessionContext &session);
+int MarkForeignAddresses(Connection& c, const SessionContext& session);
 
-} // namespace ye::submission
+}  // namespace ye::submission

@@ -10,7 +10,7 @@ namespace ye::submission {
 
 namespace {
 
-ir8a::Ir8arRecord RecordOf(const Row &r) {
+ir8a::Ir8arRecord RecordOf(const Row& r) {
     ir8a::Ir8arRecord rec;
     rec.EmpCode = r.Text("EMPCODE");
     rec.Type = r.Text("TYPE");
@@ -18,13 +18,12 @@ ir8a::Ir8arRecord RecordOf(const Row &r) {
     for (int i = 0; i < ir8a::ColumnCount; ++i) {
         const auto col = static_cast<ir8a::Col>(i);
         const QString name = QString::fromLatin1(ir8a::ColumnName(col));
-        if (!r.IsNull(name))
-            rec.Set(col, r.Amount(name));
+        if (!r.IsNull(name)) rec.Set(col, r.Amount(name));
     }
     return rec;
 }
 
-Appendix8aMain AppendixOf(const Row &r) {
+Appendix8aMain AppendixOf(const Row& r) {
     Appendix8aMain a;
     a.Exists = true;
     a.LifeInsurance = r.Amount("LIFE_INSURANCE");
@@ -44,10 +43,10 @@ Appendix8aMain AppendixOf(const Row &r) {
     return a;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<SubmissionEmployee>
-ReadSubmissionEmployees(Connection &c, const SessionContext &session, const TDataModule4 &data) {
+ReadSubmissionEmployees(Connection& c, const SessionContext& session, const TDataModule4& data) {
     const SqlClause conditions = CombineClauses({session.SelectionClause, session.UserQueryClause});
     QVariantMap params = conditions.Params;
     params.insert(QStringLiteral("USERID"), session.UserId);
@@ -68,9 +67,9 @@ ReadSubmissionEmployees(Connection &c, const SessionContext &session, const TDat
         AndText(conditions) + QStringLiteral(" ORDER BY EMPLOYEE.EMP_NO");
     const auto rows = SelectRows(c, sql, params);
 
-    QHash<QString, QString> nationality; // NAT code -> N1CLAIM
-    QHash<QString, QString> occupation;  // OCU code -> DESC
-    for (const Row &r : SelectRows(
+    QHash<QString, QString> nationality;  // NAT code -> N1CLAIM
+    QHash<QString, QString> occupation;   // OCU code -> DESC
+    for (const Row& r : SelectRows(
              c, QStringLiteral("SELECT CODE, CATEGORY, N1CLAIM, ") + QuoteName("DESC") +
                     QStringLiteral(" FROM CODE WHERE CATEGORY = 'NAT' OR CATEGORY = 'OCU'"))) {
         if (r.Text("CATEGORY") == QLatin1String("NAT"))
@@ -78,8 +77,8 @@ ReadSubmissionEmployees(Connection &c, const SessionContext &session, const TDat
         else
             occupation.insert(r.Text("CODE"), r.Text("DESC"));
     }
-    QHash<QString, QDate> linked; // EMP_NO2 -> HIRED_DATE of its first row
-    for (const Row &r : SelectRows(
+    QHash<QString, QDate> linked;  // EMP_NO2 -> HIRED_DATE of its first row
+    for (const Row& r : SelectRows(
              c, QStringLiteral(
                     "SELECT EMP_NO1, EMP_NO2, HIRED_DATE FROM EMPMERGE ORDER BY EMP_NO2, EMP_NO1")))
         if (!linked.contains(r.Text("EMP_NO2")))
@@ -87,7 +86,7 @@ ReadSubmissionEmployees(Connection &c, const SessionContext &session, const TDat
 
     std::vector<SubmissionEmployee> out;
     out.reserve(rows.size());
-    for (const Row &r : rows) {
+    for (const Row& r : rows) {
         SubmissionEmployee e;
         e.EmpNo = r.Text("EMP_NO");
         e.HiredDate = r.Date("HIRED_DATE");
@@ -126,10 +125,10 @@ ReadSubmissionEmployees(Connection &c, const SessionContext &session, const TDat
     return out;
 }
 
-PayerParticulars ReadPayer(const SessionContext &session, const TDataModule4 &data) {
+PayerParticulars ReadPayer(const SessionContext& session, const TDataModule4& data) {
     const bool payrollCompany =
         session.SelectCompanyEnabled && !session.PayrollCompanyFilter.isEmpty();
-    const Row &payer = payrollCompany ? data.PayrollCompany() : data.Paypara1();
+    const Row& payer = payrollCompany ? data.PayrollCompany() : data.Paypara1();
     PayerParticulars p;
     p.CompanyType = data.Ir8apara().Text("COMPANY_TYPE");
     p.PayerIdType = data.Ir8apara().Text("PAYER_ID");
@@ -142,8 +141,8 @@ PayerParticulars ReadPayer(const SessionContext &session, const TDataModule4 &da
     return p;
 }
 
-YearParameters ReadYearParameters(const TDataModule4 &data) {
-    const Row &r = data.Ir8apara();
+YearParameters ReadYearParameters(const TDataModule4& data) {
+    const Row& r = data.Ir8apara();
     YearParameters y;
     y.IncomeTax = r.Text("INCOME_TAX");
     y.CommPeriod1 = r.Text("COMM_PERIOD1");
@@ -154,9 +153,9 @@ YearParameters ReadYearParameters(const TDataModule4 &data) {
     return y;
 }
 
-Ir8aFileInput ReadIr8aFileInput(Connection &c, const SessionContext &session,
-                                const TDataModule4 &data, const QString &batchIndicator,
-                                bool negateResults, const QDate &today) {
+Ir8aFileInput ReadIr8aFileInput(Connection& c, const SessionContext& session,
+                                const TDataModule4& data, const QString& batchIndicator,
+                                bool negateResults, const QDate& today) {
     Ir8aFileInput in;
     in.IncomeYear = session.IncomeYear;
     in.BatchIndicator = batchIndicator;
@@ -165,18 +164,18 @@ Ir8aFileInput ReadIr8aFileInput(Connection &c, const SessionContext &session,
     in.Year = ReadYearParameters(data);
 
     QHash<QString, ir8a::Ir8arRecord> records;
-    for (const Row &r :
+    for (const Row& r :
          SelectRows(c, QStringLiteral("SELECT * FROM IR8AR WHERE USERID = :USERID AND TYPE = 'C'"),
                     {{"USERID", session.UserId}}))
         records.insert(r.Text("EMPCODE"), RecordOf(r));
     QHash<QString, Appendix8aMain> appendix;
     if (!negateResults)
-        for (const Row &r : SelectRows(
+        for (const Row& r : SelectRows(
                  c, QStringLiteral("SELECT * FROM IRDX8A WHERE YEAR = :YEAR AND REC_ID = 'O'"),
                  {{"YEAR", session.IncomeYearText}}))
             appendix.insert(r.Text("EMPCODE"), AppendixOf(r));
     QSet<QString> refunds;
-    for (const Row &r :
+    for (const Row& r :
          SelectRows(c,
                     QStringLiteral("SELECT DISTINCT EMPCODE FROM IRREFUND WHERE YEAR1 = :YEAR "
                                    "AND ER_REFUND <> 0 AND EE_REFUND <> 0 AND ER_INT <> 0 "
@@ -184,10 +183,9 @@ Ir8aFileInput ReadIr8aFileInput(Connection &c, const SessionContext &session,
                     {{"YEAR", session.IncomeYearText}}))
         refunds.insert(r.Text("EMPCODE"));
 
-    for (SubmissionEmployee &e : ReadSubmissionEmployees(c, session, data)) {
+    for (SubmissionEmployee& e : ReadSubmissionEmployees(c, session, data)) {
         Ir8aEmployee row;
-        if (const auto it = records.constFind(e.EmpNo); it != records.constEnd())
-            row.Main = *it;
+        if (const auto it = records.constFind(e.EmpNo); it != records.constEnd()) row.Main = *it;
         row.Appendix = appendix.value(e.EmpNo);
         row.RefundWithInterest = refunds.contains(e.EmpNo);
         row.Employee = std::move(e);
@@ -196,4 +194,4 @@ Ir8aFileInput ReadIr8aFileInput(Connection &c, const SessionContext &session,
     return in;
 }
 
-} // namespace ye::submission
+}  // namespace ye::submission

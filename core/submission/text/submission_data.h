@@ -11,18 +11,18 @@ namespace ye::submission {
 
 // The employees of the submission in EMP_NO order. Throws DbError.
 std::vector<SubmissionEmployee>
-ReadSubmissionEmployees(Connection &c, const SessionContext &session, const TDataModule4 &data);
+ReadSubmissionEmployees(Connection& c, const SessionContext& session, const TDataModule4& data);
 
 // The payer of the headers: CO_REG and COMPANY of the selected payroll company (Paypara2)
 // when "Select Company" is on and one is chosen, otherwise of PAYPARA1; the rest from the
 // year's IR8APARA and PAYPARA1.
-PayerParticulars ReadPayer(const SessionContext &session, const TDataModule4 &data);
-YearParameters ReadYearParameters(const TDataModule4 &data);
+PayerParticulars ReadPayer(const SessionContext& session, const TDataModule4& data);
+YearParameters ReadYearParameters(const TDataModule4& data);
 
 // Everything the IR8A file needs. With negateResults the Appendix 8A main rows are not read
 // (every employee's reads as missing). Throws DbError.
-Ir8aFileInput ReadIr8aFileInput(Connection &c, const SessionContext &session,
-                                const TDataModule4 &data, const QString &batchIndicator,
-                                bool negateResults, const QDate &today);
+Ir8aFileInput ReadIr8aFileInput(Connection& c, const SessionContext& session,
+                                const TDataModule4& data, const QString& batchIndicator,
+                                bool negateResults, const QDate& today);
 
-} // namespace ye::submission
+}  // namespace ye::submission

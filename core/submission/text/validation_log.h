@@ -13,39 +13,39 @@ namespace ye::submission {
 class MessageLog {
 public:
     virtual ~MessageLog() = default;
-    virtual void LogSubmissionError(const QString &message) = 0;
+    virtual void LogSubmissionError(const QString& message) = 0;
 };
 
 // Keeps the messages in memory (tests of the writers).
 class MemoryLog : public MessageLog {
 public:
-    void LogSubmissionError(const QString &message) override { Messages << message; }
+    void LogSubmissionError(const QString& message) override { Messages << message; }
     QStringList Messages;
 };
 
 // The user's rows of ERRORLOG. Two users' rows never touch each other.
 class ValidationLog : public MessageLog {
 public:
-    ValidationLog(Connection &c, QString userId);
+    ValidationLog(Connection& c, QString userId);
     // Deletes the user's rows and lowers the error flag (start of a run). Throws DbError.
     void Clear();
     // Appends a row at once and raises the error flag. No de-duplication. Throws DbError.
-    void LogSubmissionError(const QString &message) override;
+    void LogSubmissionError(const QString& message) override;
     // True once this run logged a message.
     bool SubmissionErrorFlag() const { return flag_; }
     // The messages of this run in the order they were appended.
-    const QStringList &Messages() const { return messages_; }
+    const QStringList& Messages() const { return messages_; }
 
     // Whether the user has any row in ERRORLOG. Throws DbError.
-    static bool HasRows(Connection &c, const QString &userId);
+    static bool HasRows(Connection& c, const QString& userId);
     // The user's rows. Throws DbError.
-    static QStringList StoredMessages(Connection &c, const QString &userId);
+    static QStringList StoredMessages(Connection& c, const QString& userId);
 
 private:
-    Connection &c_;
+    Connection& c_;
     QString userId_;
     bool flag_ = false;
     QStringList messages_;
 };
 
-} // namespace ye::submission
+}  // namespace ye::submission
