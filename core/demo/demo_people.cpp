@@ -597,6 +597,17 @@ void ApplyRole(Prng& r, Employee& e, std::uint64_t seed) {
                 ? QStringLiteral("W ") + Digits(Scramble(seed, e.Index, 10000000, 4000037), 7)
                 : QString();
     };
+    // A permanent resident: an HDB address and an NRIC of his own instead of a pass.
+    auto PermanentResident = [&](Race race) {
+        HdbAddress(r, e);
+        e.Ethnic = race;
+        e.Passport.clear();
+        e.PassType.clear();
+        e.Nric = WithCheckLetter(QLatin1Char('S'),
+                                 QStringLiteral("3") +
+                                     Digits(Scramble(seed, e.Index, 1000000, 385471), 6));
+        e.TaxRef = e.Nric;
+    };
     auto job = [&](const char* occupation, const QDate& hired, int salary) {
         SetOccupation(e, L1(occupation));
         e.Hired = hired;
@@ -692,14 +703,7 @@ void ApplyRole(Prng& r, Employee& e, std::uint64_t seed) {
     case Role::VoluntaryBoth:
         foreigner(Residency::PermanentResident, "CHN", QLatin1Char('F'), QDate(1980, 12, 2),
                   "CHEN JING");
-        HdbAddress(r, e);
-        e.Ethnic = Race::Chinese;
-        e.Passport.clear();
-        e.PassType.clear();
-        e.Nric = WithCheckLetter(QLatin1Char('S'),
-                                 QStringLiteral("3") +
-                                     Digits(Scramble(seed, e.Index, 1000000, 385471), 6));
-        e.TaxRef = e.Nric;
+        PermanentResident(Race::Chinese);
         job("SWDEV", QDate(2006, 4, 3), 4200);
         e.PrApproved = QDate(2005, 7, 1);
         e.VoluntaryEmployeePercent = 1;
@@ -734,42 +738,21 @@ void ApplyRole(Prng& r, Employee& e, std::uint64_t seed) {
     case Role::PrYear1:
         foreigner(Residency::PermanentResident, "MAL", QLatin1Char('F'), QDate(1990, 1, 25),
                   "NG SIEW MEI");
-        HdbAddress(r, e);
-        e.Ethnic = Race::Chinese;
-        e.Passport.clear();
-        e.PassType.clear();
-        e.Nric = WithCheckLetter(QLatin1Char('S'),
-                                 QStringLiteral("3") +
-                                     Digits(Scramble(seed, e.Index, 1000000, 385471), 6));
-        e.TaxRef = e.Nric;
+        PermanentResident(Race::Chinese);
         job("ENG", QDate(2012, 8, 1), 3800);
         e.PrApproved = QDate(IncomeYear - 1, 9, 10);
         break;
     case Role::PrYear2:
         foreigner(Residency::PermanentResident, "IND", QLatin1Char('M'), QDate(1985, 4, 14),
                   "VIKRAM IYER");
-        HdbAddress(r, e);
-        e.Ethnic = Race::Indian;
-        e.Passport.clear();
-        e.PassType.clear();
-        e.Nric = WithCheckLetter(QLatin1Char('S'),
-                                 QStringLiteral("3") +
-                                     Digits(Scramble(seed, e.Index, 1000000, 385471), 6));
-        e.TaxRef = e.Nric;
+        PermanentResident(Race::Indian);
         job("ACCT", QDate(2010, 10, 1), 4200);
         e.PrApproved = QDate(IncomeYear - 2, 5, 20);
         break;
     case Role::PrFullEmployer:
         foreigner(Residency::PermanentResident, "CHN", QLatin1Char('M'), QDate(1986, 6, 6),
                   "LIU YANG");
-        HdbAddress(r, e);
-        e.Ethnic = Race::Chinese;
-        e.Passport.clear();
-        e.PassType.clear();
-        e.Nric = WithCheckLetter(QLatin1Char('S'),
-                                 QStringLiteral("3") +
-                                     Digits(Scramble(seed, e.Index, 1000000, 385471), 6));
-        e.TaxRef = e.Nric;
+        PermanentResident(Race::Chinese);
         job("TECH", QDate(IncomeYear, 2, 10), 2900);
         e.PrApproved = QDate(IncomeYear, 2, 3);
         break;
