@@ -107,10 +107,10 @@ int SubmitText(CliContext& ctx) {
         CliErrorListing listing(ctx.Out);
         const IncomeTaxResult r = GenerateIncomeTaxFiles(c, s, ctx.Prompter, ctx.Progress,
                                                          ctx.Clock, files, listing, options);
-        if (r.Ir8aCount) ctx.Out << "Total IR8A Employee Count : " << *r.Ir8aCount << "\n";
+        for (const auto& [label, count] : r.Counters) ctx.Out << label << count << "\n";
         ctx.Out << "Amendment : " << r.AdjustedCount << "\n";
-        if (r.Outcome == IncomeTaxOutcome::Completed)
-            ctx.Out << "IR8A file : " << options.Files.Ir8a << "\n";
+        for (const QString& file : r.WrittenFiles) ctx.Out << file << "\n";
+        if (r.Outcome == IncomeTaxOutcome::Completed) ctx.Out << "-- COMPLETED PROCESS --\n";
         ctx.Out.flush();
         return r.Outcome == IncomeTaxOutcome::Completed ? int(ExitOk) : int(ExitStopped);
     });
@@ -139,7 +139,9 @@ int CheckFile(CliContext& ctx) {
         ctx.Out << "Result : " << check.Result << "\n"
                 << RecordLengthText(check.RecordLength) << "\n";
         ctx.Out.flush();
-        return check.LineFound ? int(ExitOk) : int(ExitStopped);
+        // Past the last line (or in an empty file) the checker shows an empty result and the
+        // length of the last line read; that is no error.
+        return int(ExitOk);
     } catch (const FileCheckError& e) {
         ctx.Prompter.Error(e.Message);
         return int(ExitStopped);

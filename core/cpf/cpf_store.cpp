@@ -458,7 +458,7 @@ std::vector<EmployeeCpfData> LoadEmployeeGroup(Connection& c, const QStringList&
 }
 
 CpfWriter::CpfWriter(Connection& c)
-    : c_(c), updateYtd_(c), deleteYtd_(c), updateCpfWage_(c), deleteEmpBonus_(c) {
+    : c_(c), updateYtd_(c), deleteYtd_(c), updateCpfWage_(c), clearEmpBonus_(c) {
     updateYtd_.Prepare(
         QStringLiteral("UPDATE YTDEMPL SET CPFOWWAGE = :OW, CPFAWWAGE = :AW, OWCPFEMPEE = :OWEE, "
                        "OWCPFEMPER = :OWER, "
@@ -470,8 +470,11 @@ CpfWriter::CpfWriter(Connection& c)
         QStringLiteral("DELETE FROM YTDEMPL WHERE EMPCODE = :E AND PERIOD = :P AND CYCLE = :C"));
     updateCpfWage_.Prepare(QStringLiteral(
         "UPDATE P_HTRX SET CPF_WAGE = :W WHERE PERIOD = :P AND CYCLE = :C AND EMPCODE = :E"));
-    deleteEmpBonus_.Prepare(
-        QStringLiteral("DELETE FROM EMPBONUS WHERE EMPCODE = :E AND PERIOD = :P AND CYCLE = :C"));
+    // The recalculation owns only the CPF columns of EMPBONUS: BONUS and the rest belong to
+    // the payroll (the IR8S reads BONUS for the bonus adjustment of additional wages).
+    clearEmpBonus_.Prepare(
+        QStringLiteral("UPDATE EMPBONUS SET ACT_AWCPFEMPEE = :EE, ACT_AWCPFEMPER = :ER "
+                       "WHERE EMPCODE = :E AND PERIOD = :P AND CYCLE = :C"));
 }
 
 CpfWriter::~CpfWriter() = default;
@@ -541,14 +544,25 @@ void CpfWriter::Save(const EmployeeCpfData& e,
             .BindText("E", emp);
         Run(updateCpfWage_);
     }
+    // Rows of the processed runs keep their payroll columns: their CPF columns are cleared, or
+    // set for the runs whose bonus share was computed; rows of new runs are added.
+    QSet<QString> stored;
     for (const QString& key : e.StoredEmpBonus) {
         const QString period = key.left(6);
         const QChar cycle = key.at(6);
         if (!processedRun(period, cycle)) continue;
-        deleteEmpBonus_.BindText("E", emp).BindText("P", period).BindText("C", QString(cycle));
-        Run(deleteEmpBonus_);
+        stored.insert(key);
+        const auto it = e.EmpBonus.find(key);
+        if (it == e.EmpBonus.end())
+            clearEmpBonus_.Bind("EE", QVariant()).Bind("ER", QVariant());
+        else
+            clearEmpBonus_.BindMoney("EE", it->second.Employee)
+                .BindMoney("ER", it->second.Employer);
+        clearEmpBonus_.BindText("E", emp).BindText("P", period).BindText("C", QString(cycle));
+        Run(clearEmpBonus_);
     }
     for (const auto& [key, bonus] : e.EmpBonus) {
+        if (stored.contains(key)) continue;
         InsertRow(c_, QStringLiteral("EMPBONUS"),
                   {{"EMPCODE", emp},
                    {"PERIOD", key.left(6)},

@@ -45,7 +45,7 @@ private:
     SqlQuery updateYtd_;
     SqlQuery deleteYtd_;
     SqlQuery updateCpfWage_;
-    SqlQuery deleteEmpBonus_;
+    SqlQuery clearEmpBonus_;  // clears or sets the CPF columns of a processed run's row
 };
 
 }  // namespace ye::cpf

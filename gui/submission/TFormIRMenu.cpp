@@ -296,9 +296,14 @@ std::optional<IncomeTaxResult> TFormIRMenu::Generate() {
 
     show();
     generate_->setEnabled(true);
-    if (result.Ir8aCount)
-        labelIr8a_->setText(QStringLiteral("Total IR8A Employee Count : ") +
-                            QString::number(*result.Ir8aCount));
+    const std::pair<const QString*, QLabel*> counters[] = {{&Ir8aCountLabel, labelIr8a_},
+                                                           {&Ir8sCountLabel, labelIr8s_},
+                                                           {&App8aCountLabel, labelAp8a_},
+                                                           {&SupplementCountLabel, labelIr8aSup_},
+                                                           {&Ir8abCountLabel, labelIr8ab_}};
+    for (const auto& [label, widget] : counters)
+        if (const auto count = result.Counter(*label))
+            widget->setText(*label + QString::number(*count));
     lblAmendment_->setText(QStringLiteral("Amendment : ") + QString::number(result.AdjustedCount));
     return result;
 }

@@ -76,6 +76,10 @@ public:
     QCheckBox* ChkZero() const { return chkZero_; }
     QCheckBox* CheckBoxIr8a() const { return checkIr8a_; }
     QLabel* LabelIR8A() const { return labelIr8a_; }
+    QLabel* LabelCountIR8S() const { return labelIr8s_; }
+    QLabel* LabelCountAP8A() const { return labelAp8a_; }
+    QLabel* LabelIR8ASUP() const { return labelIr8aSup_; }
+    QLabel* LabelCountIR8AB() const { return labelIr8ab_; }
     QLabel* LblAmendment() const { return lblAmendment_; }
     QPushButton* GenerateButton() const { return generate_; }
     submission::IncomeTaxFileNames FileNames() const;

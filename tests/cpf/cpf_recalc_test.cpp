@@ -117,6 +117,10 @@ TEST_P(CpfRecalcTest, PeriodWithAnEndOfMonthAndABonusRun) {
 
 TEST_P(CpfRecalcTest, NextYearBonusReportedForTheIncomeYear) {
     ReportNextYearBonuses();
+    // The payroll's bonus of E003's February run: the recalculation writes its CPF columns and
+    // keeps BONUS, which the IR8S reads for the bonus adjustment of additional wages.
+    Insert("EMPBONUS",
+           {{"EMPCODE", "E003"}, {"PERIOD", "201502"}, {"CYCLE", "B"}, {"BONUS", 3000.0}});
     // E003: the February 2015 bonus of 3,000 at the same key both ways: December's voluntary
     // amounts stay, EMPBONUS receives 36% of 3,000.
     AddEmployee("E003");
@@ -177,6 +181,7 @@ TEST_P(CpfRecalcTest, NextYearBonusReportedForTheIncomeYear) {
     EXPECT_EQ(bonus[0].Text("CYCLE"), "B");
     EXPECT_EQ(bonus[0].Amount("ACT_AWCPFEMPEE"), M("-600"));
     EXPECT_EQ(bonus[0].Amount("ACT_AWCPFEMPER"), M("480"));
+    EXPECT_EQ(bonus[0].Float("BONUS"), 3000.0);
     EXPECT_EQ(bonus[1].Amount("ACT_AWCPFEMPEE"), M("-150"));
     EXPECT_EQ(bonus[1].Amount("ACT_AWCPFEMPER"), M("120"));
 }
@@ -322,9 +327,14 @@ TEST_P(CpfRecalcTest, LeftoverRowsAndBonusRecordsOfProcessedRuns) {
            {{"CPFOWWAGE", A("2000")}, {"EMPLOYEECPF", A("-400")}, {"EMPLOYERCPF", A("320")}});
     // A month without any run keeps its row.
     AddYtd("E012", "201404", "E", {{"CPFOWWAGE", A("2000")}, {"NSPRATE", A("9")}});
-    // EMPBONUS rows of processed runs go (with or without a run); other cycles and months stay.
-    Insert("EMPBONUS",
-           {{"EMPCODE", "E012"}, {"PERIOD", "201403"}, {"CYCLE", "S"}, {"BONUS", 100.0}});
+    // EMPBONUS rows of processed runs (with or without a run) keep their payroll columns and
+    // lose their CPF columns; other cycles and months stay as they are.
+    Insert("EMPBONUS", {{"EMPCODE", "E012"},
+                        {"PERIOD", "201403"},
+                        {"CYCLE", "S"},
+                        {"BONUS", 100.0},
+                        {"ACT_AWCPFEMPEE", A("-20")},
+                        {"ACT_AWCPFEMPER", A("17")}});
     Insert("EMPBONUS",
            {{"EMPCODE", "E012"}, {"PERIOD", "201403"}, {"CYCLE", "C"}, {"BONUS", 200.0}});
     Insert("EMPBONUS",
@@ -347,11 +357,14 @@ TEST_P(CpfRecalcTest, LeftoverRowsAndBonusRecordsOfProcessedRuns) {
                   "E015 voluntary row");
     ExpectAmounts(YtdRow("E015", "201403", "M"), {{"NSPRATE", "0"}, {"NSPDAILY", "0"}},
                   "E015 March");
-    const auto bonus =
-        SelectRows(Db(), "SELECT CYCLE, PERIOD FROM EMPBONUS ORDER BY PERIOD, CYCLE");
-    ASSERT_EQ(bonus.size(), 2u);
+    const auto bonus = SelectRows(Db(), "SELECT * FROM EMPBONUS ORDER BY PERIOD, CYCLE");
+    ASSERT_EQ(bonus.size(), 3u);
     EXPECT_EQ(bonus[0].Text("CYCLE"), "C");
-    EXPECT_EQ(bonus[1].Text("PERIOD"), "201507");
+    EXPECT_EQ(bonus[1].Text("CYCLE"), "S");
+    EXPECT_EQ(bonus[1].Float("BONUS"), 100.0);
+    EXPECT_TRUE(bonus[1].IsNull("ACT_AWCPFEMPEE"));
+    EXPECT_TRUE(bonus[1].IsNull("ACT_AWCPFEMPER"));
+    EXPECT_EQ(bonus[2].Text("PERIOD"), "201507");
     EXPECT_TRUE(r.MemoLines.isEmpty());
     EXPECT_TRUE(SelectRows(Db(), "SELECT * FROM MEMO").empty());
 }

@@ -110,19 +110,21 @@ TEST_P(IncomeTaxRunTest, TwoUsersErrorLogsStayApart) {
     ASSERT_TRUE(QDir().mkpath(dir.Path() + "ann"));
     ASSERT_TRUE(QDir().mkpath(dir.Path() + "bob"));
     InsertRow(Db(), "ERRORLOG", {{"USERID", "CAT"}, {"MSG", "a message of CAT's own run"}});
-    // ANN's run finds a header message (with its trailing blank) and E002's blank sex.
+    // ANN's run finds a header message (with its trailing blank) in the IR8A and the IR8S
+    // header, the two files it starts, and E002's blank sex.
     Execute(Db(), "UPDATE IR8APARA SET AUTHORISED_PERSON = NULL WHERE YEAR = '2014'");
     Execute(Db(), "UPDATE EMPLOYEE SET SEX = NULL WHERE EMP_NO = 'E002'");
     Run(Options(dir.Path() + "ann"));
-    const QStringList annMessages{
-        "Authorised person cannot be blank ! Please specify authorised person in Parameter Setup. ",
-        "Employee No E002 Sex cannot be blank !"};
+    const QString authorised =
+        "Authorised person cannot be blank ! Please specify authorised person in Parameter Setup. ";
+    const QStringList annMessages{authorised, "Employee No E002 Sex cannot be blank !", authorised};
     EXPECT_EQ(ErrorLog("ANN"), annMessages);
 
-    // BOB sees only E001: his run logs the header message under his own ID and leaves ANN's rows.
+    // BOB sees only E001: his run logs the header messages under his own ID and leaves ANN's
+    // rows.
     session.UserId = "BOB";
     Run(Options(dir.Path() + "bob"));
-    EXPECT_EQ(ErrorLog("BOB"), QStringList({annMessages[0]}));
+    EXPECT_EQ(ErrorLog("BOB"), QStringList({authorised, authorised}));
     EXPECT_EQ(ErrorLog("ANN"), annMessages);
     EXPECT_EQ(ErrorLog("CAT"), QStringList({"a message of CAT's own run"}));
     EXPECT_TRUE(ValidationLog::HasRows(Db(), "BOB"));
@@ -225,6 +227,153 @@ TEST_P(IncomeTaxRunTest, NegatedResultsAndAmendedBatch) {
     EXPECT_EQ(detail.mid(2, 9), "S7654321A");
     EXPECT_EQ(detail.mid(309, 9), "000040000");
     EXPECT_EQ(detail.mid(381, 1), "N");  // no benefit in kind: "N" in an amended batch
+}
+
+}  // namespace
+
+namespace {
+
+// The whole file set: share rows in GRPID 1 and 7, benefits in kind, a refund and a
+// supplementary bonus.
+class IncomeTaxFileSetTest : public IncomeTaxRunTest {
+protected:
+    void SetUp() override {
+        IncomeTaxRunTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
+        Execute(Db(), "UPDATE IR8APARA SET PAID_1997_1998 = 'T' WHERE YEAR = '2014'");
+        Insert("IRDX8A", {{"EMPCODE", "E001"},
+                          {"YEAR", "2014"},
+                          {"REC_ID", "O"},
+                          {"COST_OF_HOME", 3200.0},
+                          {"ADDR1", "8 NASSIM ROAD"},
+                          {"POSTAL", "258372"}});
+        Insert("IRREFUND", {{"EMPCODE", "E002"},
+                            {"YEAR1", "2014"},
+                            {"ADD_WAGES", 1000.0},
+                            {"EE_REFUND", 100.0},
+                            {"REFUND_EE_DATE", QDate(2015, 1, 20)}});
+        Share("E001", 1, "B_EESOP", "199912345.K");
+        Share("E002", 7, "A_ESOP", "199912345.K");
+        Insert("ALLOWNCE", {{"ALLOW_CODE", "SUPB"}, {"YEAR", "2014"}, {"IS_TAX", 21.0}});
+        Insert("P_DTRXAW", {{"EMPCODE", "E002"},
+                            {"PERIOD", "201403"},
+                            {"CYCLE", "E"},
+                            {"ALLW_DED_CODE", "SUPB"},
+                            {"AMOUNT", 1500.0}});
+    }
+    void Share(const char* emp, int group, const char* type, const char* rcb) {
+        Insert("APPD8B", {{"EMP_NO", emp},
+                          {"YEAR", "2014"},
+                          {"GRPID", group},
+                          {"TYPE", type},
+                          {"RCB_NO", rcb},
+                          {"COMPY_NAME", "Run Co Pte Ltd"},
+                          {"SHARE_TYPE", "ESOP"},
+                          {"DATE_SOG", QDate(2012, 3, 1)},
+                          {"DATE_ESO", QDate(2014, 6, 16)},
+                          {"PRICE_SO", 1.25},
+                          {"MKT_VAL_SOG", 1.5},
+                          {"MKT_VAL_ESO", 2.48},
+                          {"NUM_SHARE_ACQ", 1000.0},
+                          {"EESOP", 980.0},
+                          {"GROSS_NQTE", 250.0},
+                          {"GROSS_SOG", 1230.0}});
+    }
+    // Every line is exactly its record length followed by CR LF.
+    static void ExpectWholeRecords(const QString& path, int length, int records) {
+        const QByteArray bytes = ReadAll(path);
+        ASSERT_EQ(bytes.size(), records * (length + 2)) << path.toStdString();
+        for (int i = 0; i < records; ++i)
+            EXPECT_EQ(bytes.mid(i * (length + 2) + length, 2), "\r\n")
+                << path.toStdString() << " record " << i + 1;
+        EXPECT_EQ(bytes.count('\n'), records) << path.toStdString();
+    }
+    QStringList Files() const { return QDir(dir.Path()).entryList(QDir::Files, QDir::Name); }
+};
+YE_BOTH_STORES(IncomeTaxFileSetTest);
+
+TEST_P(IncomeTaxFileSetTest, TheWholeFileSetWithItsCounters) {
+    IncomeTaxOptions options = Options(dir.Path().chopped(1));
+    options.Supplement = true;
+    const IncomeTaxResult r = Run(options);
+    ASSERT_EQ(r.Outcome, IncomeTaxOutcome::Completed)
+        << r.Messages.join("|").toStdString() << prompter.Texts().join("|").toStdString();
+    // Shares in GRPID 1 and 7: bands 1 and 2 only, named after the Appendix 8B base name.
+    EXPECT_EQ(Files(), QStringList({"ABC_APP8B_1.TXT", "ABC_APP8B_2.TXT", "ABC_App8A.txt",
+                                    "ABC_IR8A.txt", "ABC_IR8ASUP.txt", "ABC_IR8S.txt"}));
+    const std::vector<std::pair<QString, int>> counters{
+        {"Total IR8A Employee Count : ", 2},
+        {"Total IR8S Employee Count : ", 1},
+        {"Total AP8A Employee Count : ", 1},
+        {"Total IR8AB Employee Count : ", 2},
+        {"Total IR8A Supplement Employee Count : ", 1}};
+    EXPECT_EQ(r.Counters, counters);
+    const QString base = dir.Path();
+    EXPECT_EQ(r.WrittenFiles, QStringList({base + "ABC_IR8A.txt", base + "ABC_IR8S.txt",
+                                           base + "ABC_App8A.txt", base + "ABC_APP8B_1.TXT",
+                                           base + "ABC_APP8B_2.TXT", base + "ABC_IR8ASUP.txt"}));
+    ExpectWholeRecords(base + "ABC_IR8A.txt", 1200, 4);
+    ExpectWholeRecords(base + "ABC_IR8S.txt", 1200, 2);
+    ExpectWholeRecords(base + "ABC_App8A.txt", 700, 2);
+    ExpectWholeRecords(base + "ABC_APP8B_1.TXT", 9300, 4);
+    ExpectWholeRecords(base + "ABC_APP8B_2.TXT", 9300, 4);
+    ExpectWholeRecords(base + "ABC_IR8ASUP.txt", 1200, 3);
+
+    // Band 1 holds E001's EESOP row in section B; E002's ESOP row of GRPID 7 sits in band 2,
+    // and each employee has an empty record in the other band's file.
+    const QByteArray band1 = ReadAll(base + "ABC_APP8B_1.TXT");
+    EXPECT_EQ(band1.mid(9302 + 2231, 13), " 199912345K  ");
+    EXPECT_EQ(band1.mid(2 * 9302 + 2, 9), "S7654321A");
+    EXPECT_EQ(band1.mid(2 * 9302 + 9071, 44), QByteArray(44, '0'));
+    const QByteArray band2 = ReadAll(base + "ABC_APP8B_2.TXT");
+    EXPECT_EQ(band2.mid(2 * 9302 + 106 + 121, 18), "000025000000123000");
+    // IR8S: E002 with his refund; the supplement: E002's supplementary bonus of 2013.
+    EXPECT_EQ(ReadAll(base + "ABC_IR8S.txt").mid(1202 + 2, 9), "S7654321A");
+    const QByteArray supplement = ReadAll(base + "ABC_IR8ASUP.txt");
+    EXPECT_EQ(supplement.mid(2, 4), "2013");
+    EXPECT_EQ(supplement.mid(1202 + 318, 9), "000001500");
+}
+
+TEST_P(IncomeTaxFileSetTest, AValidationMessageOfAnyWriterDeletesEveryFileOfTheRun) {
+    // Only the Appendix 8B writer finds fault: the registration number of a share row.
+    Share("E002", 12, "C_CSOP", "1234567890123.X");
+    for (int band = 1; band <= 5; ++band) Touch(dir.Path() + QString("ABC_APP8B_%1.TXT").arg(band));
+    const IncomeTaxResult r = Run(Options(dir.Path().chopped(1)));
+    EXPECT_EQ(r.Outcome, IncomeTaxOutcome::ValidationErrors);
+    EXPECT_EQ(r.Messages,
+              QStringList({" Yayer id : 1234567890123X exceeds the Max length 12 chars"}));
+    EXPECT_TRUE(Files().isEmpty()) << Files().join(" ").toStdString();
+    EXPECT_TRUE(r.WrittenFiles.isEmpty());
+}
+
+TEST_P(IncomeTaxFileSetTest, ASecondRunWithFewerFilesLeavesNoStaleFile) {
+    IncomeTaxOptions options = Options(dir.Path().chopped(1));
+    options.Supplement = true;
+    ASSERT_EQ(Run(options).Outcome, IncomeTaxOutcome::Completed);
+    ASSERT_EQ(Files().size(), 6);
+
+    // Nothing left for IR8S, Appendix 8A, band 2 and the supplement.
+    Execute(Db(), "DELETE FROM IRREFUND");
+    Execute(Db(), "DELETE FROM IRDX8A");
+    Execute(Db(), "DELETE FROM APPD8B WHERE GRPID = 7");
+    Execute(Db(), "DELETE FROM P_DTRXAW");
+    prompter.Clear();
+    const IncomeTaxResult r = Run(options);
+    ASSERT_EQ(r.Outcome, IncomeTaxOutcome::Completed) << r.Messages.join("|").toStdString();
+    EXPECT_EQ(Files(), QStringList({"ABC_APP8B_1.TXT", "ABC_IR8A.txt"}));
+    EXPECT_EQ(r.Counter("Total IR8S Employee Count : "), 0);
+    EXPECT_EQ(r.Counter("Total AP8A Employee Count : "), std::nullopt);  // not attempted
+    EXPECT_EQ(r.Counter("Total IR8A Supplement Employee Count : "), 0);
+    EXPECT_EQ(r.Counter("Total IR8AB Employee Count : "), 1);  // E002 has no share left
+}
+
+TEST_P(IncomeTaxFileSetTest, ACancelInALaterWriterLeavesNoFile) {
+    StopAfterMessage progress("IR8S Process Employee E001");
+    DiskFiles files;
+    const IncomeTaxResult r = Run(Options(dir.Path().chopped(1)), progress, files);
+    EXPECT_EQ(r.Outcome, IncomeTaxOutcome::Cancelled);
+    EXPECT_EQ(r.Status, "User cancels the process....");
+    EXPECT_TRUE(Files().isEmpty()) << Files().join(" ").toStdString();
 }
 
 }  // namespace

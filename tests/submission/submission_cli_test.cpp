@@ -96,9 +96,17 @@ TEST_F(SubmissionCliTest, TheDemoCompanyGivesAFileOfWholeRecordsThatTheCheckerRe
               "Result : " + QString::fromLatin1(lines[1].mid(2, 12)) + "\nRecord Length : 1200\n");
     check = Run({"check-file", Ir8aFile(), "--record", "1", "--from", "1195", "--length", "20"});
     EXPECT_EQ(check.out, "Result : " + QString(6, ' ') + "\nRecord Length : 1200\n");
+    // Past the last line the window shows an empty result and the last line's length, and
+    // reports no error; an empty file has length 0.
     check = Run({"check-file", Ir8aFile(), "--record", "9999"});
-    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.exitCode, 0);
     EXPECT_EQ(check.out, "Result : \nRecord Length : 1200\n");
+    QFile empty(out.Path() + "empty.txt");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    check = Run({"check-file", out.Path() + "empty.txt", "--record", "2"});
+    EXPECT_EQ(check.exitCode, 0);
+    EXPECT_EQ(check.out, "Result : \nRecord Length : 0\n");
     check = Run({"check-file", out.Path() + "none.txt"});
     EXPECT_EQ(check.exitCode, 1);
     EXPECT_TRUE(check.err.startsWith("Cannot open file " + out.Path() + "none.txt"))
@@ -106,6 +114,50 @@ TEST_F(SubmissionCliTest, TheDemoCompanyGivesAFileOfWholeRecordsThatTheCheckerRe
     check = Run({"check-file", Ir8aFile(), "--record", "x"});
     EXPECT_EQ(check.exitCode, 1);
     EXPECT_EQ(check.err, "'x' is not a valid integer value\n");
+}
+
+TEST_F(SubmissionCliTest, TheDemoCompanyGivesTheWholeFileSet) {
+    Execute(*db, "UPDATE IR8APARA SET PAID_1997_1998 = 'T' WHERE YEAR = '2014'");
+    const Result r = Submit({"--supplement"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QString dir = out.Path() + "files/";
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    // The counters, the amendments, the files and the end of the run, one a line.
+    QStringList files;
+    for (const QString& line : lines)
+        if (line.startsWith(dir)) files << line;
+    const struct {
+        const char* name;
+        int length;
+    } expected[] = {{"DEMO_IR8A.txt", 1200},
+                    {"DEMO_IR8S.txt", 1200},
+                    {"DEMO_App8A.txt", 700},
+                    {"DEMO_APP8B_1.TXT", 9300}};
+    QStringList names;
+    for (const auto& e : expected) names << dir + e.name;
+    EXPECT_EQ(files, names) << r.out.toStdString();
+    EXPECT_EQ(lines.last(), "-- COMPLETED PROCESS --");
+    for (const char* counter : {"Total IR8A Employee Count : ", "Total IR8S Employee Count : ",
+                                "Total AP8A Employee Count : ", "Total IR8AB Employee Count : ",
+                                "Total IR8A Supplement Employee Count : "})
+        EXPECT_EQ(lines.filter(counter).size(), 1) << counter << "\n" << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir + "DEMO_APP8B_2.TXT"));
+
+    // check-file reads back the ID number of the first detail record of each file.
+    for (const auto& e : expected) {
+        QFile f(dir + e.name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.name;
+        const QByteArray bytes = f.readAll();
+        const int offset = 2;  // the ID number fills positions 3 to 14 in every file
+        const Result check =
+            Run({"check-file", dir + e.name, "--record", "2", "--from", "3", "--length", "12"});
+        EXPECT_EQ(check.exitCode, 0) << e.name;
+        EXPECT_EQ(check.out,
+                  "Result : " + QString::fromLatin1(bytes.mid(e.length + 2 + offset, 12)) +
+                      "\nRecord Length : " + QString::number(e.length) + "\n")
+            << e.name;
+        EXPECT_NE(bytes.mid(e.length + 2 + offset, 12).trimmed(), "") << e.name;
+    }
 }
 
 TEST_F(SubmissionCliTest, ValidationMessagesArePrintedAndTheFilesDeleted) {
@@ -125,8 +177,10 @@ TEST_F(SubmissionCliTest, ValidationMessagesArePrintedAndTheFilesDeleted) {
     EXPECT_FALSE(r.err.contains("-- COMPLETED PROCESS --"));
     EXPECT_FALSE(QFileInfo::exists(Ir8aFile()));
     EXPECT_FALSE(QFileInfo::exists(out.Path() + "files/DEMO_IR8S.txt"));
+    // One message per file header started: IR8A, IR8S, Appendix 8A and the band 1 file.
     EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) AS N FROM ERRORLOG WHERE USERID = 'MASTER'").Int("N"),
-              1);
+              4);
+    EXPECT_FALSE(QFileInfo::exists(out.Path() + "files/DEMO_APP8B_1.TXT"));
 }
 
 TEST_F(SubmissionCliTest, APrecheckPrintsTheEmployeesConcernedAndStops) {

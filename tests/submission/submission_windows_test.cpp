@@ -132,6 +132,11 @@ TEST_P(SubmissionWindowTest, GenerateRepairsTheGenderThenWritesTheFile) {
     EXPECT_EQ(showsDuringRun, 1);
     EXPECT_EQ(prompter.Texts(), QStringList({"Save changes ?", "-- COMPLETED PROCESS --"}));
     EXPECT_EQ(window.LabelIR8A()->text(), "Total IR8A Employee Count : 2");
+    // No IR8S employee; no benefit in kind, share or supplement: those labels keep their text.
+    EXPECT_EQ(window.LabelCountIR8S()->text(), "Total IR8S Employee Count : 0");
+    EXPECT_EQ(window.LabelCountAP8A()->text(), "Total  AP8A  Employee Count :0 ");
+    EXPECT_EQ(window.LabelCountIR8AB()->text(), "Total   IR8AB Employee Count :  0");
+    EXPECT_EQ(window.LabelIR8ASUP()->text(), "Total IR8A Supplement Employee Count : 0 ");
     EXPECT_EQ(window.LblAmendment()->text(), "Amendment : 0");
     EXPECT_TRUE(window.GenerateButton()->isEnabled());
     EXPECT_TRUE(QFileInfo::exists(out.Path() + "ABC_IR8A.txt"));

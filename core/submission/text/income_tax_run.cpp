@@ -1,10 +1,11 @@
 #include "submission/text/income_tax_run.h"
 
-#include "app/datamodule4.h"
-#include "ir8a/ir8a_service.h"
+#include "submission/employee_figures.h"
+#include "submission/text/appendix8a_file.h"
+#include "submission/text/appendix8b_file.h"
 #include "submission/text/ir8a_file.h"
+#include "submission/text/ir8s_file.h"
 #include "submission/text/submission_data.h"
-#include "submission/text/validation_log.h"
 
 #include <QDir>
 
@@ -12,31 +13,42 @@ namespace ye::submission {
 
 namespace {
 
-const char* const kCancelled = "User cancels the process....";
-const char* const kGenerated = "All files have been generated successfully.";
+// What the writers of one run share, read once after the IR8A computation.
+struct IncomeTaxData {
+    bool Ready = false;
+    std::vector<SubmissionEmployee> Employees;
+    std::unique_ptr<EmployeeFigures> Figures;
+    PayerParticulars Payer;
 
-class RunFiles {
-public:
-    explicit RunFiles(OutputFiles& files, Prompter& prompter)
-        : files_(files), prompter_(prompter) {}
-    std::unique_ptr<OutputFile> Create(const QString& path) {
-        written_ << path;
-        return files_.Create(path);
+    void Prepare(SubmissionRunContext& run) {
+        if (Ready) return;
+        Employees = ReadSubmissionEmployees(run.Db(), run.Session(), run.Data());
+        Figures = std::make_unique<EmployeeFigures>(run.Db(), run.Session());
+        Payer = ReadPayer(run.Session(), run.Data());
+        Ready = true;
     }
-    // Removes the files this run created.
-    void RemoveWritten() { Remove(written_); }
-    void Remove(const QStringList& paths) {
-        for (const QString& path : paths) {
-            if (path.trimmed().isEmpty()) continue;
-            if (!files_.Remove(path)) prompter_.Error(QStringLiteral("Cannot delete file ") + path);
-        }
-    }
-
-private:
-    OutputFiles& files_;
-    Prompter& prompter_;
-    QStringList written_;
 };
+
+WriterOutcome OutcomeOf(const WriteResult& written) {
+    switch (written.Outcome) {
+    case WriteOutcome::Written:
+        return WriterOutcome::Written;
+    case WriteOutcome::Cancelled:
+        return WriterOutcome::Cancelled;
+    case WriteOutcome::TooManyEmployees:
+        return WriterOutcome::Failed;
+    }
+    return WriterOutcome::Failed;
+}
+
+// Creates the file, writes it with write, and deletes it again when it holds no record.
+template <typename Write>
+WriteResult WriteOrRemove(SubmissionRunContext& run, const QString& path, Write write) {
+    const auto out = run.Create(path);
+    const WriteResult written = write(*out);
+    if (written.Outcome == WriteOutcome::Written && written.Count == 0) run.Remove(path);
+    return written;
+}
 
 }  // namespace
 
@@ -77,93 +89,109 @@ IncomeTaxResult GenerateIncomeTaxFiles(Connection& c, const SessionContext& sess
                                        Prompter& prompter, Progress& progress, const Clock& clock,
                                        OutputFiles& files, ErrorListing& listing,
                                        const IncomeTaxOptions& options) {
-    IncomeTaxResult result;
-    RunFiles runFiles(files, prompter);
-    ValidationLog log(c, session.UserId);
-    auto status = [&](const QString& text) {
-        result.Status = text;
-        progress.SetMessage(text);
-    };
-    bool logCleared = false;
-    try {
-        TDataModule4 data(c, session, prompter);
-        if (data.Paypara1().IsEmpty())
-            prompter.Warning(QStringLiteral("DataBase Year not defined !"));
-        if (data.Ir8apara().IsEmpty()) prompter.Warning(QStringLiteral("IR8A Year not defined !"));
-        Execute(c, QStringLiteral("UPDATE IRAS_ADDR SET POSTAL_CODE = ''"));
-        log.Clear();
-        logCleared = true;
-        status(QStringLiteral("Prepare for writing........please wait"));
+    const IncomeTaxFileNames& names = options.Files;
+    auto shared = std::make_shared<IncomeTaxData>();
+    std::vector<SubmissionWriter> writers;
 
-        ir8a::Ir8aRunOptions run;
-        run.ExcludeIr21 = options.ExcludeIr21;
-        run.NegateResults = options.NegateResults;
-        run.TruncateToDollars = true;
-        run.BatchKind = options.BatchIndicator;
-        const ir8a::Ir8aRunResult computed = ir8a::ComputeIr8a(c, session, prompter, progress, run);
-        result.AdjustedCount = computed.AdjustedCount;
-        if (computed.State == ir8a::RunState::Failed) {
-            result.Outcome = IncomeTaxOutcome::Failed;
-        } else if (computed.State == ir8a::RunState::Stopped) {
-            result.Outcome = IncomeTaxOutcome::Cancelled;
-            status(QString::fromLatin1(kCancelled));
-        } else {
-            const Ir8aFileInput input = ReadIr8aFileInput(c, session, data, options.BatchIndicator,
-                                                          options.NegateResults, clock.Today());
-            status(QStringLiteral("Ready for writing..........") + options.Files.Ir8a);
-            const auto out = runFiles.Create(options.Files.Ir8a);
-            const WriteResult written =
-                WriteIr8aFile(*out, options.Files.Ir8a, input, log, prompter, progress);
-            if (written.Outcome == WriteOutcome::TooManyEmployees) {
-                result.Outcome = IncomeTaxOutcome::Failed;
-            } else {
-                result.Ir8aCount = written.Count;
-                if (written.Outcome == WriteOutcome::Cancelled) {
-                    result.Outcome = IncomeTaxOutcome::Cancelled;
-                    status(QString::fromLatin1(kCancelled));
-                } else {
-                    result.Outcome = IncomeTaxOutcome::Completed;
-                    status(QString::fromLatin1(kGenerated));
-                }
+    writers.push_back([&, shared](SubmissionRunContext& run) {
+        shared->Prepare(run);
+        const Ir8aFileInput input =
+            ReadIr8aFileInput(run.Db(), run.Session(), run.Data(), shared->Employees,
+                              options.BatchIndicator, options.NegateResults, run.Time().Today());
+        run.Status(QStringLiteral("Ready for writing..........") + names.Ir8a);
+        const auto out = run.Create(names.Ir8a);
+        const WriteResult written =
+            WriteIr8aFile(*out, names.Ir8a, input, run.Log(), run.Prompt(), run.ProgressWindow());
+        if (written.Outcome != WriteOutcome::TooManyEmployees)
+            run.SetCounter(Ir8aCountLabel, written.Count);
+        return OutcomeOf(written);
+    });
+
+    writers.push_back([&, shared](SubmissionRunContext& run) {
+        shared->Prepare(run);
+        const Ir8sFileInput input =
+            ReadIr8sFileInput(*shared->Figures, shared->Employees, shared->Payer,
+                              run.Session().IncomeYear, run.Time().Today());
+        run.Status(QStringLiteral("Ready for writing..........") + names.Ir8s);
+        const WriteResult written = WriteOrRemove(run, names.Ir8s, [&](OutputFile& out) {
+            return WriteIr8sFile(out, names.Ir8s, input, run.Log(), run.Prompt(),
+                                 run.ProgressWindow());
+        });
+        if (written.Outcome != WriteOutcome::TooManyEmployees)
+            run.SetCounter(Ir8sCountLabel, written.Count);
+        return OutcomeOf(written);
+    });
+
+    writers.push_back([&, shared](SubmissionRunContext& run) {
+        shared->Prepare(run);
+        // An Appendix 8A file of an earlier run never stays beside this run's files.
+        run.Remove(names.App8a);
+        if (!shared->Figures->AnyBenefitInKind()) return WriterOutcome::Written;
+        const Appendix8aFileInput input = ReadAppendix8aFileInput(
+            *shared->Figures, shared->Employees, shared->Payer, run.Session().IncomeYear,
+            options.BatchIndicator, run.Time().Today());
+        run.Status(QStringLiteral("Ready for writing..........") + names.App8a);
+        const WriteResult written = WriteOrRemove(run, names.App8a, [&](OutputFile& out) {
+            return WriteAppendix8AFile(out, names.App8a, input, run.Log(), run.Prompt(),
+                                       run.ProgressWindow());
+        });
+        if (written.Outcome != WriteOutcome::TooManyEmployees)
+            run.SetCounter(App8aCountLabel, written.Count);
+        return OutcomeOf(written);
+    });
+
+    writers.push_back([&, shared](SubmissionRunContext& run) {
+        shared->Prepare(run);
+        const Row& para = run.Data().Ir8apara();
+        for (const ShareBand& band : ShareBands()) {
+            const QString name = Appendix8bBandFileName(names.App8b, band.Number);
+            if (shared->Figures->BandShares(band) == 0.0) {
+                // No shares in the band: no file, and none left from an earlier run.
+                run.Remove(name);
+                continue;
             }
+            const Appendix8bFileInput input = ReadAppendix8bFileInput(
+                *shared->Figures, shared->Employees, shared->Payer, band, run.Session().IncomeYear,
+                options.BatchIndicator, para.Text("COMPANY_TYPE"), para.Date("ERIS_DATE"),
+                run.Time().Today());
+            const WriteResult written = WriteOrRemove(run, name, [&](OutputFile& out) {
+                return WriteAppendix8BFile(out, name, input, run.Log(), run.Prompt(),
+                                           run.ProgressWindow());
+            });
+            if (written.Outcome == WriteOutcome::TooManyEmployees) return WriterOutcome::Failed;
+            run.SetCounter(Ir8abCountLabel, written.Count);
+            if (written.Outcome == WriteOutcome::Cancelled) return WriterOutcome::Cancelled;
         }
-    } catch (const FileWriteError& e) {
-        prompter.Error(e.Message);
-        result.Outcome = IncomeTaxOutcome::Failed;
-    } catch (const DbError& e) {
-        prompter.Error(e.Message);
-        result.Outcome = IncomeTaxOutcome::Failed;
-    } catch (const std::exception& e) {
-        prompter.Error(QString::fromLocal8Bit(e.what()));
-        result.Outcome = IncomeTaxOutcome::Failed;
-    }
-    progress.Close();
-    result.Messages = log.Messages();
-    // A run that did not complete never leaves a file that looks complete.
-    if (result.Outcome != IncomeTaxOutcome::Completed) runFiles.RemoveWritten();
+        return WriterOutcome::Written;
+    });
 
-    // The final decision looks at the table, so messages of an interrupted run count too.
-    bool logHasRows = log.SubmissionErrorFlag();
-    if (logCleared) {
-        try {
-            logHasRows = ValidationLog::HasRows(c, session.UserId);
-        } catch (const DbError& e) {
-            prompter.Error(e.Message);
-            logHasRows = true;
-        }
-    }
-    if (logHasRows && result.Outcome != IncomeTaxOutcome::Failed)
-        listing.PrintErrorListing(result.Messages,
-                                  session.PrintDate.isValid() ? session.PrintDate : clock.Today());
-    else if (result.Outcome == IncomeTaxOutcome::Completed)
-        prompter.Information(QStringLiteral("-- COMPLETED PROCESS --"));
-    if (logHasRows) {
-        runFiles.Remove(options.Files.All());
-        prompter.Information(QStringLiteral("There are validation errors reported. Please resolve "
-                                            "the problem to output the submission!"));
-        if (result.Outcome == IncomeTaxOutcome::Completed)
-            result.Outcome = IncomeTaxOutcome::ValidationErrors;
-    }
+    if (options.Supplement)
+        writers.push_back([&, shared](SubmissionRunContext& run) {
+            shared->Prepare(run);
+            const Ir8aFileInput input =
+                ReadSupplementFileInput(run.Db(), run.Session(), run.Data(), shared->Employees,
+                                        options.BatchIndicator, run.Time().Today());
+            run.Status(QStringLiteral("Ready for writing.......... ") + names.Ir8aSupplement);
+            const WriteResult written =
+                WriteOrRemove(run, names.Ir8aSupplement, [&](OutputFile& out) {
+                    return WriteSupplementFile(out, names.Ir8aSupplement, input, run.Log(),
+                                               run.Prompt(), run.ProgressWindow());
+                });
+            if (written.Outcome != WriteOutcome::TooManyEmployees)
+                run.SetCounter(SupplementCountLabel, written.Count);
+            return OutcomeOf(written);
+        });
+
+    SubmissionRunOptions run;
+    run.BatchIndicator = options.BatchIndicator;
+    run.ExcludeIr21 = options.ExcludeIr21;
+    run.NegateResults = options.NegateResults;
+    run.NamedFiles = names.All();
+    for (const ShareBand& band : ShareBands())
+        run.NamedFiles << Appendix8bBandFileName(names.App8b, band.Number);
+    IncomeTaxResult result =
+        RunSubmissionFiles(c, session, prompter, progress, clock, files, listing, run, writers);
+    result.Ir8aCount = result.Counter(Ir8aCountLabel);
     return result;
 }
 

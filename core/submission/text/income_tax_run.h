@@ -1,12 +1,10 @@
 #pragma once
-// A run of the Income Tax Format: the user's validation log is emptied, the IR8A computation
-// rebuilds his IR8A records with the dialog's options, the files are written in their order,
-// and at the end either the files stay ("-- COMPLETED PROCESS --") or, when any validation
-// message was logged, the error listing is printed and every named file is deleted. A run
-// that is stopped, cancelled or fails leaves none of the files it wrote.
+// A run of the Income Tax Format: the file names of the dialog and the run control of
+// submission/submission_run.h with the writers of this format.
 
 #include "app/session.h"
 #include "submission/output_file.h"
+#include "submission/submission_run.h"
 #include "util/clock.h"
 #include "util/progress.h"
 #include "util/prompter.h"
@@ -48,29 +46,20 @@ struct IncomeTaxOptions {
     bool Supplement = false;
 };
 
-enum class IncomeTaxOutcome {
-    Completed,         // every file written, no validation message
-    ValidationErrors,  // messages were logged: the listing was printed, the named files deleted
-    Cancelled,         // the user stopped the computation or a writer
-    Failed             // an error ended the run (its message was shown)
-};
+using IncomeTaxOutcome = SubmissionOutcome;
+using IncomeTaxResult = SubmissionResult;
 
-struct IncomeTaxResult {
-    IncomeTaxOutcome Outcome = IncomeTaxOutcome::Failed;
-    std::optional<int> Ir8aCount;  // IR8A detail records, once that file was written
-    int AdjustedCount = 0;         // IR8A records changed by adjustments in the computation
-    QStringList Messages;          // the validation messages of the run, in order
-    QString Status;                // the progress window's last status text
-};
+// The counters of the dialog, as the writers set them.
+inline const QString Ir8aCountLabel = QStringLiteral("Total IR8A Employee Count : ");
+inline const QString Ir8sCountLabel = QStringLiteral("Total IR8S Employee Count : ");
+inline const QString App8aCountLabel = QStringLiteral("Total AP8A Employee Count : ");
+inline const QString Ir8abCountLabel = QStringLiteral("Total IR8AB Employee Count : ");
+inline const QString SupplementCountLabel =
+    QStringLiteral("Total IR8A Supplement Employee Count : ");
 
-// How the front end prints the "IRASLINE ERROR LISTING".
-class ErrorListing {
-public:
-    virtual ~ErrorListing() = default;
-    virtual void PrintErrorListing(const QStringList& messages, const QDate& printDate) = 0;
-};
-
-// "&Generate" after the pre-checks. Files go through files; progress is the run's window.
+// "&Generate" after the pre-checks: the IR8A, IR8S, Appendix 8A and Appendix 8B band files
+// and, when asked, the IR8A supplement, in this order. Files go through files; progress is the
+// run's window.
 IncomeTaxResult GenerateIncomeTaxFiles(Connection& c, const SessionContext& session,
                                        Prompter& prompter, Progress& progress, const Clock& clock,
                                        OutputFiles& files, ErrorListing& listing,

@@ -2,6 +2,7 @@
 
 #include "submission/employee_rules.h"
 #include "submission/field_coding.h"
+#include "submission/text/text_records.h"
 #include "util/date.h"
 
 namespace ye::submission {
@@ -13,39 +14,6 @@ namespace {
 QString Trimmed(const QString& s) {
     return s.trimmed();
 }
-
-// A single-character indicator.
-std::string Flag(const QString& value) {
-    return LeftField(value, 1);
-}
-
-// Amount fields of one record: a value too wide for its field is logged with the employee and
-// the field's name (the first width characters are still written, and the file is then
-// deleted like for any validation error).
-class AmountWriter {
-public:
-    AmountWriter(RecordBuilder& record, MessageLog& log, QString owner)
-        : record_(record), log_(log), owner_(std::move(owner)) {}
-    void Whole(int position, int width, Money value, const QString& field) {
-        Put(position, width, WholeDollarField(value, width), value.TruncDollars().Text(0), field);
-    }
-    void Cents(int position, int width, Money value, const QString& field) {
-        Put(position, width, CentsField(value, width), value.Text(2), field);
-    }
-
-private:
-    void Put(int position, int width, const AmountField& f, const QString& shown,
-             const QString& field) {
-        if (!f.Fits)
-            log_.LogSubmissionError(owner_ + QStringLiteral(" ") + field + QStringLiteral(" ") +
-                                    shown +
-                                    QStringLiteral(" does not fit in %1 characters!").arg(width));
-        record_.Field(position, width, f.Text);
-    }
-    RecordBuilder& record_;
-    MessageLog& log_;
-    QString owner_;
-};
 
 // "YYYYMM" followed by the number of days of that month; nullopt when the text is not a
 // period.
@@ -64,35 +32,34 @@ std::optional<QString> PeriodEndText(const QString& period) {
 
 std::string Ir8aHeaderRecord(const Ir8aFileInput& input, MessageLog& log) {
     const PayerParticulars& p = input.Payer;
+    const bool supplement = input.Supplement;
     RecordBuilder r(Ir8aRecordLength);
     r.Field(1, 1, "0");
     static const QStringList companyTypes{"1", "4", "5", "6", "9"};
     QString companyType = p.CompanyType;
-    if (!companyTypes.contains(companyType)) {
+    if (!supplement && !companyTypes.contains(companyType)) {
         companyType = QStringLiteral("9");
         log.LogSubmissionError(QStringLiteral("Undefined Company Type!"));
     }
     r.Field(2, 1, Flag(companyType));
-    r.Field(3, 4, LeftField(QString::number(input.IncomeYear), 4));
+    r.Field(3, 4,
+            LeftField(QString::number(supplement ? input.IncomeYear - 1 : input.IncomeYear), 4));
     r.Field(7, 2, "08");
-    if (Trimmed(p.PayerIdType).isEmpty())
+    if (!supplement && Trimmed(p.PayerIdType).isEmpty())
         log.LogSubmissionError(QStringLiteral(
             "Payer ID Type cannot be blank ! Please select Payer ID Type in Parameter Setup. "));
     r.Field(9, 1, Flag(p.PayerIdType));
-    if (p.RegistrationNumber.size() > MaxPayerIdLength)
-        log.LogSubmissionError(PayerIdTooLongMessage(p.RegistrationNumber));
-    r.Field(10, 12, FileText(p.RegistrationNumber.leftJustified(12, QLatin1Char(' '), true)));
-    if (Trimmed(p.AuthorisedPerson).isEmpty())
-        log.LogSubmissionError(QStringLiteral("Authorised person cannot be blank ! Please specify "
-                                              "authorised person in Parameter Setup. "));
+    CheckPayerIdLength(p, log);
+    r.Field(10, 12, PayerIdField(p));
+    CheckAuthorisedPerson(p, log);
     r.Field(22, 30, LeftField(p.AuthorisedPerson, 30));
     r.Field(52, 30, LeftField(p.Designation, 30));
-    if (Trimmed(p.CompanyName).isEmpty())
+    if (!supplement && Trimmed(p.CompanyName).isEmpty())
         log.LogSubmissionError(QStringLiteral(
             "Company name cannot be blank!. Please specify company in Parameter Setup. "));
     r.Field(82, 60, LeftField(p.CompanyName, 60));
     r.Field(142, 20, LeftField(p.Telephone, 20));
-    r.Field(162, 60, LeftField(p.Email, 60));
+    r.Field(162, 60, supplement ? Filler(60) : LeftField(p.Email, 60));
     r.Field(222, 1, input.BatchIndicator == QLatin1String("O") ? "O" : "A");
     r.Field(223, 8, DateField(input.BatchDate));
     r.Field(231, 30, Filler(30));
@@ -107,9 +74,11 @@ std::string Ir8aDetailRecord(const Ir8aFileInput& input, const Ir8aEmployee& row
     const ir8a::Ir8arRecord ir = row.Main ? *row.Main : ir8a::Ir8arRecord();
     const Appendix8aMain& a = row.Appendix;
     const QString emp = e.EmpNo;
+    const bool supplement = input.Supplement;
     const QString blankOrN = BlankOrN(input.BatchIndicator);
     const int year = input.IncomeYear;
-    const QString yearText = QString::number(year);
+    // The supplement reports the year before the income year.
+    const QString periodYear = QString::number(supplement ? year - 1 : year);
     auto amount = [&](Col c) { return ir.Get(c); };
 
     RecordBuilder r(Ir8aRecordLength);
@@ -117,20 +86,28 @@ std::string Ir8aDetailRecord(const Ir8aFileInput& input, const Ir8aEmployee& row
     r.Field(1, 1, "1");
 
     const IdNumber id = IdTypeAndNumber(e.NewIc, e.IncomeTaxAcNo, e.EmpPassAcNo, e.PassportNo);
-    if (id.Source == IdSource::Fin && !e.IncomeTaxAcNo.startsWith(QLatin1Char('F')) &&
+    if (!supplement && id.Source == IdSource::Fin &&
+        !e.IncomeTaxAcNo.startsWith(QLatin1Char('F')) &&
         !e.IncomeTaxAcNo.startsWith(QLatin1Char('G')))
         log.LogSubmissionError(QStringLiteral("Invalid Fin Number# Employee ID: ") + emp);
-    if (id.Source == IdSource::WorkPermit && e.EmpPassAcNo.mid(1, 1) != QLatin1String(" "))
+    if (!supplement && id.Source == IdSource::WorkPermit &&
+        e.EmpPassAcNo.mid(1, 1) != QLatin1String(" "))
         log.LogSubmissionError(QStringLiteral("Invalid WP Number# Employee ID: ") + emp);
     if (id.Source == IdSource::None)
-        log.LogSubmissionError(QStringLiteral("Employee ") + emp +
-                               QStringLiteral(" NRIC/Fin/Work Permit#/Passport# cannot be blank!"));
+        log.LogSubmissionError(
+            supplement ? QStringLiteral("NRIC, FIN/Income Tax No, Employment Pass & Passport "
+                                        "Number is empty. Employee ID: ") +
+                             emp
+                       : QStringLiteral("Employee ") + emp +
+                             QStringLiteral(" NRIC/Fin/Work Permit#/Passport# cannot be blank!"));
     r.Field(2, 1, Flag(id.Type));
     r.Field(3, 12, LeftField(id.Number, 12));
 
     if (Trimmed(e.Name).isEmpty())
-        log.LogSubmissionError(QStringLiteral("Employee ") + emp +
-                               QStringLiteral(" Name cannot be blank !"));
+        log.LogSubmissionError(supplement
+                                   ? QStringLiteral("Employee Name# empty. Employee ID: ") + emp
+                                   : QStringLiteral("Employee ") + emp +
+                                         QStringLiteral(" Name cannot be blank !"));
     r.Field(15, 40, LeftField(e.Name, 40));
     r.Field(55, 40, Filler(40));
 
@@ -169,18 +146,22 @@ std::string Ir8aDetailRecord(const Ir8aFileInput& input, const Ir8aEmployee& row
     }
     r.Field(248, 3, foreign ? LeftField(e.NationalityIrasCode, 3) : Filler(3));
     const bool permanentResident =
-        e.FundLevy == QLatin1String("PR") && Trimmed(e.Category).isEmpty();
-    if (!permanentResident) {
-        if (!e.NationalityFound)
+        !supplement && e.FundLevy == QLatin1String("PR") && Trimmed(e.Category).isEmpty();
+    QString nationality = e.NationalityIrasCode;
+    if (permanentResident) {
+        nationality = QStringLiteral("300");
+    } else if (!e.NationalityFound) {
+        // The supplement writes "999" for a code without IRAS mapping row, and says nothing.
+        if (supplement)
+            nationality = QStringLiteral("999");
+        else
             log.LogSubmissionError(QStringLiteral("Employee No ") + emp +
                                    QStringLiteral("  Invalid Nationality Code!"));
-        else if (Trimmed(e.NationalityIrasCode).isEmpty())
-            log.LogSubmissionError(QStringLiteral("Employee # ") + emp +
-                                   QStringLiteral(" blank IRAS national_code ID : ") +
-                                   e.NationalCode);
+    } else if (Trimmed(e.NationalityIrasCode).isEmpty()) {
+        log.LogSubmissionError(QStringLiteral("Employee # ") + emp +
+                               QStringLiteral(" blank IRAS national_code ID : ") + e.NationalCode);
     }
-    r.Field(251, 3,
-            LeftField(permanentResident ? QStringLiteral("300") : e.NationalityIrasCode, 3));
+    r.Field(251, 3, LeftField(nationality, 3));
 
     if (Trimmed(e.Sex).isEmpty())
         log.LogSubmissionError(QStringLiteral("Employee No ") + emp +
@@ -201,16 +182,20 @@ std::string Ir8aDetailRecord(const Ir8aFileInput& input, const Ir8aEmployee& row
     const QDate hired = EffectiveHireDate(e.LinkedHireDate, e.HiredDate);
     const bool hiredInYear = InIncomeYear(hired, year);
     const bool leftInYear = InIncomeYear(e.TerminationDate, year);
-    r.Field(272, 8, hiredInYear ? DateField(hired) : LeftField(yearText + "0101", 8));
-    r.Field(280, 8, LeftField(yearText + "1231", 8));
+    if (supplement)
+        r.Field(272, 8, LeftField(periodYear + "0101", 8));
+    else
+        r.Field(272, 8, hiredInYear ? DateField(hired) : LeftField(periodYear + "0101", 8));
+    r.Field(280, 8, LeftField(periodYear + "1231", 8));
 
-    const Money mbf = amount(Col::MOSQ).TruncDollars();
-    const Money donation = amount(Col::FUNDAMT).TruncDollars();
+    // The supplement reports no MBF, donation, insurance, exempt or tax-borne amounts.
+    const Money mbf = supplement ? Money() : amount(Col::MOSQ).TruncDollars();
+    const Money donation = supplement ? Money() : amount(Col::FUNDAMT).TruncDollars();
     const Money cpf = amount(Col::CPFEE).TruncDollars();
-    const Money insurance = a.LifeInsurance.TruncDollars();
-    const Money exempt = a.ExemptIncome.TruncDollars();
-    const Money borneEr = a.IncBorneEr.TruncDollars();
-    const Money borneEe = a.IncBorneEe.TruncDollars();
+    const Money insurance = supplement ? Money() : a.LifeInsurance.TruncDollars();
+    const Money exempt = supplement ? Money() : a.ExemptIncome.TruncDollars();
+    const Money borneEr = supplement ? Money() : a.IncBorneEr.TruncDollars();
+    const Money borneEe = supplement ? Money() : a.IncBorneEe.TruncDollars();
     money.Whole(288, 5, mbf, QStringLiteral("MBF"));
     money.Whole(293, 5, donation, QStringLiteral("Donation"));
     money.Whole(298, 7, cpf, QStringLiteral("CPF"));
@@ -219,17 +204,21 @@ std::string Ir8aDetailRecord(const Ir8aFileInput& input, const Ir8aEmployee& row
     money.Whole(319, 9, bonus, QStringLiteral("Bonus"));
     money.Whole(328, 9, directorFee, QStringLiteral("Director fee"));
     money.Whole(337, 9, others, QStringLiteral("Others"));
-    money.Whole(346, 9, amount(Col::PROFIT_BEFORE_2003),
+    money.Whole(346, 9, supplement ? Money() : amount(Col::PROFIT_BEFORE_2003),
                 QStringLiteral("Gains from share options S10(1)(g)"));
     money.Whole(355, 9, exempt, QStringLiteral("Exempt income"));
     money.Whole(364, 9, borneEr, QStringLiteral("Income with tax borne by employer"));
     money.Whole(373, 9, borneEe, QStringLiteral("Tax liability borne by employee"));
 
-    r.Field(382, 1, amount(Col::VALUEINKIND).IsZero() ? FileText(blankOrN) : "Y");
+    const bool inKind = !amount(Col::VALUEINKIND).IsZero();
+    if (supplement)
+        r.Field(382, 1, inKind ? "Y" : "N");
+    else
+        r.Field(382, 1, inKind ? "Y" : FileText(blankOrN));
     r.Field(383, 1, Flag(a.S45));
     QString taxBorne;
     const QString irdxTax = Trimmed(a.IncomeTax);
-    if (!irdxTax.isEmpty())
+    if (!supplement && !irdxTax.isEmpty())
         taxBorne =
             (irdxTax == "F" || irdxTax == "P" || irdxTax == "H") ? irdxTax : QStringLiteral("N");
     else
@@ -240,26 +229,40 @@ std::string Ir8aDetailRecord(const Ir8aFileInput& input, const Ir8aEmployee& row
                            amount(Col::GRATUITY4) + amount(Col::GRATUITY5);
     const Money compensation = amount(Col::GRATUITY2);
     r.Field(385, 1, gratuity.IsZero() ? "N" : "Y");
-    r.Field(386, 1, compensation > Money() ? "Y" : "N");
-    if (!compensation.IsZero() && !a.Exists)
+    if (supplement)
+        r.Field(386, 1, compensation.IsZero() ? "N" : "Y");
+    else
+        r.Field(386, 1, compensation > Money() ? "Y" : "N");
+    if (!supplement && !compensation.IsZero() && !a.Exists)
         log.LogSubmissionError(
             QStringLiteral("ERR 1000 Employee # ") + emp +
             QStringLiteral(" Kindly set the value for Approval obtained from IRAS for "
                            "Compensation/Retrenchment benefits in Benefit In Kind."));
-    if (!compensation.IsZero() && a.RetrenchApproved == QLatin1String("Y") &&
+    if (!supplement && !compensation.IsZero() && a.RetrenchApproved == QLatin1String("Y") &&
         !a.RetrenchApprDate.isValid())
         log.LogSubmissionError(QStringLiteral("Employee # ") + emp +
                                QStringLiteral(" Approval date from IRAS, must not be blank if "
                                               "compensation/retrenchment is not blank"));
-    r.Field(387, 1,
-            !Trimmed(a.RetrenchApproved).isEmpty() ? Flag(a.RetrenchApproved)
-                                                   : (compensation.IsZero() ? "N" : "Y"));
+    std::string approval;
+    if (!Trimmed(a.RetrenchApproved).isEmpty())
+        approval = Flag(a.RetrenchApproved);
+    else if (supplement)
+        approval = compensation.IsZero() ? " " : "N";
+    else
+        approval = compensation.IsZero() ? "N" : "Y";
+    r.Field(387, 1, approval);
     r.Field(388, 8, DateOrBlanks(a.RetrenchApprDate));
     const bool before1969 = DateBefore(hired, QDate(1969, 1, 1));
-    r.Field(396, 1, before1969 && leftInYear ? "Y" : FileText(blankOrN));
     const bool ir8s = !amount(Col::VARIANCE).IsZero() || row.RefundWithInterest;
-    r.Field(397, 1, ir8s ? "Y" : FileText(blankOrN));
-    r.Field(398, 1, Flag(a.ExemptInd));
+    if (supplement) {
+        r.Field(396, 1, "N");
+        r.Field(397, 1, "N");
+        r.Field(398, 1, "N");
+    } else {
+        r.Field(396, 1, before1969 && leftInYear ? "Y" : FileText(blankOrN));
+        r.Field(397, 1, ir8s ? "Y" : FileText(blankOrN));
+        r.Field(398, 1, Flag(a.ExemptInd));
+    }
     r.Field(399, 1, " ");
 
     const Money commission = amount(Col::COMMISSIONAMT);
@@ -268,6 +271,10 @@ std::string Ir8aDetailRecord(const Ir8aFileInput& input, const Ir8aEmployee& row
         r.Field(411, 8, Filler(8));
         r.Field(419, 8, Filler(8));
         r.Field(427, 1, " ");
+    } else if (supplement) {
+        r.Field(411, 8, LeftField(periodYear + "0101", 8));
+        r.Field(419, 8, LeftField(periodYear + "1231", 8));
+        r.Field(427, 1, Flag(input.Year.CommPayment));
     } else {
         r.Field(411, 8, LeftField(input.Year.CommPeriod1 + "01", 8));
         const auto periodEnd = PeriodEndText(input.Year.CommPeriod2);
@@ -281,21 +288,25 @@ std::string Ir8aDetailRecord(const Ir8aFileInput& input, const Ir8aEmployee& row
             log.LogSubmissionError(QStringLiteral("Invalid blank commission indicator!"));
         r.Field(427, 1, Flag(input.Year.CommPayment));
     }
-    money.Cents(428, 11, amount(Col::PENSIONAMT), QStringLiteral("Pension"));
+    const Money none;
+    money.Cents(428, 11, supplement ? none : amount(Col::PENSIONAMT), QStringLiteral("Pension"));
     money.Cents(439, 11, amount(Col::TRANSAMT), QStringLiteral("Transport allowance"));
     money.Cents(450, 11, amount(Col::ENTERAMT), QStringLiteral("Entertainment allowance"));
     money.Cents(461, 11, amount(Col::OTHERAMT), QStringLiteral("Others allowance"));
     money.Cents(472, 11, gratuity, QStringLiteral("Gratuity"));
     money.Cents(483, 11, compensation, QStringLiteral("Compensation"));
-    money.Cents(494, 11, a.Accrued1, QStringLiteral("Retirement benefits up to 31.12.92"));
-    money.Cents(505, 11, a.Accrued2, QStringLiteral("Retirement benefits from 1993"));
-    money.Cents(516, 11, a.FundPaidEmployer,
+    money.Cents(494, 11, supplement ? none : a.Accrued1,
+                QStringLiteral("Retirement benefits up to 31.12.92"));
+    money.Cents(505, 11, supplement ? none : a.Accrued2,
+                QStringLiteral("Retirement benefits from 1993"));
+    money.Cents(516, 11, supplement ? none : a.FundPaidEmployer,
                 QStringLiteral("Contributions to funds outside Singapore"));
-    money.Cents(527, 11, amount(Col::VARIANCE), QStringLiteral("Excess CPF contribution"));
-    money.Cents(538, 11, amount(Col::PROFIT).TruncDollars(),
+    money.Cents(527, 11, supplement ? none : amount(Col::VARIANCE),
+                QStringLiteral("Excess CPF contribution"));
+    money.Cents(538, 11, supplement ? none : amount(Col::PROFIT).TruncDollars(),
                 QStringLiteral("Gains from share options S10(1)(b)"));
     money.Cents(549, 11, amount(Col::VALUEINKIND), QStringLiteral("Value of benefits in kind"));
-    money.Whole(560, 7, a.OverseaContEe,
+    money.Whole(560, 7, supplement ? none : a.OverseaContEe,
                 QStringLiteral("Voluntary CPF contribution while overseas"));
 
     const QString occupation = OccupationText(e.OccupationDescription);
@@ -304,16 +315,27 @@ std::string Ir8aDetailRecord(const Ir8aFileInput& input, const Ir8aEmployee& row
                                QStringLiteral(" Occupation description cannot be blank!"));
     r.Field(567, 30, LeftField(occupation, 30));
     std::string commencement = Filler(8);
-    if ((before1969 && leftInYear) || hiredInYear) commencement = DateField(hired);
+    if (supplement) {
+        if (leftInYear) commencement = DateField(hired);
+    } else if ((before1969 && leftInYear) || hiredInYear) {
+        commencement = DateField(hired);
+    }
     r.Field(597, 8, commencement);
-    r.Field(605, 8, leftInYear ? DateField(e.TerminationDate) : Filler(8));
-    r.Field(613, 8, amount(Col::BONUS) > Money() ? DateField(input.Year.BonusDeclared) : Filler(8));
-    r.Field(621, 8,
-            amount(Col::DIRECTORFEE) > Money() ? DateField(input.Year.DirectorApproval)
-                                               : Filler(8));
+    r.Field(605, 8, !supplement && leftInYear ? DateField(e.TerminationDate) : Filler(8));
+    if (supplement)
+        r.Field(613, 8,
+                input.Year.SupplementBonusDeclared.isValid() && !amount(Col::BONUS).IsZero()
+                    ? DateField(input.Year.SupplementBonusDeclared)
+                    : Filler(8));
+    else
+        r.Field(613, 8,
+                amount(Col::BONUS) > Money() ? DateField(input.Year.BonusDeclared) : Filler(8));
+    const bool directorFeePaid =
+        supplement ? !amount(Col::DIRECTORFEE).IsZero() : amount(Col::DIRECTORFEE) > Money();
+    r.Field(621, 8, directorFeePaid ? DateField(input.Year.DirectorApproval) : Filler(8));
     r.Field(629, 60, LeftField(a.RetireName, 60));
     r.Field(689, 60, LeftField(QStringLiteral("CENTRAL PROVIDENT FUND"), 60));
-    r.Field(749, 1, FileText(BankLetter(e.BankId)));
+    r.Field(749, 1, supplement ? " " : FileText(BankLetter(e.BankId)));
     r.Field(750, 8, Filler(8));
     r.Field(758, 393, Filler(393));
     r.Field(1151, 50, Filler(50));
@@ -360,7 +382,9 @@ std::string Ir8aTrailerRecord(const Ir8aTotals& t, MessageLog& log) {
 WriteResult WriteIr8aFile(OutputFile& out, const QString& fileName, const Ir8aFileInput& input,
                           MessageLog& log, Prompter& prompter, Progress& progress) {
     WriteResult result;
-    const QString ready = QStringLiteral("Ready for writing..........") + fileName;
+    const QString ready = (input.Supplement ? QStringLiteral("Ready for writing.......... ")
+                                            : QStringLiteral("Ready for writing..........")) +
+                          fileName;
     progress.SetMessage(ready);
     if (input.Employees.size() > static_cast<size_t>(MaxSubmissionEmployees)) {
         prompter.Error(QStringLiteral("The maximun number of employee is 9999. Program exit !"));
@@ -377,17 +401,28 @@ WriteResult WriteIr8aFile(OutputFile& out, const QString& fileName, const Ir8aFi
         }
         progress.SetMessage(QStringLiteral("IR8A Process Employee ") + employee.Employee.EmpNo);
         if (!employee.Main) {
-            prompter.Information(QStringLiteral("Employee ") + employee.Employee.EmpNo +
-                                 QStringLiteral(" Unable to locate IR8AR record."));
+            // Employees without a supplementary record are simply not in the supplement.
+            if (!input.Supplement)
+                prompter.Information(QStringLiteral("Employee ") + employee.Employee.EmpNo +
+                                     QStringLiteral(" Unable to locate IR8AR record."));
             continue;
         }
         out.Write(Ir8aDetailRecord(input, employee, log, totals));
     }
     out.Write(Ir8aTrailerRecord(totals, log));
     out.Close();
-    progress.SetMessage(QStringLiteral("File(IR8A) have been generated."));
+    progress.SetMessage(input.Supplement
+                            ? QStringLiteral("File(IR8A) Supplement have been generated.")
+                            : QStringLiteral("File(IR8A) have been generated."));
     result.Count = totals.Count;
     return result;
+}
+
+WriteResult WriteSupplementFile(OutputFile& out, const QString& fileName,
+                                const Ir8aFileInput& input, MessageLog& log, Prompter& prompter,
+                                Progress& progress) {
+    if (!input.Supplement) throw std::logic_error("supplement file of an IR8A input");
+    return WriteIr8aFile(out, fileName, input, log, prompter, progress);
 }
 
 }  // namespace ye::submission

@@ -38,7 +38,8 @@ struct YearParameters {
     QString CommPeriod1;  // "YYYYMM"
     QString CommPeriod2;  // "YYYYMM"
     QString CommPayment;
-    QDate BonusDeclared;  // 1998_BONUS_DECLARED
+    QDate BonusDeclared;            // 1998_BONUS_DECLARED
+    QDate SupplementBonusDeclared;  // 1997_BONUS_DECLARED, the supplement's bonus declaration
     QDate DirectorApproval;
 };
 
@@ -78,6 +79,10 @@ struct Ir8aFileInput {
     PayerParticulars Payer;
     YearParameters Year;
     std::vector<Ir8aEmployee> Employees;  // in EMP_NO order
+    // The IR8A supplement: the same layout for the supplementary records (Main is the IR8AR
+    // row of TYPE "L"), reported against the year before the income year, with its own
+    // checks and several fields zero or fixed.
+    bool Supplement = false;
 };
 
 // The whole-dollar values of the detail records, as written, added up for the trailer.
@@ -110,5 +115,10 @@ struct WriteResult {
 // skipped after an information box. Throws FileWriteError.
 WriteResult WriteIr8aFile(OutputFile& out, const QString& fileName, const Ir8aFileInput& input,
                           MessageLog& log, Prompter& prompter, Progress& progress);
+// The IR8A supplement file: the same writer for an input of supplementary records
+// (input.Supplement set); employees without one are skipped without a box.
+WriteResult WriteSupplementFile(OutputFile& out, const QString& fileName,
+                                const Ir8aFileInput& input, MessageLog& log, Prompter& prompter,
+                                Progress& progress);
 
 }  // namespace ye::submission

@@ -149,6 +149,7 @@ YearParameters ReadYearParameters(const TDataModule4& data) {
     y.CommPeriod2 = r.Text("COMM_PERIOD2");
     y.CommPayment = r.Text("COMM_PAYMENT");
     y.BonusDeclared = r.Date("1998_BONUS_DECLARED");
+    y.SupplementBonusDeclared = r.Date("1997_BONUS_DECLARED");
     y.DirectorApproval = r.Date("DIRECTOR_APPROVAL");
     return y;
 }
@@ -156,6 +157,37 @@ YearParameters ReadYearParameters(const TDataModule4& data) {
 Ir8aFileInput ReadIr8aFileInput(Connection& c, const SessionContext& session,
                                 const TDataModule4& data, const QString& batchIndicator,
                                 bool negateResults, const QDate& today) {
+    return ReadIr8aFileInput(c, session, data, ReadSubmissionEmployees(c, session, data),
+                             batchIndicator, negateResults, today);
+}
+
+namespace {
+
+QHash<QString, Appendix8aMain> AppendixMainRows(Connection& c, const SessionContext& session) {
+    QHash<QString, Appendix8aMain> appendix;
+    for (const Row& r :
+         SelectRows(c, QStringLiteral("SELECT * FROM IRDX8A WHERE YEAR = :YEAR AND REC_ID = 'O'"),
+                    {{"YEAR", session.IncomeYearText}}))
+        appendix.insert(r.Text("EMPCODE"), AppendixOf(r));
+    return appendix;
+}
+
+QHash<QString, ir8a::Ir8arRecord> Records(Connection& c, const SessionContext& session,
+                                          const QString& type) {
+    QHash<QString, ir8a::Ir8arRecord> records;
+    for (const Row& r : SelectRows(
+             c, QStringLiteral("SELECT * FROM IR8AR WHERE USERID = :USERID AND TYPE = :TYPE"),
+             {{"USERID", session.UserId}, {"TYPE", type}}))
+        records.insert(r.Text("EMPCODE"), RecordOf(r));
+    return records;
+}
+
+}  // namespace
+
+Ir8aFileInput ReadIr8aFileInput(Connection& c, const SessionContext& session,
+                                const TDataModule4& data, std::vector<SubmissionEmployee> employees,
+                                const QString& batchIndicator, bool negateResults,
+                                const QDate& today) {
     Ir8aFileInput in;
     in.IncomeYear = session.IncomeYear;
     in.BatchIndicator = batchIndicator;
@@ -163,17 +195,9 @@ Ir8aFileInput ReadIr8aFileInput(Connection& c, const SessionContext& session,
     in.Payer = ReadPayer(session, data);
     in.Year = ReadYearParameters(data);
 
-    QHash<QString, ir8a::Ir8arRecord> records;
-    for (const Row& r :
-         SelectRows(c, QStringLiteral("SELECT * FROM IR8AR WHERE USERID = :USERID AND TYPE = 'C'"),
-                    {{"USERID", session.UserId}}))
-        records.insert(r.Text("EMPCODE"), RecordOf(r));
+    const QHash<QString, ir8a::Ir8arRecord> records = Records(c, session, QStringLiteral("C"));
     QHash<QString, Appendix8aMain> appendix;
-    if (!negateResults)
-        for (const Row& r : SelectRows(
-                 c, QStringLiteral("SELECT * FROM IRDX8A WHERE YEAR = :YEAR AND REC_ID = 'O'"),
-                 {{"YEAR", session.IncomeYearText}}))
-            appendix.insert(r.Text("EMPCODE"), AppendixOf(r));
+    if (!negateResults) appendix = AppendixMainRows(c, session);
     QSet<QString> refunds;
     for (const Row& r :
          SelectRows(c,
@@ -183,11 +207,34 @@ Ir8aFileInput ReadIr8aFileInput(Connection& c, const SessionContext& session,
                     {{"YEAR", session.IncomeYearText}}))
         refunds.insert(r.Text("EMPCODE"));
 
-    for (SubmissionEmployee& e : ReadSubmissionEmployees(c, session, data)) {
+    for (SubmissionEmployee& e : employees) {
         Ir8aEmployee row;
         if (const auto it = records.constFind(e.EmpNo); it != records.constEnd()) row.Main = *it;
         row.Appendix = appendix.value(e.EmpNo);
         row.RefundWithInterest = refunds.contains(e.EmpNo);
+        row.Employee = std::move(e);
+        in.Employees.push_back(std::move(row));
+    }
+    return in;
+}
+
+Ir8aFileInput ReadSupplementFileInput(Connection& c, const SessionContext& session,
+                                      const TDataModule4& data,
+                                      std::vector<SubmissionEmployee> employees,
+                                      const QString& batchIndicator, const QDate& today) {
+    Ir8aFileInput in;
+    in.Supplement = true;
+    in.IncomeYear = session.IncomeYear;
+    in.BatchIndicator = batchIndicator;
+    in.BatchDate = today;
+    in.Payer = ReadPayer(session, data);
+    in.Year = ReadYearParameters(data);
+    const QHash<QString, ir8a::Ir8arRecord> records = Records(c, session, QStringLiteral("L"));
+    const QHash<QString, Appendix8aMain> appendix = AppendixMainRows(c, session);
+    for (SubmissionEmployee& e : employees) {
+        Ir8aEmployee row;
+        if (const auto it = records.constFind(e.EmpNo); it != records.constEnd()) row.Main = *it;
+        row.Appendix = appendix.value(e.EmpNo);
         row.Employee = std::move(e);
         in.Employees.push_back(std::move(row));
     }

@@ -24,5 +24,17 @@ YearParameters ReadYearParameters(const TDataModule4& data);
 Ir8aFileInput ReadIr8aFileInput(Connection& c, const SessionContext& session,
                                 const TDataModule4& data, const QString& batchIndicator,
                                 bool negateResults, const QDate& today);
+// The same for employees already read.
+Ir8aFileInput ReadIr8aFileInput(Connection& c, const SessionContext& session,
+                                const TDataModule4& data, std::vector<SubmissionEmployee> employees,
+                                const QString& batchIndicator, bool negateResults,
+                                const QDate& today);
+
+// The IR8A supplement: the employees with their supplementary record (IR8AR TYPE "L") and
+// their Appendix 8A main row (always read, also when the results are negated). Throws DbError.
+Ir8aFileInput ReadSupplementFileInput(Connection& c, const SessionContext& session,
+                                      const TDataModule4& data,
+                                      std::vector<SubmissionEmployee> employees,
+                                      const QString& batchIndicator, const QDate& today);
 
 }  // namespace ye::submission
