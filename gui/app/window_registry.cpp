@@ -2,6 +2,7 @@
 
 #include "gui/app/TFormBonusRecord.h"
 #include "gui/cpf/TFormPeriodInitialize.h"
+#include "gui/records/record_windows.h"
 #include "gui/ir8a/TFormIr8s.h"
 #include "gui/reports/TQrFormMenu.h"
 #include "gui/setup/TFormCodeSetup.h"
@@ -32,6 +33,7 @@ void RegisterAllWindows(WindowRegistry& registry) {
     });
     registry.Set("Bonus Record", [](WindowContext& w) { OpenBonusRecord(w); });
     RegisterSetupWindows(registry);
+    RegisterRecordWindows(registry);
     registry.Set(windows::ModifyIr8s, [](WindowContext& w) {
         TFormIr8s dialog(w.Data, w.Session, w.Prompt, w.Parent);
         dialog.exec();
