@@ -88,7 +88,11 @@ bool SaveShareRecord(Connection& c, Prompter& prompter, ShareRecord& r, ShareSec
             sets << QuoteName(it.key()) + " = :" + p;
             params.insert(p, StoreValue(c, appd8b->Column(it.key())->Type, it.value()));
         }
-        Execute(c, "UPDATE APPD8B SET " + sets.join(", ") + " WHERE INC_NO = :INC_NO", params);
+        // Bound as converted: a generic bind would send an empty date as '' instead of NULL.
+        SqlQuery q(c);
+        q.Prepare("UPDATE APPD8B SET " + sets.join(", ") + " WHERE INC_NO = :INC_NO");
+        for (auto it = params.begin(); it != params.end(); ++it) q.Bind(it.key(), it.value());
+        if (!q.Exec()) throw DbError(q.LastError());
     } else {
         InsertRow(c, QStringLiteral("APPD8B"), values);
         const Row last =

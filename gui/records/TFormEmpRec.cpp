@@ -525,6 +525,9 @@ void TFormEmpRec::BuildPages() {
 }
 
 void TFormEmpRec::ShowRows() {
+    // "Address?" is not stored: it starts unticked for the rows loaded.
+    address_[0]->setChecked(false);
+    address_[1]->setChecked(false);
     ShowRow(false);
     ShowRow(true);
     UpdateVisibility();
@@ -560,8 +563,6 @@ void TFormEmpRec::ShowRow(bool second) {
                 check->setChecked(row && row->Text(b.Column) == QLatin1String(f.Choices[0].Value));
         }
     }
-    const int n = second ? 1 : 0;
-    address_[n]->setChecked(false);
     const bool overwrite = row && row->Logical(QStringLiteral("OVERWRITE"));
     Field("RESIDENCE_VALUE", second)->setEnabled(overwrite);
     Field("FURNITURE_VALUE", second)->setEnabled(overwrite);
@@ -707,7 +708,6 @@ void TFormEmpRec::AddressTicked(bool second, bool on) {
     if (!second && !main_) return;
     records::FillAddress(**RowOf(second), on ? &chosen_ : nullptr, session_);
     ShowRow(second);
-    address_[n]->setChecked(on);
 }
 
 void TFormEmpRec::Calculate(bool second) {
@@ -715,9 +715,7 @@ void TFormEmpRec::Calculate(bool second) {
     if (!*row) return;
     if ((*row)->Logical(QStringLiteral("OVERWRITE"))) return;
     records::CalculateResidence(**row, session_);
-    const bool ticked = address_[second ? 1 : 0]->isChecked();
     ShowRow(second);
-    address_[second ? 1 : 0]->setChecked(ticked);
     Field(QStringLiteral("RESIDENCE_VALUE"), second)->setEnabled(false);
     Field(QStringLiteral("FURNITURE_VALUE"), second)->setEnabled(false);
 }
