@@ -2,6 +2,7 @@
 
 #include "cli/cli_context.h"
 #include "setup/nationality.h"
+#include "submission/crimson/crimson_run.h"
 #include "submission/text/error_listing.h"
 #include "submission/text/file_checker.h"
 #include "submission/text/income_tax_run.h"
@@ -116,6 +117,82 @@ int SubmitText(CliContext& ctx) {
     });
 }
 
+// "&Generate" of "IRAS Generator - Crimson Logic Format" without windows.
+int SubmitCrimson(CliContext& ctx) {
+    using namespace ye::submission::crimson;
+    CrimsonOptions options;
+    const auto out = ctx.TakeOption("--out");
+    if (const auto batch = ctx.TakeOption("--batch")) {
+        if (*batch != "O" && *batch != "A")
+            return ctx.Usage("--batch takes O (original) or A (amendment)");
+        options.BatchIndicator = *batch;
+    }
+    if (ctx.TakeFlag("--include-ir21")) options.ExcludeIr21 = false;
+    if (ctx.TakeFlag("--negate")) options.NegateResults = true;
+    const bool supplement = ctx.TakeFlag("--supplement");
+    if (const auto fund = ctx.TakeOption("--fund-name")) {
+        if (fund->trimmed().isEmpty()) return ctx.Usage("--fund-name needs the name of the fund");
+        options.DesignatedFundName = *fund;
+    }
+    const struct {
+        const char* option;
+        QString CrimsonFileNames::*name;
+    } names[] = {{"--name-ir8a", &CrimsonFileNames::Ir8a},
+                 {"--name-ir8s", &CrimsonFileNames::Ir8s},
+                 {"--name-app8a", &CrimsonFileNames::App8a},
+                 {"--name-ir8asup", &CrimsonFileNames::Ir8aSupplement},
+                 {"--name-app8b", &CrimsonFileNames::App8b}};
+    std::vector<std::pair<QString CrimsonFileNames::*, QString>> typed;
+    for (const auto& n : names)
+        if (const auto value = ctx.TakeOption(n.option)) {
+            if (value->trimmed().isEmpty())
+                return ctx.Usage(QStringLiteral("%1 needs a file name").arg(n.option));
+            typed.emplace_back(n.name, *value);
+        }
+    if (!ctx.Args.isEmpty())
+        return ctx.Usage("submit-crimson: unknown argument \"" + ctx.Args.first() + "\"");
+
+    return RunInCompany(ctx, [&](Connection& c, SessionContext& s) {
+        try {
+            options.Files = out ? ChosenFolderCrimsonNames(QDir(*out).absolutePath(), s.CompanyCode)
+                                : DefaultCrimsonFileNames(DefaultCrimsonFolder(), s.CompanyCode);
+            for (const auto& [member, value] : typed) options.Files.*member = value;
+            const SupplementChoice choice = SupplementDefault(c, s);
+            if (supplement && !choice.Enabled) {
+                ctx.Prompter.Error("The IR8A supplement is not paid this year (IRAS parameters): "
+                                   "--supplement cannot be used.");
+                return int(ExitStopped);
+            }
+            options.Supplement = choice.Checked || supplement;
+
+            CliPrecheckWindows windows(ctx, c);
+            if (!RunSubmissionPrechecks(c, s, ctx.Prompter, windows, PrecheckFormat::CrimsonLogic))
+                return int(ExitStopped);
+            MarkForeignAddresses(c, s, PrecheckFormat::CrimsonLogic);
+        } catch (const DbError& e) {
+            ctx.Prompter.Error(e.Message);
+            return int(ExitStopped);
+        }
+        DiskFiles files;
+        CliErrorListing listing(ctx.Out);
+        const CrimsonResult r = GenerateCrimsonFiles(c, s, ctx.Prompter, ctx.Progress, ctx.Clock,
+                                                     files, listing, options);
+        auto count = [&](const char* caption, const std::optional<int>& n) {
+            if (n) ctx.Out << caption << *n << "\n";
+        };
+        count("Total IR8A Employee Count : ", r.Ir8aCount);
+        count("Total IR8S Employee Count : ", r.Ir8sCount);
+        count("Total AP8A Employee Count : ", r.App8aCount);
+        count("Total IR8AB Employee Count : ", r.App8bCount);
+        count("Total IR8A Supplement Employee Count : ", r.SupplementCount);
+        ctx.Out << "Amendment : " << r.AdjustedCount << "\n";
+        if (r.Outcome == IncomeTaxOutcome::Completed)
+            for (const QString& file : r.Written) ctx.Out << "File : " << file << "\n";
+        ctx.Out.flush();
+        return r.Outcome == IncomeTaxOutcome::Completed ? int(ExitOk) : int(ExitStopped);
+    });
+}
+
 int CheckFile(CliContext& ctx) {
     const auto record = ctx.TakeOption("--record");
     const auto from = ctx.TakeOption("--from");
@@ -155,6 +232,13 @@ const RegisterCommand submitText("submit-text",
                                  "[--name-app8b FILE]   (Income Tax Format "
                                  "\"&Generate\")",
                                  SubmitText);
+const RegisterCommand
+    submitCrimson("submit-crimson",
+                  "submit-crimson [--out DIR] [--batch O|A] [--include-ir21] [--negate] "
+                  "[--supplement] [--fund-name TEXT] [--name-ir8a FILE] [--name-ir8s FILE] "
+                  "[--name-app8a FILE] [--name-ir8asup FILE] [--name-app8b FILE]   (Crimson "
+                  "Logic Format \"&Generate\")",
+                  SubmitCrimson);
 const RegisterCommand
     checkFile("check-file",
               "check-file FILE [--record N] [--from POS --length LEN]   (the IRAS file checker)",

@@ -8,6 +8,7 @@
 #include "gui/setup/TFormCodeSetup.h"
 #include "gui/setup/setup_windows.h"
 #include "gui/submission/TFormCheckIRAS.h"
+#include "gui/submission/TFormGenerate.h"
 #include "gui/submission/TFormIRMenu.h"
 
 namespace ye::gui {
@@ -47,6 +48,10 @@ void RegisterAllWindows(WindowRegistry& registry) {
     });
     registry.Set(windows::IncomeTaxFormat, [](WindowContext& w) {
         TFormIRMenu dialog(w.Data, w.Session, w.Prompt, w.Today, w.Parent);
+        dialog.exec();
+    });
+    registry.Set(windows::CrimsonLogicFormat, [](WindowContext& w) {
+        TFormGenerate dialog(w.Data, w.Session, w.Prompt, w.Today, w.Parent);
         dialog.exec();
     });
     registry.Set(windows::FileChecker, [](WindowContext& w) {

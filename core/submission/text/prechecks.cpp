@@ -55,7 +55,8 @@ std::vector<UnmappedCode> UnmappedNationalityCodes(Connection& c) {
 }
 
 std::vector<EmployeeRepairCheck> EmployeeRepairChecks(const SessionContext& session,
-                                                      const SqlClause& filter) {
+                                                      const SqlClause& filter,
+                                                      PrecheckFormat format) {
     const GridColumn empNo{"EMP_NO", "EMP_NO"};
     const GridColumn name{"EMP_NAME", "EMP_NAME"};
     std::vector<EmployeeRepairCheck> checks;
@@ -76,7 +77,9 @@ std::vector<EmployeeRepairCheck> EmployeeRepairChecks(const SessionContext& sess
         Check(QStringLiteral("Update Gender Dialog"), QStringLiteral("Please fill the gender."),
               {empNo, name, {"SEX", "GENDER", true, ColumnEditor::GenderList}},
               QStringLiteral("SEX IS NULL"), session, filter,
-              QStringLiteral("Please fill in Gender to continue the IRAS submission!")));
+              format == PrecheckFormat::CrimsonLogic
+                  ? QStringLiteral("Please fill in gender to continue the IRAS submission!")
+                  : QStringLiteral("Please fill in Gender to continue the IRAS submission!")));
     checks.push_back(
         Check(QStringLiteral("Update Address Dialog"),
               QStringLiteral("Please fill the Address and Postal Code."),
@@ -126,7 +129,7 @@ QStringList DescribeEmployees(Connection& c, const EmployeeGridSpec& grid) {
 }
 
 bool RunSubmissionPrechecks(Connection& c, const SessionContext& session, Prompter& prompter,
-                            PrecheckWindows& windows) {
+                            PrecheckWindows& windows, PrecheckFormat format) {
     try {
         auto unmapped = UnmappedNationalityCodes(c);
         if (!unmapped.empty()) {
@@ -140,7 +143,7 @@ bool RunSubmissionPrechecks(Connection& c, const SessionContext& session, Prompt
             }
         }
         for (const EmployeeRepairCheck& check :
-             EmployeeRepairChecks(session, PrecheckEmployeeFilter(session))) {
+             EmployeeRepairChecks(session, PrecheckEmployeeFilter(session), format)) {
             if (CountEmployees(c, check.Grid.Condition) == 0) continue;
             windows.OpenEmployeeGrid(check.Grid);
             if (CountEmployees(c, check.Grid.Condition) > 0) {
@@ -155,13 +158,16 @@ bool RunSubmissionPrechecks(Connection& c, const SessionContext& session, Prompt
     return true;
 }
 
-int MarkForeignAddresses(Connection& c, const SessionContext& session) {
+int MarkForeignAddresses(Connection& c, const SessionContext& session, PrecheckFormat format) {
     const SqlClause period = CheckPeriod(session);
-    return Execute(
-        c,
-        QStringLiteral("UPDATE EMPLOYEE SET IS_EA_OLD = 'F'") + WhereText(period) +
-            QStringLiteral(" AND (LENGTH(TRIM(POSTAL_CODE)) <> 6 OR POSTAL_CODE IS NULL)"),
-        period.Params);
+    const QString length = format == PrecheckFormat::CrimsonLogic
+                               ? QStringLiteral("LENGTH(POSTAL_CODE)")
+                               : QStringLiteral("LENGTH(TRIM(POSTAL_CODE))");
+    return Execute(c,
+                   QStringLiteral("UPDATE EMPLOYEE SET IS_EA_OLD = 'F'") + WhereText(period) +
+                       QStringLiteral(" AND (") + length +
+                       QStringLiteral(" <> 6 OR POSTAL_CODE IS NULL)"),
+                   period.Params);
 }
 
 }  // namespace ye::submission

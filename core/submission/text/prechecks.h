@@ -24,14 +24,18 @@ struct UnmappedCode {
 };
 std::vector<UnmappedCode> UnmappedNationalityCodes(Connection& c);
 
+// The dialog the checks run for: the two formats differ in a text and in the postal code test.
+enum class PrecheckFormat { IncomeTax, CrimsonLogic };
+
 struct EmployeeRepairCheck {
     EmployeeGridSpec Grid;  // caption, text, columns and the employees that still need it
     QString StopMessage;    // shown when rows remain after the grid closed
 };
 // The four checks in their order. The employees are those paid in the year before the
 // income year or later (or never) and hired before the next year, under filter.
-std::vector<EmployeeRepairCheck> EmployeeRepairChecks(const SessionContext& session,
-                                                      const SqlClause& filter);
+std::vector<EmployeeRepairCheck>
+EmployeeRepairChecks(const SessionContext& session, const SqlClause& filter,
+                     PrecheckFormat format = PrecheckFormat::IncomeTax);
 // Display widths of the grid columns in characters.
 int RepairColumnWidth(const QString& field);
 
@@ -51,10 +55,13 @@ public:
 // Runs the checks in order; false when one stopped the run (its message was shown). An
 // engine error is shown and stops the run too.
 bool RunSubmissionPrechecks(Connection& c, const SessionContext& session, Prompter& prompter,
-                            PrecheckWindows& windows);
+                            PrecheckWindows& windows,
+                            PrecheckFormat format = PrecheckFormat::IncomeTax);
 
-// IS_EA_OLD := "F" for the employees of the checks' period whose postal code, trimmed, is not
-// six characters long (or is missing). Returns the rows changed. Throws DbError.
-int MarkForeignAddresses(Connection& c, const SessionContext& session);
+// IS_EA_OLD := "F" for the employees of the checks' period whose postal code, trimmed (as
+// stored for the CrimsonLogic format), is not six characters long (or is missing). Returns
+// the rows changed. Throws DbError.
+int MarkForeignAddresses(Connection& c, const SessionContext& session,
+                         PrecheckFormat format = PrecheckFormat::IncomeTax);
 
 }  // namespace ye::submission

@@ -1,0 +1,56 @@
+#pragma once
+// A run of the CrimsonLogic format: the same checks, IR8A computation, validation log and
+// error listing as the Income Tax Format, with the segment writers. At the end either the
+// files stay ("-- COMPLETED PROCESS --") or, when any validation message was logged, the
+// listing is printed and every named file is deleted (the Appendix 8A additional records
+// included). A run that is cancelled or fails leaves none of the files it wrote.
+
+#include "submission/text/income_tax_run.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace ye::submission::crimson {
+
+struct CrimsonFileNames {
+    QString Ir8a, Ir8s, App8a, Ir8aSupplement, App8b;
+    QStringList All() const { return {Ir8a, Ir8s, App8a, Ir8aSupplement, App8b}; }
+};
+
+// VORANSYS/QXR/CrimsonLogic/ under the user's home folder, created with its missing parents.
+QString DefaultCrimsonFolder();
+// folder + company code + "_CS_IR8A.txt" and the like; folder ends with "/".
+CrimsonFileNames DefaultCrimsonFileNames(const QString& folder, const QString& companyCode);
+// The names after a folder was chosen: a drive root ("D:\" or "/") keeps the "_CS_" names, any
+// other folder gets "_IRAS_IR8A.txt" and the like; folder + "/" + code + suffix (the separator
+// is added even after a folder that ends with one).
+CrimsonFileNames ChosenFolderCrimsonNames(const QString& folder, const QString& companyCode);
+// The Appendix 8A additional-records file: "_AdditionalRecord" before the extension of the
+// Appendix 8A name (always derived from that base name).
+QString AdditionalRecordName(const QString& app8aName);
+
+struct CrimsonOptions {
+    CrimsonFileNames Files;
+    QString BatchIndicator = QStringLiteral("O");  // "O" original, "A" amendment
+    bool ExcludeIr21 = true;
+    bool NegateResults = false;
+    bool Supplement = false;
+    // "Name of CPF Fund": empty for item "0" (the central fund), else the box's text.
+    QString DesignatedFundName;
+};
+
+struct CrimsonResult {
+    IncomeTaxOutcome Outcome = IncomeTaxOutcome::Failed;
+    std::optional<int> Ir8aCount, Ir8sCount, App8aCount, App8bCount, SupplementCount;
+    int AdjustedCount = 0;
+    QStringList Messages;  // the validation messages of the run, in order
+    QString Status;        // the progress window's last status text
+    QStringList Written;   // the files the run wrote and left, in the order written
+};
+
+// "&Generate" after the pre-checks.
+CrimsonResult GenerateCrimsonFiles(Connection& c, const SessionContext& session, Prompter& prompter,
+                                   Progress& progress, const Clock& clock, OutputFiles& files,
+                                   ErrorListing& listing, const CrimsonOptions& options);
+
+}  // namespace ye::submission::crimson
