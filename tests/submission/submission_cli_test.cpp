@@ -230,4 +230,65 @@ TEST_F(SubmissionCliTest, DefaultNamesAndUsage) {
     EXPECT_EQ(r.exitCode, 2);
 }
 
+// submit-crimson: the demo company's whole CrimsonLogic file set, the counters and names.
+TEST_F(SubmissionCliTest, CrimsonTheDemoCompanyGivesTheWholeFileSet) {
+    const Result r = Run({"--company", "DEMO", "submit-crimson", "--out", out.Path() + "files",
+                          "--fund-name", "Designated Pension/Provident Fund"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("-- COMPLETED PROCESS --")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Total IR8A Employee Count : ")) << r.out.toStdString();
+    QStringList written;
+    for (const QString& line : r.out.split('\n'))
+        if (line.startsWith("File : ")) written << line.mid(7);
+    ASSERT_FALSE(written.isEmpty()) << r.out.toStdString();
+    EXPECT_EQ(written.first(), out.Path() + "files/DEMO_IRAS_IR8A.txt");
+    EXPECT_EQ(QDir(out.Path() + "files").entryList(QDir::Files).size(), written.size());
+    for (const QString& name : written) {
+        EXPECT_TRUE(QFileInfo(name).fileName().startsWith("DEMO_IRAS_")) << name.toStdString();
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        ASSERT_GT(lines.size(), 13) << name.toStdString();
+        EXPECT_TRUE(lines.last().isEmpty()) << name.toStdString();
+        for (int i = 0; i + 1 < lines.size(); ++i)
+            ASSERT_TRUE(lines[i].endsWith('\r')) << name.toStdString() << " line " << i + 1;
+        EXPECT_EQ(lines[0].size(), 163) << name.toStdString();  // UNB and CR
+        EXPECT_EQ(lines[0].left(3), "UNB");
+        EXPECT_EQ(lines[lines.size() - 2], "RES  ZZ\r") << name.toStdString();
+    }
+    // The designated fund's name stands in every FTX AEW line of an employee with CPF.
+    QFile ir8a(written.first());
+    ASSERT_TRUE(ir8a.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ir8a.readAll().contains("FTX  AEW" + QByteArray(26, ' ') +
+                                        "DESIGNATED PENSION/PROVIDENT FUND"));
+}
+
+TEST_F(SubmissionCliTest, CrimsonValidationMessagesDefaultNamesAndUsage) {
+    QFile old(out.Path() + "files/DEMO_IRAS_App8A_AdditionalRecord.txt");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    Execute(*db, "UPDATE IR8APARA SET PAYER_ID = 'X' WHERE YEAR = '2014'");
+    Result r = Run({"--company", "DEMO", "submit-crimson", "--out", out.Path() + "files"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains("Invalid Payer ID Type!. Please select Payer ID Type in Parameter "
+                               "Setup"))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.err.contains("-- COMPLETED PROCESS --"));
+    EXPECT_TRUE(QDir(out.Path() + "files").entryList(QDir::Files).isEmpty());
+
+    Execute(*db, "UPDATE IR8APARA SET PAYER_ID = '7' WHERE YEAR = '2014'");
+    r = Run({"--company", "DEMO", "submit-crimson", "--batch", "A"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QString ir8a = home.Path() + "VORANSYS/QXR/CrimsonLogic/DEMO_CS_IR8A.txt";
+    EXPECT_TRUE(r.out.contains("File : " + ir8a + "\n")) << r.out.toStdString();
+    QFile f(ir8a);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("RFF  AWZA \r\n"));
+
+    for (const QStringList& args : {QStringList{"--batch", "X"}, QStringList{"--fund-name", " "},
+                                    QStringList{"--bogus"}, QStringList{"--name-ir8s", ""}})
+        EXPECT_EQ(Run(QStringList{"--company", "DEMO", "submit-crimson"} + args).exitCode, 2)
+            << args.join(' ').toStdString();
+}
+
 }  // namespace
