@@ -177,17 +177,10 @@ int SubmitCrimson(CliContext& ctx) {
         CliErrorListing listing(ctx.Out);
         const CrimsonResult r = GenerateCrimsonFiles(c, s, ctx.Prompter, ctx.Progress, ctx.Clock,
                                                      files, listing, options);
-        auto count = [&](const char* caption, const std::optional<int>& n) {
-            if (n) ctx.Out << caption << *n << "\n";
-        };
-        count("Total IR8A Employee Count : ", r.Ir8aCount);
-        count("Total IR8S Employee Count : ", r.Ir8sCount);
-        count("Total AP8A Employee Count : ", r.App8aCount);
-        count("Total IR8AB Employee Count : ", r.App8bCount);
-        count("Total IR8A Supplement Employee Count : ", r.SupplementCount);
+        for (const auto& [label, count] : r.Counters) ctx.Out << label << count << "\n";
         ctx.Out << "Amendment : " << r.AdjustedCount << "\n";
-        if (r.Outcome == IncomeTaxOutcome::Completed)
-            for (const QString& file : r.Written) ctx.Out << "File : " << file << "\n";
+        for (const QString& file : r.WrittenFiles) ctx.Out << file << "\n";
+        if (r.Outcome == IncomeTaxOutcome::Completed) ctx.Out << "-- COMPLETED PROCESS --\n";
         ctx.Out.flush();
         return r.Outcome == IncomeTaxOutcome::Completed ? int(ExitOk) : int(ExitStopped);
     });

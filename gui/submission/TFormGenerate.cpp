@@ -218,14 +218,13 @@ std::optional<CrimsonResult> TFormGenerate::Generate() {
 
     show();
     generate_->setEnabled(true);
-    auto count = [](QLabel* label, const char* caption, const std::optional<int>& n) {
-        if (n) label->setText(QString::fromLatin1(caption) + QString::number(*n));
-    };
-    count(labelIr8a_, "Total IR8A Employee Count : ", result.Ir8aCount);
-    count(labelIr8s_, "Total IR8S Employee Count : ", result.Ir8sCount);
-    count(labelAp8a_, "Total AP8A Employee Count : ", result.App8aCount);
-    count(labelIr8ab_, "Total IR8AB Employee Count : ", result.App8bCount);
-    count(labelIr8aSup_, "Total IR8A Supplement Employee Count : ", result.SupplementCount);
+    const std::pair<QLabel*, const QString*> counters[] = {{labelIr8a_, &Ir8aCountLabel},
+                                                           {labelIr8s_, &Ir8sCountLabel},
+                                                           {labelAp8a_, &App8aCountLabel},
+                                                           {labelIr8ab_, &Ir8abCountLabel},
+                                                           {labelIr8aSup_, &SupplementCountLabel}};
+    for (const auto& [label, caption] : counters)
+        if (const auto n = result.Counter(*caption)) label->setText(*caption + QString::number(*n));
     lblAmendment_->setText(QStringLiteral("Amendment : ") + QString::number(result.AdjustedCount));
     return result;
 }

@@ -1,7 +1,8 @@
 // The CrimsonLogic IR8S and Appendix 8A files worked out by hand: monthly CPF lines with
 // rounding, a negative month and the truncated totals, a refund in the first slot and the
 // all-zero form of the slots without a refund, an overseas posting, an employee left out, and
-// Appendix 8A groups of a shared residence and of a rented one (additional records).
+// Appendix 8A groups of a shared residence and of a rented one (additional records). Which
+// employees are reported and their figures come from the run's employee figures.
 
 #include "submission/crimson/ir8s_segments.h"
 
@@ -130,6 +131,7 @@ TEST(CrimsonIr8s, GoldenFileWithRefundOverseasPostingAndALeftOutEmployee) {
 
     std::vector<Ir8sEmployee> data(3);
     for (size_t i = 0; i < 3; ++i) data[i].Employee = &in.Employees[i];
+    data[0].Qualifies = data[1].Qualifies = true;  // E003 is not reported
     for (auto& m : data[0].Months) m[0] = M("100.50");
     data[0].Months[2][2] = M("-50.70");
     ir8a::RefundRow refund;
@@ -222,43 +224,6 @@ TEST(CrimsonIr8s, GoldenFileWithRefundOverseasPostingAndALeftOutEmployee) {
     ExpectFile(files.Files["ir8s.txt"], want);
 }
 
-TEST(CrimsonIr8s, QualifyingEmployees) {
-    const struct {
-        bool inPay;
-        const char* variance;
-        const char* inLieu;
-        const char* voluntary;
-        bool refund;
-        bool overseas;
-        bool qualifies;
-    } cases[] = {
-        {true, "0", "0", "10", false, false, true},   // voluntary contribution only
-        {true, "5", "0", "0", false, false, true},    // excess
-        {true, "0", "0", "0", false, true, false},    // posting, but paid in the year
-        {false, "0", "0", "0", false, true, true},    // posting, no pay
-        {false, "0", "0", "0", true, false, true},    // refund
-        {false, "5", "0", "0", false, false, false},  // no pay: amounts do not count
-        {true, "0", "0", "0", false, false, false},
-    };
-    for (const auto& c : cases) {
-        CrimsonEmployee e = Person("E1", "S1234567D", "");
-        e.InPayHistory = c.inPay;
-        e.Main->Set(Col::VARIANCE, M(c.variance));
-        e.Main->Set(Col::PAYMENT_IN_LIEU, M(c.inLieu));
-        e.Main->Set(Col::VOLEMPEE, M(c.voluntary));
-        Ir8sEmployee row;
-        row.Employee = &e;
-        if (c.refund) {
-            ir8a::RefundRow r;
-            r.EeRefund = M("-1");
-            row.Refunds = {r};
-        }
-        if (c.overseas) row.OverseaFrom = QDate(2014, 3, 1);
-        EXPECT_EQ(Ir8sQualifies(row), c.qualifies)
-            << c.inPay << c.variance << c.voluntary << c.refund << c.overseas;
-    }
-}
-
 TEST(CrimsonIr8s, NoQualifyingEmployeeLeavesNoFile) {
     CrimsonInput in = Company();
     in.Employees = {Person("E001", "S1234567D", "")};
@@ -290,8 +255,8 @@ Appendix8aRow Residence() {
     a.PublicUtilities = M("1200.90");
     a.Tel = M("300.50");
     a.HomePassageSelf = M("1");
-    a.Pairs[8] = M("-50");  // car benefit: not written, still in the total
-    a.Pairs[9] = M("100");  // other benefits
+    a.CarBenefit1 = M("-50");  // car benefit: not written, still in the total
+    a.OtherBenefit = M("100");
     a.OccpFrom = QDate(2014, 1, 1);
     a.OccpTo = QDate(2014, 12, 31);
     return a;

@@ -110,13 +110,14 @@ TEST_P(CrimsonRunTest, ACleanRunWritesTheSegmentFiles) {
     const CrimsonResult r = Run(options);
     ASSERT_EQ(r.Outcome, IncomeTaxOutcome::Completed)
         << r.Messages.join("|").toStdString() << prompter.Texts().join("|").toStdString();
-    EXPECT_EQ(r.Ir8aCount, 2);
-    EXPECT_EQ(r.App8bCount, 1);
-    EXPECT_FALSE(r.SupplementCount.has_value());
+    EXPECT_EQ(r.Counter(Ir8aCountLabel), 2);
+    EXPECT_EQ(r.Counter(Ir8abCountLabel), 1);
+    EXPECT_FALSE(r.Counter(SupplementCountLabel).has_value());
+    EXPECT_EQ(r.Counter(Ir8sCountLabel), 0);  // nobody to report: no IR8S file
     EXPECT_EQ(prompter.Texts(), QStringList({"-- COMPLETED PROCESS --"}));
     EXPECT_EQ(r.Status, "All files have been generated successfully.");
     EXPECT_EQ(Files(), QStringList({"ABC_IRAS_APP8B.txt", "ABC_IRAS_IR8A.txt"}));
-    EXPECT_EQ(r.Written, QStringList({options.Files.Ir8a, options.Files.App8b}));
+    EXPECT_EQ(r.WrittenFiles, QStringList({options.Files.Ir8a, options.Files.App8b}));
 
     const QStringList ir8a = Lines(options.Files.Ir8a);
     ASSERT_EQ(ir8a.size(), 12 + 2 * 58 + 14 + 1 + 1);
@@ -169,15 +170,15 @@ TEST_P(CrimsonRunTest, DuplicateShareRecordsOfTheSelectionOnly) {
     EXPECT_EQ(r.Messages, QStringList({"Employee No E002 Section A (EEBR) - Duplicate sub-record "
                                        "exists. Please combine the same transaction in one "
                                        "record."}));
-    EXPECT_FALSE(r.App8bCount.has_value());
+    EXPECT_FALSE(r.Counter(Ir8abCountLabel).has_value());
     EXPECT_TRUE(Files().isEmpty());
 
     // BOB does not see E002: no message, and no share records of his employees either.
     session.UserId = "BOB";
     r = Run(options);
     EXPECT_EQ(r.Outcome, IncomeTaxOutcome::Completed) << r.Messages.join("|").toStdString();
-    EXPECT_EQ(r.Ir8aCount, 1);
-    EXPECT_EQ(r.App8bCount, 0);
+    EXPECT_EQ(r.Counter(Ir8aCountLabel), 1);
+    EXPECT_EQ(r.Counter(Ir8abCountLabel), 0);
 }
 
 TEST_P(CrimsonRunTest, TwoRunsInARowLeaveTheFilesOfTheSecond) {
@@ -196,7 +197,7 @@ TEST_P(CrimsonRunTest, TwoRunsInARowLeaveTheFilesOfTheSecond) {
     const CrimsonResult r = Run(options);
     ASSERT_EQ(r.Outcome, IncomeTaxOutcome::Completed);
     EXPECT_EQ(Files(), QStringList({"ABC_IRAS_IR8A.txt"}));
-    EXPECT_EQ(r.Written, QStringList({options.Files.Ir8a}));
+    EXPECT_EQ(r.WrittenFiles, QStringList({options.Files.Ir8a}));
 }
 
 TEST_P(CrimsonRunTest, CancelledOrFailedRunsLeaveNoFile) {
@@ -207,7 +208,7 @@ TEST_P(CrimsonRunTest, CancelledOrFailedRunsLeaveNoFile) {
         DiskFiles files;
         const CrimsonResult r = Run(options, progress, files);
         EXPECT_EQ(r.Outcome, IncomeTaxOutcome::Cancelled);
-        EXPECT_EQ(r.Ir8aCount, 1);
+        EXPECT_EQ(r.Counter(Ir8aCountLabel), 1);
         EXPECT_EQ(r.Status, "User cancels the process....");
         EXPECT_TRUE(Files().isEmpty());
         EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join("|").toStdString();

@@ -237,9 +237,10 @@ TEST_F(SubmissionCliTest, CrimsonTheDemoCompanyGivesTheWholeFileSet) {
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("-- COMPLETED PROCESS --")) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("Total IR8A Employee Count : ")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith("-- COMPLETED PROCESS --\n")) << r.out.toStdString();
     QStringList written;
     for (const QString& line : r.out.split('\n'))
-        if (line.startsWith("File : ")) written << line.mid(7);
+        if (line.startsWith(out.Path())) written << line;
     ASSERT_FALSE(written.isEmpty()) << r.out.toStdString();
     EXPECT_EQ(written.first(), out.Path() + "files/DEMO_IRAS_IR8A.txt");
     EXPECT_EQ(QDir(out.Path() + "files").entryList(QDir::Files).size(), written.size());
@@ -280,7 +281,7 @@ TEST_F(SubmissionCliTest, CrimsonValidationMessagesDefaultNamesAndUsage) {
     r = Run({"--company", "DEMO", "submit-crimson", "--batch", "A"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     const QString ir8a = home.Path() + "VORANSYS/QXR/CrimsonLogic/DEMO_CS_IR8A.txt";
-    EXPECT_TRUE(r.out.contains("File : " + ir8a + "\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\n" + ir8a + "\n")) << r.out.toStdString();
     QFile f(ir8a);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("RFF  AWZA \r\n"));

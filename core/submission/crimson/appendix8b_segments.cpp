@@ -163,15 +163,11 @@ QString ShortestDecimal(double x) {
 }
 
 Appendix8bInput ReadAppendix8bInput(Connection& c, const QString& yearText,
-                                    const CrimsonInput& in) {
+                                    const EmployeeFigures& figures, const CrimsonInput& in) {
     Appendix8bInput out;
     const QVariantMap range{{"YEAR", yearText}, {"ID1", 1}, {"ID2", 9999}};
-    const Row sum = SelectOne(c,
-                              QStringLiteral("SELECT SUM(NUM_SHARE_ACQ) AS NUM_SHARE_ACQ FROM "
-                                             "APPD8B WHERE YEAR = :YEAR AND GRPID >= :ID1 AND "
-                                             "GRPID <= :ID2"),
-                              range);
-    out.HasShares = !sum.IsNull("NUM_SHARE_ACQ") && sum.Float("NUM_SHARE_ACQ") != 0.0;
+    const ShareBand everyGroup{0, 1, 9999};
+    out.HasShares = figures.BandShares(everyGroup) != 0.0;
     if (!out.HasShares) return out;
 
     QHash<QString, const CrimsonEmployee*> employees;
@@ -202,34 +198,31 @@ Appendix8bInput ReadAppendix8bInput(Connection& c, const QString& yearText,
                                   duplicateText.value(r.Text("TYPE"));
     if (!out.Duplicates.isEmpty()) return out;
 
-    QHash<QString, std::vector<ShareRecord>> records;
-    for (const Row& r : StreamRows(
-             c,
-             QStringLiteral("SELECT * FROM APPD8B WHERE YEAR = :YEAR AND NUM_SHARE_ACQ <> 0 AND "
-                            "GRPID >= :ID1 AND GRPID <= :ID2 ORDER BY EMP_NO, GRPID, INC_NO"),
-             range)) {
-        ShareRecord s;
-        s.Type = r.Text("TYPE");
-        s.ShareType = r.Text("SHARE_TYPE");
-        s.CompanyName = r.Text("COMPY_NAME");
-        s.RcbNo = r.Text("RCB_NO");
-        s.PriceSo = r.Float("PRICE_SO");
-        s.MktValEso = r.Float("MKT_VAL_ESO");
-        s.MktValSog = r.Float("MKT_VAL_SOG");
-        s.NumShareAcq = r.Float("NUM_SHARE_ACQ");
-        s.Eris = r.Float("ERIS");
-        s.Eesop = r.Amount("EESOP");
-        s.Csop = r.Amount("CSOP");
-        s.GrossNqte = r.Amount("GROSS_NQTE");
-        s.GrossSog = r.Amount("GROSS_SOG");
-        s.DateEso = r.Date("DATE_ESO");
-        s.DateSog = r.Date("DATE_SOG");
-        records[r.Text("EMP_NO")].push_back(std::move(s));
-    }
     for (const CrimsonEmployee& e : in.Employees) {
-        auto it = records.find(e.Employee.EmpNo);
-        if (it == records.end() || !e.Main) continue;
-        out.Employees.push_back({&e, std::move(*it)});
+        const QString& no = e.Employee.EmpNo;
+        if (!e.Main || !figures.HasShares(no)) continue;
+        Appendix8bEmployee row{&e, {}};
+        for (ShareSection section : ShareSections)
+            for (const ShareRow& r : figures.SectionRows(no, section, everyGroup)) {
+                ShareRecord s;
+                s.Type = r.Type;
+                s.ShareType = r.ShareType;
+                s.CompanyName = r.CompanyName;
+                s.RcbNo = r.RcbNo;
+                s.PriceSo = r.PriceSo;
+                s.MktValEso = r.MktValEso;
+                s.MktValSog = r.MktValSog;
+                s.NumShareAcq = r.NumShareAcq;
+                s.Eris = r.Eris.ToDouble();
+                s.Eesop = r.Eesop;
+                s.Csop = r.Csop;
+                s.GrossNqte = r.GrossNqte;
+                s.GrossSog = r.GrossSog;
+                s.DateEso = r.DateEso;
+                s.DateSog = r.DateSog;
+                row.Records.push_back(std::move(s));
+            }
+        if (!row.Records.empty()) out.Employees.push_back(std::move(row));
     }
     return out;
 }

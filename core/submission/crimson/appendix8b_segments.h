@@ -6,6 +6,7 @@
 // quantities and no share record is entered twice.
 
 #include "submission/crimson/ir8a_segments.h"
+#include "submission/employee_figures.h"
 
 namespace ye::submission::crimson {
 
@@ -30,8 +31,10 @@ struct Appendix8bInput {
     std::vector<Appendix8bEmployee> Employees;
 };
 
-// Reads the year's share records for the employees of in. Throws DbError.
-Appendix8bInput ReadAppendix8bInput(Connection& c, const QString& yearText, const CrimsonInput& in);
+// The year's share records (GRPID 1 to 9999) of the employees of in, from the run's employee
+// figures, and the records entered twice (read here). Throws DbError.
+Appendix8bInput ReadAppendix8bInput(Connection& c, const QString& yearText,
+                                    const EmployeeFigures& figures, const CrimsonInput& in);
 
 // The shortest decimal text of a value: 1234.5 gives "1234.5", 1000 gives "1000".
 QString ShortestDecimal(double x);

@@ -13,17 +13,11 @@ CrimsonInput ReadCrimsonInput(Connection& c, const SessionContext& session,
                               const TDataModule4& data, const QString& batchIndicator,
                               bool negateResults, const QDate& today);
 
-// The IR8S data of the employees of in, in their order. A month's CPF values come from the
-// IR8S table when the employee has a row there for January of the year (a month without a
-// row is 0), otherwise from the year's YTDEMPL sums, the additional wages adjusted by his
-// EMPBONUS rows. Throws DbError.
-std::vector<Ir8sEmployee> ReadIr8sEmployees(Connection& c, const SessionContext& session,
-                                            const TDataModule4& data, const CrimsonInput& in);
-
-// The Appendix 8A rows of the year with the record id, in EMPCODE order. Throws DbError.
-std::vector<Appendix8aRow> ReadAppendix8aRows(Connection& c, const QString& yearText,
-                                              const QString& recordId);
-// Whether any IR8A record of the user has benefits in kind. Throws DbError.
-bool AnyBenefitInKind(Connection& c, const QString& userId);
+// The IR8S data of the employees of in, in their order, from the run's employee figures:
+// whether each is reported, and for those the months, refunds and particulars.
+std::vector<Ir8sEmployee> Ir8sEmployees(EmployeeFigures& figures, const CrimsonInput& in);
+// The Appendix 8A rows with the record id ("O" or "P") of the employees of in, in their order.
+std::vector<Appendix8aRow> Appendix8aRowsOf(const EmployeeFigures& figures, const CrimsonInput& in,
+                                            const QString& recordId);
 
 }  // namespace ye::submission::crimson

@@ -1,6 +1,6 @@
 #pragma once
-// A run of the CrimsonLogic format: the same checks, IR8A computation, validation log and
-// error listing as the Income Tax Format, with the segment writers. At the end either the
+// A run of the CrimsonLogic format: the shared run control (RunSubmissionFiles) with the
+// segment writers. At the end either the
 // files stay ("-- COMPLETED PROCESS --") or, when any validation message was logged, the
 // listing is printed and every named file is deleted (the Appendix 8A additional records
 // included). A run that is cancelled or fails leaves none of the files it wrote.
@@ -39,14 +39,10 @@ struct CrimsonOptions {
     QString DesignatedFundName;
 };
 
-struct CrimsonResult {
-    IncomeTaxOutcome Outcome = IncomeTaxOutcome::Failed;
-    std::optional<int> Ir8aCount, Ir8sCount, App8aCount, App8bCount, SupplementCount;
-    int AdjustedCount = 0;
-    QStringList Messages;  // the validation messages of the run, in order
-    QString Status;        // the progress window's last status text
-    QStringList Written;   // the files the run wrote and left, in the order written
-};
+// The result of a run: the counters under the labels of the Income Tax Format
+// (Ir8aCountLabel and the like; the additional records' count replaces the Appendix 8A one),
+// the files written and kept, the validation messages.
+using CrimsonResult = SubmissionResult;
 
 // "&Generate" after the pre-checks.
 CrimsonResult GenerateCrimsonFiles(Connection& c, const SessionContext& session, Prompter& prompter,

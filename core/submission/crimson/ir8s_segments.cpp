@@ -80,18 +80,6 @@ bool RemoveStale(OutputFiles& files, const QString& path, Prompter& prompter) {
 
 }  // namespace
 
-bool Ir8sQualifies(const Ir8sEmployee& e) {
-    const CrimsonEmployee& c = *e.Employee;
-    if (!c.Main) return false;
-    for (const ir8a::RefundRow& r : e.Refunds)
-        if (!(Abs(r.ErRefund) + Abs(r.EeRefund)).IsZero()) return true;
-    const ir8a::Ir8arRecord ir = *c.Main;
-    if (c.InPayHistory)
-        return !ir.Get(Col::PAYMENT_IN_LIEU).IsZero() || !ir.Get(Col::VARIANCE).IsZero() ||
-               !ir.Get(Col::VOLEMPEE).IsZero();
-    return e.OverseaFrom.isValid();
-}
-
 std::vector<Segment> Ir8sGroup(const CrimsonInput& in, const Ir8sEmployee& row, int n,
                                MessageLog& log) {
     const CrimsonEmployee& c = *row.Employee;
@@ -126,9 +114,8 @@ std::vector<Segment> Ir8sGroup(const CrimsonInput& in, const Ir8sEmployee& row, 
     for (int m = 0; m < 12; ++m) {
         out.push_back(Segment("LIN").Code(kMonths[m]));
         for (int k = 0; k < 6; ++k) {
-            Money v = row.Months[static_cast<size_t>(m)][static_cast<size_t>(k)];
-            // A negative month counts as its size in whole dollars.
-            if (v.IsNegative()) v = (-v).TruncDollars();
+            const Money v =
+                ReportedMonthlyCpf(row.Months[static_cast<size_t>(m)][static_cast<size_t>(k)]);
             totals[static_cast<size_t>(k)] += v;
             out.push_back(Moa(kCpfQualifiers[k], v.RoundWhole().Text(0), 7));
         }
@@ -181,7 +168,7 @@ FileResult WriteCrimsonIr8s(OutputFiles& files, const QString& path, const Crims
             break;
         }
         progress.SetMessage(QStringLiteral("IR8S Process Employee ") + e.Employee->Employee.EmpNo);
-        if (!Ir8sQualifies(e)) continue;
+        if (!e.Employee->Main || !e.Qualifies) continue;
         SegmentWriter& out = file.Open(header);
         for (const Segment& s : Ir8sGroup(in, e, result.Count + 1, log)) out.Put(s);
         ++result.Count;
@@ -195,15 +182,6 @@ FileResult WriteCrimsonIr8s(OutputFiles& files, const QString& path, const Crims
     }
     progress.SetMessage(QStringLiteral("File(IR8S) have been generated."));
     return result;
-}
-
-Money ResidenceAnnualValue(const Appendix8aRow& row, int incomeYear) {
-    if (row.NoOfEmpShare < 1) return {};
-    const int days = LeapYear(incomeYear) ? 366 : 365;
-    const __int128 numerator = static_cast<__int128>(row.NoOfDay.Raw()) * row.AvRentEmployer.Raw();
-    const __int128 denominator = static_cast<__int128>(Money::Scale) * days * row.NoOfEmpShare;
-    const __int128 raw = numerator / denominator;
-    return Money::FromRaw(static_cast<std::int64_t>(raw / 100 * 100));
 }
 
 std::vector<Segment> Appendix8aGroup(const CrimsonInput& in, const CrimsonEmployee& c,
@@ -262,14 +240,24 @@ std::vector<Segment> Appendix8aGroup(const CrimsonInput& in, const CrimsonEmploy
     positive("512", hotel);
     positive("513", row.CostOfHome);
     Money total = row.ResidenceValue + household + hotel + row.CostOfHome;
-    const char* pairs[] = {"514", "515", "516", "517", "518", "519", "520", "521", "522"};
+    const Money pairs[] = {row.InterestPayment + row.InterestPayment1,
+                           row.LifeInsurance + row.LifeInsurance1,
+                           row.FreeHoliday + row.FreeHoliday1,
+                           row.EducationalExpense + row.EducationalExpense1,
+                           row.NonMonetaryAward + row.NonMonetaryAward1,
+                           row.ClubFee + row.ClubFee1,
+                           row.AssetGain + row.AssetGain1,
+                           row.VehicleCost + row.VehicleCost1,
+                           row.CarBenefit + row.CarBenefit1};
+    const char* qualifiers[] = {"514", "515", "516", "517", "518", "519", "520", "521", "522"};
     for (size_t i = 0; i < 9; ++i) {
-        positive(pairs[i], row.Pairs[i]);
-        total += row.Pairs[i];
+        positive(qualifiers[i], pairs[i]);
+        total += pairs[i];
     }
-    total += row.Pairs[9];
+    const Money other = row.OtherBenefit + row.OtherBenefit1;
+    total += other;
     positive("523", total);
-    positive("524", row.Pairs[9]);
+    positive("524", other);
 
     auto qty = [&](const char* q, Money v) {
         out.push_back(Segment("QTY").Code(q).Fit(WholeDollarsText(v), 3));
