@@ -1,7 +1,7 @@
 #pragma once
 // What the setup windows ask of the IR8A computation (core/ir8a). The windows hold these
-// interfaces; the computation supplies the real implementations. Until it does, the
-// "not available" implementations below say so instead of pretending to have worked.
+// interfaces so that setup does not depend on the computation; core/ir8a/ir8a_service supplies
+// the implementations, and tests their own.
 
 #include "app/session.h"
 #include "util/prompter.h"
@@ -25,19 +25,6 @@ public:
     virtual ~Ir8aModuleStarter() = default;
     virtual void CreateAndRelease(Connection& c, const SessionContext& session,
                                   Prompter& prompter) = 0;
-};
-
-// Shows MosqSplitNotAvailableText() and returns false.
-class MosqSplitNotAvailable : public MosqSplitter {
-public:
-    bool Generate(Connection& c, const SessionContext& session, Prompter& prompter) override;
-};
-QString MosqSplitNotAvailableText();
-
-// Creates nothing: without the IR8A computation there is no module whose creation could run.
-class Ir8aModuleNotAvailable : public Ir8aModuleStarter {
-public:
-    void CreateAndRelease(Connection&, const SessionContext&, Prompter&) override {}
 };
 
 }  // namespace ye

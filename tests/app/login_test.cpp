@@ -265,28 +265,26 @@ TEST_P(LoginTest, ConditionRowsThatFailTheChecksSelectNobody) {
         EXPECT_TRUE(prompter.Texts().first().contains(c.reason))
             << c.name << ": " << prompter.Texts().first().toStdString();
     }
-    // Date forms that work: a year part, a whole date, an empty value for "not set".
+    // Date forms that work: a year part, a whole date, an empty value for "not set"; and two
+    // rows joined by AND inside one pair of brackets.
     struct Good {
-        ConditionRow row;
+        std::vector<ConditionRow> rows;
         QStringList want;
     };
+    ConditionRow hrFirst = row("((", "DEPARTMENT", "=", "HR", ")", "A");
+    hrFirst.Relation = "AND";
+    ConditionRow underForty = row("", "AGE", "<", "40", ")", "F");
+    underForty.Id = 2;
     const Good good[] = {
-        {row("", "HIRED_DATE", "=", "YEAR 2014", "", "D"), {"E002"}},
-        {row("", "DOB", "=", "MONTH 12", "", "D"), {"E002"}},
-        {row("", "HIRED_DATE", ">=", "01/07/2013", "", "D"), {"E002", "E006"}},
-        {row("", "TERMINATION_DATE", "=", "", "", "D"), {"E001", "E002", "E006"}},
-        {row("((", "DEPARTMENT", "=", "HR", ")", "A"), {"E001", "E003", "E006"}},
+        {{row("", "HIRED_DATE", "=", "YEAR 2014", "", "D")}, {"E002"}},
+        {{row("", "DOB", "=", "MONTH 12", "", "D")}, {"E002"}},
+        {{row("", "HIRED_DATE", ">=", "01/07/2013", "", "D")}, {"E002", "E006"}},
+        {{row("", "TERMINATION_DATE", "=", "", "", "D")}, {"E001", "E002", "E006"}},
+        {{hrFirst, underForty}, {"E001", "E006"}},
     };
-    for (auto g : good) {
+    for (const auto& g : good) {
         prompter.Clear();
-        std::vector<ConditionRow> rows{g.row};
-        if (g.row.Status == "((") {
-            rows[0].Relation = "AND";
-            ConditionRow second = row("", "AGE", "<", "40", ")", "F");
-            second.Id = 2;
-            rows.push_back(second);
-            g.want = QStringList({"E001", "E006"});
-        }
+        const auto& rows = g.rows;
         session.SelectionClause = BuildConditionClause(Db(), rows, "T", "CHECK", prompter);
         EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join("|").toStdString();
         EXPECT_EQ(VisibleEmployees(Db(), session), g.want)

@@ -3,6 +3,7 @@
 
 #include "cpf/count_pay_trx.h"
 #include "tests/cpf/cpf_rates.h"
+#include "tests/support/amounts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,7 @@ using ye::cpf::test::PublishedRates2014;
 
 namespace {
 
-Money M(const char* text) {
-    return *Money::Parse(QString::fromLatin1(text));
-}
+using ye::test::M;
 
 class CalculatorTest : public ::testing::Test {
 protected:

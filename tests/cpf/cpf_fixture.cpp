@@ -7,10 +7,6 @@
 
 namespace ye::cpf::test {
 
-Money M(const char* text) {
-    return *Money::Parse(QString::fromLatin1(text));
-}
-
 namespace {
 QVariant Amount(const char* text) {
     return QVariant::fromValue(M(text));

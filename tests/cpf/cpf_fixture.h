@@ -9,14 +9,14 @@
 #include "tests/support/test_store.h"
 #include "util/progress.h"
 #include "util/prompter.h"
+#include "tests/support/amounts.h"
 
 #include <initializer_list>
 #include <utility>
 
 namespace ye::cpf::test {
 
-// An exact amount from its decimal text.
-Money M(const char* text);
+using ye::test::M;
 
 // The year's parameters (PAYPARA1 with the MASTER password "master-pass", IR8APARA), pay
 // codes, the standard pay group's periods of 2014 and 2015 and the published rate rows filed

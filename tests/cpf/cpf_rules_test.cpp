@@ -3,6 +3,8 @@
 
 #include "cpf/cpf_rules.h"
 #include "tests/cpf/cpf_rates.h"
+#include "tests/support/amounts.h"
+#include "tests/support/cpf_worked_values.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +15,7 @@ using ye::cpf::test::PublishedRates2014;
 
 namespace {
 
-Money M(const char* text) {
-    return *Money::Parse(QString::fromLatin1(text));
-}
+using ye::test::M;
 
 std::vector<RateRow> PublishedRows(const QString& year = "2015") {
     std::vector<RateRow> rows;
@@ -197,54 +197,15 @@ TEST(CpfRulesTest, BandOfAWageAndTheRatesItReads) {
 
 TEST(CpfRulesTest, PublishedWorkedValuesComeOutOfTheFormulas) {
     const auto rows = PublishedRows();
-    struct Case {
-        const char* name;
-        const char* key;
-        double age;
-        const char* wage;
-        int total;
-        int employee;  // the employee's share, a positive figure here
-        int employer;
-    };
-    const Case cases[] = {
-        // Worked values published for age 50 and below.
-        {"TW 50.00: nothing", "S", 30, "50.00", 0, 0, 0},
-        {"TW 50.01", "S", 30, "50.01", 8, 0, 8},
-        {"TW 501.66", "S", 30, "501.66", 81, 0, 81},
-        {"TW 501.67", "S", 30, "501.67", 81, 1, 80},
-        {"TW 749.99", "S", 30, "749.99", 270, 149, 121},
-        {"TW 750", "S", 30, "750.00", 270, 150, 120},
-        {"TW 750.01", "S", 30, "750.01", 270, 150, 120},
-        {"TW 5,000", "S", 30, "5000.00", 1800, 1000, 800},
-        // 50 cents count as a dollar; the employee's share drops its cents.
-        {"total 400.50", "S", 30, "1112.50", 401, 222, 179},
-        // The older age bands at full rates, in the phase-in band and employer-only.
-        {"above 50 to 55, TW 5,000", "S", 52, "5000.00", 1625, 925, 700},
-        {"above 50 to 55, TW 600", "S", 52, "600.00", 140, 55, 85},
-        {"above 50 to 55, TW 400", "S", 52, "400.00", 56, 0, 56},
-        {"above 55 to 60, TW 5,000", "S", 58, "5000.00", 1175, 650, 525},
-        {"above 55 to 60, TW 600", "S", 58, "600.00", 102, 39, 63},
-        {"above 60 to 65, TW 5,000", "S", 62, "5000.00", 725, 375, 350},
-        {"above 60 to 65, TW 700", "S", 62, "700.00", 94, 45, 49},
-        {"above 65, TW 5,000", "S", 70, "5000.00", 575, 250, 325},
-        {"above 65, TW 749.99", "S", 70, "749.99", 86, 37, 49},
-        {"above 65, TW 400", "S", 70, "400.00", 26, 0, 26},
-        // Permanent residents, graduated employer and employee rates.
-        {"PR year 1, TW 1,000", "PR1", 30, "1000.00", 90, 50, 40},
-        {"PR year 1, TW 600", "PR1", 30, "600.00", 39, 15, 24},
-        {"PR year 1, TW 400", "PR1", 30, "400.00", 16, 0, 16},
-        {"PR year 2, TW 1,000", "PR2", 30, "1000.00", 240, 150, 90},
-        {"PR year 2, TW 600", "PR2", 30, "600.00", 99, 45, 54},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const RateRow* row = FindRateRow(rows, "2015", c.key, c.age);
+    for (const auto& c : ye::test::PublishedCpfWorkedValues2014) {
+        SCOPED_TRACE(c.Name);
+        const RateRow* row = FindRateRow(rows, "2015", c.RateKey, c.Age);
         ASSERT_NE(row, nullptr);
-        const Money w = M(c.wage);
+        const Money w = M(c.Wage);
         const Contribution got = CompulsoryContribution(ChooseBand(*row, w), w, {});
-        EXPECT_EQ(got.Employee, Money::Dollars(-c.employee));
-        EXPECT_EQ(got.Employer, Money::Dollars(c.employer));
-        EXPECT_EQ(got.Employer - got.Employee, Money::Dollars(c.total));
+        EXPECT_EQ(got.Employee, Money::Dollars(-c.Employee));
+        EXPECT_EQ(got.Employer, Money::Dollars(c.Employer));
+        EXPECT_EQ(got.Employer - got.Employee, Money::Dollars(c.Total));
     }
 }
 

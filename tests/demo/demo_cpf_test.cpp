@@ -1,6 +1,7 @@
 // The demo data's CPF calculator against the published 2014 rates and worked values.
 
 #include "demo/demo_cpf.h"
+#include "tests/support/cpf_worked_values.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,34 @@ using namespace ye;
 using namespace ye::demo;
 
 namespace {
-Money C(std::int64_t cents) {
-    return Money::Cents(cents);
-}
 Money D(std::int64_t dollars) {
     return Money::Dollars(dollars);
 }
+
+// The scheme and age band the demo calculator uses for a rate key and age of the table.
+CpfScheme SchemeOf(const char* key) {
+    const QString k = QString::fromLatin1(key);
+    if (k == "PR1") return CpfScheme::PrYear1Graduated;
+    if (k == "PR2") return CpfScheme::PrYear2Graduated;
+    return CpfScheme::Full;
+}
+int AgeBandOf(double age) {
+    return age <= 50 ? 1 : age <= 55 ? 2 : age <= 60 ? 3 : age <= 65 ? 4 : 5;
+}
 }  // namespace
 
-TEST(DemoCpf, PublishedWorkedValuesAndBandEdges) {
+TEST(DemoCpf, PublishedWorkedValues) {
+    for (const auto& c : ye::test::PublishedCpfWorkedValues2014) {
+        const CpfShares s = CpfContribution(SchemeOf(c.RateKey), AgeBandOf(c.Age),
+                                            *Money::Parse(QString::fromLatin1(c.Wage)));
+        EXPECT_EQ(s.Employee, D(c.Employee))
+            << c.Name << ": employee " << s.Employee.Text().toStdString();
+        EXPECT_EQ(s.Employer, D(c.Employer))
+            << c.Name << ": employer " << s.Employer.Text().toStdString();
+    }
+}
+
+TEST(DemoCpf, SchemesWithoutPublishedValues) {
     struct Case {
         const char* name;
         CpfScheme scheme;
@@ -26,24 +46,6 @@ TEST(DemoCpf, PublishedWorkedValuesAndBandEdges) {
         Money employer;
     };
     const Case cases[] = {
-        {"TW 50.00: nothing", CpfScheme::Full, 1, C(5000), D(0), D(0)},
-        {"TW 50.01: employer only", CpfScheme::Full, 1, C(5001), D(0), D(8)},
-        {"TW 500.00: employer 16%", CpfScheme::Full, 1, C(50000), D(0), D(80)},
-        {"TW 501.66: employee part under a dollar", CpfScheme::Full, 1, C(50166), D(0), D(81)},
-        {"TW 501.67: employee part a dollar", CpfScheme::Full, 1, C(50167), D(1), D(80)},
-        {"TW 749.99: graduated", CpfScheme::Full, 1, C(74999), D(149), D(121)},
-        {"TW 750.00: full rates", CpfScheme::Full, 1, C(75000), D(150), D(120)},
-        {"TW 5,000", CpfScheme::Full, 1, D(5000), D(1000), D(800)},
-        {"above 50 to 55, TW 1,000", CpfScheme::Full, 2, D(1000), D(185), D(140)},
-        {"above 55 to 60, TW 600: 0.39 x 100", CpfScheme::Full, 3, D(600), D(39), D(63)},
-        {"above 60 to 65, TW 1,000", CpfScheme::Full, 4, D(1000), D(75), D(70)},
-        {"above 65, TW 1,000", CpfScheme::Full, 5, D(1000), D(50), D(65)},
-        {"above 65, TW 400: employer 6.5%", CpfScheme::Full, 5, D(400), D(0), D(26)},
-        {"PR year 1 G/G, TW 750: 67.50 rounds up", CpfScheme::PrYear1Graduated, 1, D(750), D(37),
-         D(31)},
-        {"PR year 1 G/G, TW 400: employer 4%", CpfScheme::PrYear1Graduated, 1, D(400), D(0), D(16)},
-        {"PR year 2 G/G, TW 1,000", CpfScheme::PrYear2Graduated, 1, D(1000), D(150), D(90)},
-        {"PR year 2 G/G, TW 600: 0.45 x 100", CpfScheme::PrYear2Graduated, 1, D(600), D(45), D(54)},
         {"PR year 1 F/G, TW 1,000", CpfScheme::PrYear1FullEmployer, 1, D(1000), D(50), D(160)},
         {"PR year 1 G/G, age band 2: no published rates", CpfScheme::PrYear1Graduated, 2, D(1000),
          D(0), D(0)},

@@ -9,10 +9,10 @@
 #include "demo/demo_generator.h"
 #include "tests/support/test_store.h"
 #include "util/id_numbers.h"
+#include "tests/support/cli_runner.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <map>
 #include <set>
 
@@ -424,17 +424,9 @@ TEST(DemoCompanyFile, AFailedRunLeavesTheOldCompany) {
 TEST(DemoCommand, CreatesTheCompanyAndPrintsTheUsersOnce) {
     TempDir root;
     auto run = [&](const QStringList& args, const QString& password = {}) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("YEAREND_INI");
-        env.remove("YEAREND_PASSWORD");
-        if (!password.isEmpty()) env.insert("YEAREND_PASSWORD", password);
-        p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("YEAREND_CLI"),
-                QStringList{"--data-root", root.Path()} + args);
-        p.waitForFinished(120000);
-        return std::make_tuple(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                               QString::fromUtf8(p.readAllStandardError()));
+        const auto r = ye::test::RunYearendCli(QStringList{"--data-root", root.Path()} + args,
+                                               password.isEmpty() ? QString() : password, 120000);
+        return std::make_tuple(r.exitCode, r.out, r.err);
     };
     auto [code, out, err] = run({"--company", "ACME", "demo", "--employees", "31", "--seed", "9",
                                  "--name", "Acme Pte Ltd"});

@@ -4,6 +4,7 @@
 #include "data/row_writer.h"
 #include "ir8a/cpf_excess.h"
 #include "tests/support/test_store.h"
+#include "tests/support/amounts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,7 @@ using namespace ye::ir8a;
 
 namespace {
 
-Money M(const char* text) {
-    return *Money::Parse(text);
-}
+using ye::test::M;
 
 class CpfExcessTest : public ye::test::TestCompany {
 protected:

@@ -4,7 +4,9 @@
 #include "data/row_writer.h"
 #include "ir8a/ir8a_run.h"
 #include "ir8a/ir8a_service.h"
+#include "tests/ir8a/steps_fixture.h"
 #include "tests/support/test_store.h"
+#include "tests/support/amounts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +15,9 @@ using namespace ye::ir8a;
 
 namespace {
 
-Money M(const char* text) {
-    return *Money::Parse(text);
-}
+using ye::test::M;
 
-class Ir8aRunTest : public ye::test::TestCompany {
+class Ir8aRunTest : public ye::test::Ir8aPayrollTest {
 protected:
     void SetUp() override {
         TestCompany::SetUp();
@@ -48,36 +48,7 @@ protected:
     }
 
     void Employee(const char* no, QDate hired, QDate terminated = {}, QDate lastPaid = {}) {
-        Insert("EMPLOYEE", {{"EMP_NO", no},
-                            {"EMP_NAME", QString("Employee ") + no},
-                            {"HIRED_DATE", hired},
-                            {"TERMINATION_DATE", terminated},
-                            {"LAST_PAYMENT_DATE", lastPaid},
-                            {"PAY_GROUP", "M"}});
-        for (const char* user : {"ANN", "BOB"})
-            Insert("EMPSERV", {{"EMP_NO", no}, {"USERID", user}});
-    }
-    void Pay(const char* emp, const QString& period, const char* basic, const char* cpfEmpee,
-             const char* cycle = "E") {
-        Insert("P_HTRX", {{"EMPCODE", emp},
-                          {"PERIOD", period},
-                          {"CYCLE", cycle},
-                          {"BASIC", M(basic).ToDouble()},
-                          {"CPFEMPEE", M(cpfEmpee).ToDouble()},
-                          {"TOTAL_NPL", 0}});
-    }
-    void Line(const char* emp, const QString& period, const char* code, const char* amount,
-              const char* cycle = "E") {
-        Insert("P_DTRXAW", {{"EMPCODE", emp},
-                            {"PERIOD", period},
-                            {"CYCLE", cycle},
-                            {"ALLW_DED_CODE", code},
-                            {"AMOUNT", M(amount).ToDouble()}});
-    }
-    // Twelve monthly runs of 2014.
-    void PayYear(const char* emp, const char* basic, const char* cpfEmpee) {
-        for (int m = 1; m <= 12; ++m)
-            Pay(emp, QString("2014%1").arg(m, 2, 10, QChar('0')), basic, cpfEmpee);
+        AddEmployee(no, hired, terminated, lastPaid, {"ANN", "BOB"});
     }
 
     Ir8aRunResult Run(const Ir8aRunOptions& options, const QString& user = "ANN") {
@@ -88,22 +59,6 @@ protected:
         if (!run.Create()) return {RunState::Failed, 0, 0, 0};
         return run.RunIr8aComputation();
     }
-    Row Record(const char* emp, const char* type = "C", const QString& user = "ANN") {
-        return SelectOne(Db(),
-                         "SELECT * FROM IR8AR WHERE USERID = :U AND EMPCODE = :E AND TYPE = :T",
-                         {{"U", user}, {"E", emp}, {"T", type}});
-    }
-    void ExpectAmounts(const Row& r,
-                       std::initializer_list<std::pair<const char*, const char*>> want,
-                       const char* label) {
-        ASSERT_FALSE(r.IsEmpty()) << label;
-        for (const auto& [col, amount] : want)
-            EXPECT_EQ(r.Amount(col), M(amount))
-                << label << " " << col << " = " << r.Amount(col).Text(4).toStdString();
-    }
-
-    RecordingPrompter prompter;
-    SilentProgress progress;
 };
 YE_BOTH_STORES(Ir8aRunTest);
 
@@ -335,6 +290,41 @@ TEST_P(Ir8aRunTest, SelectionOfEmployeesIr21BatchAndRange) {
     EXPECT_TRUE(employees("ANN").isEmpty());  // the other user's rows are his own
     Run(range, "BOB");
     EXPECT_EQ(SelectRows(Db(), "SELECT * FROM IR8AR WHERE USERID = 'BOB'").size(), 1u);
+}
+
+// An employee moved between two payroll companies of the group in July: a run for one
+// payroll company ("Select Company") counts only the pay runs of that company.
+TEST_P(Ir8aRunTest, ARunForOnePayrollCompanyCountsOnlyItsPayRuns) {
+    Employee("E1", {2010, 1, 1});
+    for (int m = 1; m <= 12; ++m) {
+        const bool first = m <= 6;
+        Insert("P_HTRX", {{"EMPCODE", "E1"},
+                          {"PERIOD", QString("2014%1").arg(m, 2, 10, QChar('0'))},
+                          {"CYCLE", "E"},
+                          {"COMPANY", first ? "A" : "B"},
+                          {"BASIC", first ? 1000.0 : 2000.0},
+                          {"CPFEMPEE", first ? -200.0 : -400.0},
+                          {"TOTAL_NPL", 0}});
+    }
+    Line("E1", "201402", "COMM", "100");
+    Line("E1", "201408", "COMM", "300");
+    auto runFor = [&](const QString& company) {
+        SessionContext session;
+        session.UserId = "ANN";
+        session.SelectCompanyEnabled = true;
+        session.PayrollCompanyFilter = company;
+        Ir8aRun run(Db(), session, prompter, progress);
+        if (!run.Create()) return RunState::Failed;
+        return run.RunIr8aComputation().State;
+    };
+    ASSERT_EQ(runFor("A"), RunState::Completed) << prompter.Texts().join("|").toStdString();
+    ExpectAmounts(Record("E1"),
+                  {{"GROSSWAGE", "6000"}, {"CPFEE", "1200"}, {"COMMISSIONAMT", "100"}},
+                  "company A");
+    ASSERT_EQ(runFor("B"), RunState::Completed) << prompter.Texts().join("|").toStdString();
+    ExpectAmounts(Record("E1"),
+                  {{"GROSSWAGE", "12000"}, {"CPFEE", "2400"}, {"COMMISSIONAMT", "300"}},
+                  "company B");
 }
 
 TEST_P(Ir8aRunTest, NegatedResultsKeepTheFundColumns) {

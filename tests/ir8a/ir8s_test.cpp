@@ -3,6 +3,7 @@
 #include "data/query.h"
 #include "ir8a/ir8s.h"
 #include "tests/support/test_store.h"
+#include "tests/support/amounts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,7 @@ using namespace ye::ir8a;
 
 namespace {
 
-Money M(const char* text) {
-    return *Money::Parse(text);
-}
+using ye::test::M;
 
 class Ir8sTest : public ye::test::TestCompany {
 protected:

@@ -7,18 +7,12 @@
 #include "ir8a/ir8a_run.h"
 #include "ir8a/ir8a_steps.h"
 #include "tests/support/test_store.h"
+#include "tests/support/amounts.h"
 
 #include <gtest/gtest.h>
 #include <map>
 
 namespace ye::test {
-
-inline Money M(const char* text) {
-    return *Money::Parse(QString::fromLatin1(text));
-}
-inline QVariant V(const char* amount) {
-    return QVariant::fromValue(M(amount));
-}
 
 // The excess list as the run reads it: (employee share, employer share) by employee.
 class GivenExcess : public ir8a::CpfExcessSource {
@@ -31,7 +25,62 @@ public:
     std::map<QString, std::pair<Money, Money>> Rows;
 };
 
-class Ir8aStepsTest : public TestCompany {
+// The pay history of a small company and the IR8A records read back: what every IR8A run
+// test needs, whatever steps its run has.
+class Ir8aPayrollTest : public TestCompany {
+protected:
+    // An employee of pay group "M" visible to users.
+    void AddEmployee(const char* no, QDate hired, QDate terminated, QDate lastPaid,
+                     std::initializer_list<const char*> users) {
+        Insert("EMPLOYEE", {{"EMP_NO", no},
+                            {"EMP_NAME", QString("Employee ") + no},
+                            {"HIRED_DATE", hired},
+                            {"TERMINATION_DATE", terminated},
+                            {"LAST_PAYMENT_DATE", lastPaid},
+                            {"PAY_GROUP", "M"}});
+        for (const char* user : users) Insert("EMPSERV", {{"EMP_NO", no}, {"USERID", user}});
+    }
+    void Pay(const char* emp, const QString& period, const char* basic, const char* cpfEmpee,
+             const char* cycle = "E") {
+        Insert("P_HTRX", {{"EMPCODE", emp},
+                          {"PERIOD", period},
+                          {"CYCLE", cycle},
+                          {"BASIC", M(basic).ToDouble()},
+                          {"CPFEMPEE", M(cpfEmpee).ToDouble()},
+                          {"TOTAL_NPL", 0}});
+    }
+    void Line(const char* emp, const QString& period, const char* code, const char* amount,
+              const char* cycle = "E") {
+        Insert("P_DTRXAW", {{"EMPCODE", emp},
+                            {"PERIOD", period},
+                            {"CYCLE", cycle},
+                            {"ALLW_DED_CODE", code},
+                            {"AMOUNT", M(amount).ToDouble()}});
+    }
+    // Twelve monthly runs of 2014.
+    void PayYear(const char* emp, const char* basic, const char* cpfEmpee) {
+        for (int m = 1; m <= 12; ++m)
+            Pay(emp, QString("2014%1").arg(m, 2, 10, QChar('0')), basic, cpfEmpee);
+    }
+    Row Record(const char* emp, const char* type = "C", const QString& user = "ANN") {
+        return SelectOne(Db(),
+                         "SELECT * FROM IR8AR WHERE USERID = :U AND EMPCODE = :E AND TYPE = :T",
+                         {{"U", user}, {"E", emp}, {"T", type}});
+    }
+    void ExpectAmounts(const Row& r,
+                       std::initializer_list<std::pair<const char*, const char*>> want,
+                       const std::string& label) {
+        ASSERT_FALSE(r.IsEmpty()) << label;
+        for (const auto& [col, amount] : want)
+            EXPECT_EQ(r.Amount(col), M(amount))
+                << label << " " << col << " = " << r.Amount(col).Text(4).toStdString();
+    }
+
+    RecordingPrompter prompter;
+    SilentProgress progress;
+};
+
+class Ir8aStepsTest : public Ir8aPayrollTest {
 protected:
     void SetUp() override {
         TestCompany::SetUp();
@@ -51,30 +100,7 @@ protected:
                             {"DESC", desc}});
     }
     void Employee(const char* no, std::initializer_list<const char*> users = {"ANN"}) {
-        Insert("EMPLOYEE", {{"EMP_NO", no},
-                            {"EMP_NAME", QString("Employee ") + no},
-                            {"HIRED_DATE", QDate(2010, 1, 1)},
-                            {"PAY_GROUP", "M"}});
-        for (const char* user : users) Insert("EMPSERV", {{"EMP_NO", no}, {"USERID", user}});
-    }
-    void Pay(const char* emp, const QString& period, const char* basic, const char* cpfEmpee) {
-        Insert("P_HTRX", {{"EMPCODE", emp},
-                          {"PERIOD", period},
-                          {"CYCLE", "E"},
-                          {"BASIC", M(basic).ToDouble()},
-                          {"CPFEMPEE", M(cpfEmpee).ToDouble()},
-                          {"TOTAL_NPL", 0}});
-    }
-    void Line(const char* emp, const QString& period, const char* code, const char* amount) {
-        Insert("P_DTRXAW", {{"EMPCODE", emp},
-                            {"PERIOD", period},
-                            {"CYCLE", "E"},
-                            {"ALLW_DED_CODE", code},
-                            {"AMOUNT", M(amount).ToDouble()}});
-    }
-    void PayYear(const char* emp, const char* basic, const char* cpfEmpee) {
-        for (int m = 1; m <= 12; ++m)
-            Pay(emp, QString("2014%1").arg(m, 2, 10, QChar('0')), basic, cpfEmpee);
+        AddEmployee(no, QDate(2010, 1, 1), {}, {}, users);
     }
     // An IRDX8A row of 2014.
     void Irdx(const char* emp, const char* recId, QVariantMap values) {
@@ -93,11 +119,6 @@ protected:
         if (!run.Create()) return {ir8a::RunState::Failed, 0, 0, 0};
         return run.RunIr8aComputation();
     }
-    Row Record(const char* emp, const char* type = "C", const QString& user = "ANN") {
-        return SelectOne(Db(),
-                         "SELECT * FROM IR8AR WHERE USERID = :U AND EMPCODE = :E AND TYPE = :T",
-                         {{"U", user}, {"E", emp}, {"T", type}});
-    }
     Row IrdxRow(const char* emp, const char* recId, const char* year = "2014") {
         return SelectOne(Db(),
                          "SELECT * FROM IRDX8A WHERE EMPCODE = :E AND YEAR = :Y AND REC_ID = :R",
@@ -114,17 +135,7 @@ protected:
             out << r.Text("EMPCODE") + "/" + r.Text("TYPE") + "/" + r.Text("BATCH_IND");
         return out;
     }
-    void ExpectAmounts(const Row& r,
-                       std::initializer_list<std::pair<const char*, const char*>> want,
-                       const std::string& label) {
-        ASSERT_FALSE(r.IsEmpty()) << label;
-        for (const auto& [col, amount] : want)
-            EXPECT_EQ(r.Amount(col), M(amount))
-                << label << " " << col << " = " << r.Amount(col).Text(4).toStdString();
-    }
 
-    RecordingPrompter prompter;
-    SilentProgress progress;
     GivenExcess excess;
 };
 

@@ -3,6 +3,7 @@
 #include "reports/list_report.h"
 #include "reports/report_format.h"
 #include "reports/report_layout.h"
+#include "tests/support/amounts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,7 @@ using namespace ye;
 using namespace ye::reports;
 
 namespace {
-Money M(const char* text) {
-    return *Money::Parse(QString::fromLatin1(text));
-}
+using ye::test::M;
 }  // namespace
 
 TEST(ReportFormat, AmountsByPicture) {

@@ -3,7 +3,7 @@
 
 #include "reports/list_report.h"
 #include "reports/report_painter.h"
-#include "tests/reports/pdf_support.h"
+#include "tests/support/pdf_support.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/test_store.h"
 

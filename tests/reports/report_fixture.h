@@ -13,17 +13,11 @@
 #include "reports/ir8a_report.h"
 #include "reports/report_output.h"
 #include "tests/support/test_store.h"
+#include "tests/support/amounts.h"
 
 #include <gtest/gtest.h>
 
 namespace ye::test {
-
-inline Money M(const char* text) {
-    return *Money::Parse(QString::fromLatin1(text));
-}
-inline QVariant V(const char* amount) {
-    return QVariant::fromValue(M(amount));
-}
 
 // Keeps what the report layer hands over: documents printed and previewed, in order.
 class RecordingOutput : public reports::ReportOutput {

@@ -82,6 +82,24 @@ private:
     Connection& c_;
 };
 
+// Reads the E001 MENDAKI amount the store holds when the split is asked for, and stops like a
+// split that showed its message.
+class ObservingSplitter : public MosqSplitter {
+public:
+    explicit ObservingSplitter(Connection& c) : c_(c) {}
+    bool Generate(Connection&, const SessionContext&, Prompter&) override {
+        ++Calls;
+        StoredMendaki = SelectOne(c_, "SELECT CODE2_AMT FROM CONTR_FUND WHERE EMP_NO = 'E001'")
+                            .Amount("CODE2_AMT");
+        return false;
+    }
+    int Calls = 0;
+    Money StoredMendaki;
+
+private:
+    Connection& c_;
+};
+
 TEST_F(SetupWindowTest, EverySetupWindowIsRegistered) {
     gui::WindowRegistry registry;
     gui::RegisterAllWindows(registry);
@@ -325,9 +343,9 @@ TEST_F(SetupWindowTest, MosqCounterpartDeleteGenerateAndClose) {
                           {"CODE2_AMT", 4.5},
                           {"TOTAL_AMT", 12.5},
                           {"ADJUST", "F"}});
-    MosqSplitNotAvailable unavailable;
+    ObservingSplitter observing(Db());
     {
-        gui::TFormMosq window(Db(), session, prompter, clock, unavailable);
+        gui::TFormMosq window(Db(), session, prompter, clock, observing);
         window.show();
         EXPECT_EQ(window.windowTitle(), "FUND CONTRIBUTION - ADJUST MOSQ");
         EXPECT_EQ(window.Hint()->text(), "<F4>/<Right Click> - Delete  code ");
@@ -337,11 +355,10 @@ TEST_F(SetupWindowTest, MosqCounterpartDeleteGenerateAndClose) {
         ASSERT_TRUE(m->setData(m->index(0, FundContributionModel::MosqColumn), "10.00"));
         EXPECT_EQ(m->data(m->index(0, FundContributionModel::MendakiColumn)).toString(), "6.00");
         window.Button("Generate")->click();
-        EXPECT_EQ(prompter.Texts(), QStringList{MosqSplitNotAvailableText()});
-        EXPECT_EQ(SelectOne(Db(), "SELECT CODE2_AMT FROM CONTR_FUND WHERE EMP_NO = 'E001'")
-                      .Amount("CODE2_AMT"),
-                  Money::Cents(600))
+        EXPECT_EQ(observing.Calls, 1);
+        EXPECT_EQ(observing.StoredMendaki, Money::Cents(600))
             << "the edit was stored before the split was asked for";
+        EXPECT_TRUE(prompter.Texts().isEmpty());
 
         prompter.Clear();
         window.Button("&Last")->click();

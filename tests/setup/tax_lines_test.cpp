@@ -6,6 +6,7 @@
 #include "setup/tax_lines.h"
 #include "tests/support/test_store.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -339,8 +340,10 @@ TEST(TaxLineConcurrencyTest, TwoConnectionsAddingAtOnceGetDifferentNumbers) {
     const QString schema = store->Schema();
 
     // A holds its number inside an open transaction while B adds a code: B must wait for A
-    // and take the next number, not the same one.
+    // and take the next number, not the same one. A commits only once the server shows B
+    // waiting for a lock, so the test proves the wait instead of hoping a pause is long enough.
     std::atomic<bool> holding{false};
+    bool sawWaiting = false;
     qint64 first = 0;
     std::optional<qint64> second;
     QString errors;
@@ -355,7 +358,13 @@ TEST(TaxLineConcurrencyTest, TwoConnectionsAddingAtOnceGetDifferentNumbers) {
         Transaction t(*c);
         first = TakeTransactionNumber(*c);
         holding = true;
-        QThread::msleep(400);
+        QElapsedTimer waited;
+        waited.start();
+        while (!sawWaiting && waited.elapsed() < 20000) {
+            sawWaiting =
+                SelectOne(*c, "SELECT COUNT(*) AS N FROM pg_locks WHERE NOT granted").Int("N") > 0;
+            if (!sawWaiting) QThread::msleep(2);
+        }
         t.Commit();
     });
     std::thread b([&] {
@@ -374,6 +383,7 @@ TEST(TaxLineConcurrencyTest, TwoConnectionsAddingAtOnceGetDifferentNumbers) {
     a.join();
     b.join();
     ASSERT_TRUE(errors.isEmpty()) << errors.toStdString();
+    EXPECT_TRUE(sawWaiting) << "B took its number without waiting for A's transaction";
     EXPECT_EQ(first, 101);
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(*second, 102);

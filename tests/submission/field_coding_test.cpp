@@ -3,6 +3,7 @@
 #include "submission/employee_rules.h"
 #include "submission/field_coding.h"
 #include "tests/support/test_store.h"
+#include "tests/support/amounts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,7 @@ using namespace ye::submission;
 
 namespace {
 
-Money M(const char* text) {
-    return *Money::Parse(QString::fromLatin1(text));
-}
+using ye::test::M;
 
 TEST(FieldCodingTest, TextFieldsTrimPadCutAndNeverCarryALineBreak) {
     const struct {

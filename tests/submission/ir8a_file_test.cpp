@@ -3,6 +3,7 @@
 
 #include "submission/text/ir8a_file.h"
 #include "tests/support/test_store.h"
+#include "tests/support/amounts.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -13,9 +14,7 @@ using ye::ir8a::Col;
 
 namespace {
 
-Money M(const char* text) {
-    return *Money::Parse(QString::fromLatin1(text));
-}
+using ye::test::M;
 std::string Sp(int n) {
     return std::string(static_cast<size_t>(n), ' ');
 }

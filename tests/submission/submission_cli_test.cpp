@@ -5,11 +5,11 @@
 #include "data/query.h"
 #include "data/row_writer.h"
 #include "tests/support/test_store.h"
+#include "tests/support/cli_runner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace ye;
@@ -41,17 +41,9 @@ protected:
     }
 
     Result Run(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("YEAREND_INI");
-        env.insert("YEAREND_PASSWORD", password);
-        env.insert("HOME", home.Path());
-        p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("YEAREND_CLI"),
-                QStringList{"--data-root", root.Path()} + args);
-        if (!p.waitForFinished(300000)) return {-1, {}, "timed out"};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        const auto r = ye::test::RunYearendCli(QStringList{"--data-root", root.Path()} + args,
+                                               password, 300000, {"HOME=" + home.Path()});
+        return {r.exitCode, r.out, r.err};
     }
     Result Submit(const QStringList& args = {}) {
         return Run(QStringList{"--company", "DEMO", "submit-text", "--out", out.Path() + "files"} +

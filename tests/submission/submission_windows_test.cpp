@@ -7,13 +7,13 @@
 #include "gui/submission/TFormIRMenu.h"
 #include "submission/text/error_listing.h"
 #include "tests/submission/submission_fixture.h"
+#include "tests/support/pdf_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -24,21 +24,7 @@ using namespace ye::submission;
 
 namespace {
 
-QString PdfText(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int PdfPages(const QString& path) {
-    QProcess p;
-    p.start("pdfinfo", {path});
-    p.waitForFinished(30000);
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (line.startsWith("Pages:")) return line.section(':', 1).trimmed().toInt();
-    return -1;
-}
+using ye::test::PdfText;
 
 class SubmissionWindowTest : public ye::test::SubmissionCompany {
 protected:
@@ -260,7 +246,7 @@ TEST(ErrorListingTest, ManyMessagesBreakIntoPages) {
     const QString path = dir.File("listing.pdf");
     ASSERT_TRUE(WriteErrorListingPdf(path, messages, QDate(2015, 2, 10), &error))
         << error.toStdString();
-    const int pages = PdfPages(path);
+    const int pages = ye::test::PdfPageCount(path);
     EXPECT_GE(pages, 2);
     const QString text = PdfText(path);
     EXPECT_EQ(text.count("IRASLINE ERROR LISTING"), pages);

@@ -14,7 +14,9 @@ struct CliResult {
 };
 
 // password: YEAREND_PASSWORD of the run; a null text leaves it unset. YEAREND_INI is never
-// passed on, so the run reads only the settings its arguments name.
-CliResult RunYearendCli(const QStringList& args, const QString& password, int timeoutMs = 300000);
+// passed on, so the run reads only the settings its arguments name. extraEnv: further
+// variables as "NAME=VALUE" (HOME of the run, say).
+CliResult RunYearendCli(const QStringList& args, const QString& password, int timeoutMs = 300000,
+                        const QStringList& extraEnv = {});
 
 }  // namespace ye::test

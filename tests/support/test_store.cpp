@@ -65,14 +65,24 @@ void TestCompany::Insert(const QString& table, const QVariantMap& values) {
     InsertRow(Db(), table, values);
 }
 
-TempDir::TempDir() {
-    QTemporaryDir dir(QDir::tempPath() + "/yearend-test-XXXXXX");
+TempDir::TempDir(const QString& parent) {
+    const QString base = parent.isEmpty() ? QDir::tempPath() : parent;
+    QTemporaryDir dir(base + "/yearend-test-XXXXXX");
+    if (!dir.isValid()) {
+        // Without a folder of its own the test has nowhere to write, and the destructor must
+        // not remove anything.
+        ADD_FAILURE() << "cannot create a temporary folder under " << base.toStdString() << ": "
+                      << dir.errorString().toStdString();
+        path_ = QStringLiteral("/nonexistent/yearend-test-folder-not-created/");
+        return;
+    }
     dir.setAutoRemove(false);
     path_ = dir.path() + "/";
+    created_ = true;
 }
 
 TempDir::~TempDir() {
-    QDir(path_).removeRecursively();
+    if (created_) QDir(path_).removeRecursively();
 }
 
 }  // namespace ye::test

@@ -56,16 +56,19 @@ private:
         Stores, Fixture, ::testing::Values(::ye::StoreKind::Sqlite, ::ye::StoreKind::Postgres),    \
         [](const auto& info) { return std::string(::ye::test::StoreName(info.param)); })
 
-// A scratch folder removed at the end of the test.
+// A scratch folder removed at the end of the test. When it cannot be created the test fails,
+// the path names a folder that does not exist and nothing is removed at the end.
 class TempDir {
 public:
-    TempDir();
+    // A new folder under parent (the system's temporary folder unless named).
+    explicit TempDir(const QString& parent = QString());
     ~TempDir();
     QString Path() const { return path_; }  // ends with "/"
     QString File(const QString& name) const { return path_ + name; }
 
 private:
     QString path_;
+    bool created_ = false;
 };
 
 }  // namespace ye::test
