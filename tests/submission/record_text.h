@@ -2,6 +2,7 @@
 // Small helpers to spell expected records field by field.
 
 #include "submission/output_file.h"
+#include "tests/support/amounts.h"
 #include "util/money.h"
 
 #include <QString>
@@ -9,9 +10,6 @@
 
 namespace ye::test {
 
-inline Money M(const char* text) {
-    return *Money::Parse(QString::fromLatin1(text));
-}
 // n blanks
 inline std::string Sp(int n) {
     return std::string(static_cast<size_t>(n), ' ');
