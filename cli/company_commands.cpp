@@ -11,6 +11,7 @@
 #include "data/schema.h"
 
 #include <QDir>
+#include <unistd.h>
 
 namespace ye::cli {
 
@@ -77,13 +78,20 @@ public:
     CliFrontEnd(CliContext& ctx, const std::function<int(Connection&, SessionContext&)>& work)
         : ctx_(ctx), work_(work) {}
     bool RunLogin(Connection& data, SessionContext& session) override {
+        if (qgetenv("YEAREND_PASSWORD").isNull() && !isatty(STDIN_FILENO)) {
+            ctx_.Usage(QStringLiteral("no password for user %1: set YEAREND_PASSWORD, or run on a "
+                                      "terminal to be asked for it")
+                           .arg(ctx_.UserId));
+            NoPassword = true;
+            return false;
+        }
         LoginService login(data, ctx_.Prompter, {ctx_.Settings.MaintenancePasswordHash, 0});
         return login.PressLogin(ctx_.UserId, ctx_.Password(), ctx_.Clock.Today(), session) ==
                LoginStep::Accepted;
     }
-    void PrepareUserEmployees(Connection& data, SessionContext& session,
+    bool PrepareUserEmployees(Connection& data, SessionContext& session,
                               Progress& progress) override {
-        ye::PrepareUserEmployees(data, session, progress, ctx_.Prompter);
+        return ye::PrepareUserEmployees(data, session, progress, ctx_.Prompter);
     }
     void OpenParameterSetup(Connection&, SessionContext&) override { ParametersIncomplete = true; }
     void ShowMainWindow(Connection& data, SessionContext& session) override {
@@ -112,9 +120,24 @@ public:
                 return;
             }
         }
-        Result = work_(data, session);
+        // An error shown while the company was opened (a store error, a selection or user
+        // restriction that cannot be used and so selects no employee) stops the command
+        // before its work: it would compute from missing or no rows.
+        if (ctx_.Prompter.Errors > 0) {
+            Result = ExitStopped;
+            return;
+        }
+        // A store error that a command's own handling let through still stops it with the
+        // engine's message, never as a crash or a success.
+        try {
+            Result = work_(data, session);
+        } catch (const DbError& e) {
+            ctx_.Prompter.Error(e.Message);
+            Result = ExitStopped;
+        }
     }
     bool ParametersIncomplete = false;
+    bool NoPassword = false;  // no password to try: a usage error, not a refused login
     int Result = ExitOk;
 
 private:
@@ -198,7 +221,9 @@ int RunInCompany(CliContext& ctx,
     case OpenOutcome::NotOpened:
         return ExitUsage;
     case OpenOutcome::LoginRefused:
+        return frontEnd.NoPassword ? ExitUsage : ExitStopped;
     case OpenOutcome::NoAccess:
+    case OpenOutcome::Stopped:
         return ExitStopped;
     }
     return ExitStopped;

@@ -3,8 +3,10 @@
 #include "app/company_list.h"
 #include "app/startup.h"
 #include "cli/cli_context.h"
+#include "data/sql_helpers.h"
 #include "demo/demo_generator.h"
 
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace ye::cli {
@@ -46,6 +48,25 @@ int Demo(CliContext& ctx) {
         return ExitUsage;
     }
     const QString file = CompanyDatabaseFile(ctx.Settings, options.CompanyCode);
+    // A company this command did not make may hold real payroll data: it is replaced only
+    // when asked to with --yes.
+    if (QFileInfo::exists(file) && !(ctx.Prompter.Answer && *ctx.Prompter.Answer)) {
+        QString why;
+        bool generated = false;
+        if (auto existing = Connection::OpenSqlite(file, false, &why)) {
+            try {
+                generated = CustomSetting(*existing, "YEAREND", "DEMO") == "GENERATED";
+            } catch (const DbError&) {
+            }
+        }
+        if (!generated) {
+            ctx.Prompter.Error(QStringLiteral("Company %1 was not made by \"demo\" and is left as "
+                                              "it is: %2. Give --yes to replace it with the "
+                                              "generated company.")
+                                   .arg(options.CompanyCode, file));
+            return ExitStopped;
+        }
+    }
     DemoSummary summary;
     try {
         summary = BuildDemoCompanyFile(file, options, ctx.Progress);

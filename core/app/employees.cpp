@@ -1,6 +1,8 @@
 #include "app/employees.h"
 
+#include "data/catalogue.h"
 #include "data/query.h"
+#include "data/sharing.h"
 #include "util/date.h"
 #include "util/number.h"
 
@@ -34,22 +36,81 @@ struct Progression {
 };
 
 const int kBatch = 500;
+
+// Why an EMPLOYEE row cannot take part in the year's work, "" when it can: "EMPLOYEE row
+// 'E001 ' (Tan Ah Kow): EMP_NO ends with blanks".
+QString EmployeeRowProblem(const Row& r) {
+    const QString raw = r.Value("EMP_NO").toString();
+    const QString hired = r.Value("HIRED_DATE").toString().trimmed();
+    QString problem;
+    if (raw.trimmed().isEmpty())
+        problem = QStringLiteral("EMP_NO is empty");
+    else if (raw.endsWith(QLatin1Char(' ')))
+        problem = QStringLiteral("EMP_NO ends with blanks");
+    else if (r.IsNull("HIRED_DATE") || hired.isEmpty())
+        problem = QStringLiteral("HIRED_DATE is empty");
+    else if (!r.Date("HIRED_DATE").isValid())
+        problem = QStringLiteral("HIRED_DATE \"%1\" is not a date").arg(hired);
+    if (problem.isEmpty()) return {};
+    return QStringLiteral("EMPLOYEE row '%1' (%2): %3").arg(raw, r.Text("EMP_NAME"), problem);
+}
+
+// Gives EMPSERV its unique key (USERID, EMP_NO) when an older database lacks it, first
+// deleting the rows that doubled an employee for a user (one of each is kept). Throws DbError.
+void RepairUserEmployeeKey(Connection& c) {
+    const QString keyIndex = CatalogueIndexName(c, QStringLiteral("EMPSERV"), 1);
+    if (HasIndex(c, keyIndex)) return;
+    const TableDef* table = FindTable(QStringLiteral("EMPSERV"));
+    const QStringList statements = c.SqlDialect().CreateTableSql(*table);
+    try {
+        Transaction t(c);
+        DeleteDuplicateRows(c, QStringLiteral("EMPSERV"),
+                            {QStringLiteral("USERID"), QStringLiteral("EMP_NO")});
+        Execute(c, statements.at(2));
+        t.Commit();
+    } catch (const DbError&) {
+        // Another login may have made the key at the same moment.
+        if (!HasIndex(c, keyIndex)) throw;
+    }
+}
 }  // namespace
 
 bool PrepareUserEmployees(Connection& c, const SessionContext& session, Progress& progress,
                           Prompter& prompter) {
+    // Every employee is read and the year rule applied here (hired by the year end, not last
+    // paid before the year start), so that a row the rule cannot judge (no EMP_NO, no hire
+    // date, a hire date that is no date) is named instead of dropped unseen.
     const QString employeeSql = QStringLiteral(
-        "SELECT OCCUPATION_CODE, EMP_NO, TERMINATION_DATE, DOB, NTL_DATE, IS_SOCSO_OLD, "
-        "PR_APPROVE_DATE, PAY_GROUP, "
-        "HIRED_DATE, LAST_PAYMENT_DATE, FUND_LEVY FROM EMPLOYEE WHERE HIRED_DATE <= :ENDDATE AND "
-        "(LAST_PAYMENT_DATE BETWEEN :STARTDATE AND :ENDDATE OR LAST_PAYMENT_DATE IS NULL OR "
-        "LAST_PAYMENT_DATE >= :STARTDATE) ORDER BY EMP_NO");
-    const QVariantMap range{{"STARTDATE", session.YearStart}, {"ENDDATE", session.YearEnd}};
+        "SELECT OCCUPATION_CODE, EMP_NO, EMP_NAME, TERMINATION_DATE, DOB, NTL_DATE, "
+        "IS_SOCSO_OLD, PR_APPROVE_DATE, PAY_GROUP, HIRED_DATE, LAST_PAYMENT_DATE, FUND_LEVY "
+        "FROM EMPLOYEE ORDER BY EMP_NO");
+    try {
+        RepairUserEmployeeKey(c);
+    } catch (const DbError& e) {
+        prompter.Error(e.Message);
+        return false;
+    }
     std::vector<Row> employees;
     QHash<QString, Progression> latest;
-    QSet<QString> existing;
+    QStringList badRows;
+    QString lastEmpNo;
     try {
-        for (Row& r : StreamRows(c, employeeSql, range)) {
+        for (Row& r : StreamRows(c, employeeSql)) {
+            const QString problem = EmployeeRowProblem(r);
+            if (!problem.isEmpty()) {
+                badRows << problem;
+                continue;
+            }
+            const QString empNo = r.Text("EMP_NO");
+            if (empNo == lastEmpNo) {
+                // Both rows would be joined to the employee's pay: his figures would count
+                // twice.
+                prompter.Error(QStringLiteral("EMPLOYEE has two rows for EMP_NO %1 (%2). Remove "
+                                              "one of them to go on.")
+                                   .arg(empNo, r.Text("EMP_NAME")));
+                return false;
+            }
+            lastEmpNo = empNo;
             const QDate last = r.Date("LAST_PAYMENT_DATE");
             const QDate hired = r.Date("HIRED_DATE");
             if ((last.isValid() && last < session.YearStart) || hired > session.YearEnd) continue;
@@ -59,6 +120,10 @@ bool PrepareUserEmployees(Connection& c, const SessionContext& session, Progress
         prompter.Error(e.Message + "\n" + employeeSql);
         return false;
     }
+    if (!badRows.isEmpty())
+        prompter.Warning(QStringLiteral("These EMPLOYEE rows are left out of every run until "
+                                        "their data are mended:\n") +
+                         badRows.join(QLatin1Char('\n')));
     try {
         // The last progression on or before the year end: rows come in PAY_EFFECTIVE_DATE, ID
         // order, so the last one read for an employee wins.
@@ -73,33 +138,27 @@ bool PrepareUserEmployees(Connection& c, const SessionContext& session, Progress
                  r.Amount("OLD_SALARY"),     r.Amount("INCREMENT_AMT"),   r.Amount("NEW_SALARY"),
                  r.Date("PROGRESSION_DATE"), r.Date("PAY_EFFECTIVE_DATE")};
         }
-        for (const Row& r :
-             StreamRows(c, QStringLiteral("SELECT EMP_NO FROM EMPSERV WHERE USERID = :USERID"),
-                        {{"USERID", session.UserId}}))
-            existing.insert(r.Text("EMP_NO"));
     } catch (const DbError& e) {
         prompter.Error(e.Message);
         return false;
     }
 
     progress.Show(static_cast<int>(employees.size()), QStringLiteral("Initialing login...."));
-    const QString columns = QStringLiteral(
-        "OCCUPATION = :OCCUPATION, AGE = :AGE, LEN_OF_SVS_MTH = :MTH, LEN_OF_SVS_YRS = :YRS, "
-        "OLD_SALARY = :OLD, INCREMENT_SALARY = :INC, NEW_SALARY = :NEW, EFFECTIVE_DATE = :EFF, "
-        "PAYMENT_DATE = :PAY, COST_CENTRE = :CC, DEPARTMENT = :DEP, COMPANY = :COM, CATEGORY = "
-        ":CAT, "
-        "SECTION = :SEC");
-    SqlQuery update(c);
-    update.Prepare("UPDATE EMPSERV SET " + columns +
-                   " WHERE EMP_NO = :EMP_NO AND USERID = :USERID");
-    SqlQuery insert(c);
-    insert.Prepare(QStringLiteral("INSERT INTO EMPSERV (EMP_NO, USERID, OCCUPATION, AGE, "
-                                  "LEN_OF_SVS_MTH, LEN_OF_SVS_YRS, OLD_SALARY, "
-                                  "INCREMENT_SALARY, NEW_SALARY, EFFECTIVE_DATE, PAYMENT_DATE, "
-                                  "COST_CENTRE, DEPARTMENT, COMPANY, CATEGORY, "
-                                  "SECTION) VALUES (:EMP_NO, :USERID, :OCCUPATION, :AGE, :MTH, "
-                                  ":YRS, :OLD, :INC, :NEW, :EFF, :PAY, :CC, "
-                                  ":DEP, :COM, :CAT, :SEC)"));
+    // One statement per employee that adds the row when it is missing and updates it
+    // otherwise: two logins of one user at the same moment cannot both add it.
+    SqlQuery upsert(c);
+    upsert.Prepare(QStringLiteral(
+        "INSERT INTO EMPSERV (EMP_NO, USERID, OCCUPATION, AGE, LEN_OF_SVS_MTH, LEN_OF_SVS_YRS, "
+        "OLD_SALARY, INCREMENT_SALARY, NEW_SALARY, EFFECTIVE_DATE, PAYMENT_DATE, COST_CENTRE, "
+        "DEPARTMENT, COMPANY, CATEGORY, SECTION) VALUES (:EMP_NO, :USERID, :OCCUPATION, :AGE, "
+        ":MTH, :YRS, :OLD, :INC, :NEW, :EFF, :PAY, :CC, :DEP, :COM, :CAT, :SEC) "
+        "ON CONFLICT (USERID, EMP_NO) DO UPDATE SET OCCUPATION = excluded.OCCUPATION, "
+        "AGE = excluded.AGE, LEN_OF_SVS_MTH = excluded.LEN_OF_SVS_MTH, "
+        "LEN_OF_SVS_YRS = excluded.LEN_OF_SVS_YRS, OLD_SALARY = excluded.OLD_SALARY, "
+        "INCREMENT_SALARY = excluded.INCREMENT_SALARY, NEW_SALARY = excluded.NEW_SALARY, "
+        "EFFECTIVE_DATE = excluded.EFFECTIVE_DATE, PAYMENT_DATE = excluded.PAYMENT_DATE, "
+        "COST_CENTRE = excluded.COST_CENTRE, DEPARTMENT = excluded.DEPARTMENT, "
+        "COMPANY = excluded.COMPANY, CATEGORY = excluded.CATEGORY, SECTION = excluded.SECTION"));
 
     bool ok = true;
     try {
@@ -115,7 +174,7 @@ bool PrepareUserEmployees(Connection& c, const SessionContext& session, Progress
             const auto found = latest.constFind(empNo);
             if (found != latest.constEnd()) p = *found;
             if (p.Occupation.isEmpty()) p.Occupation = e.Text("OCCUPATION_CODE");
-            SqlQuery& q = existing.contains(empNo) ? update : insert;
+            SqlQuery& q = upsert;
             q.BindText("EMP_NO", empNo)
                 .BindText("USERID", session.UserId)
                 .BindText("OCCUPATION", p.Occupation);

@@ -11,6 +11,11 @@ LoginService::LoginService(Connection& c, Prompter& prompter, LoginSettings sett
     : c_(c), prompter_(prompter), settings_(std::move(settings)) {}
 
 namespace {
+const QString& DummyHash() {
+    static const QString hash = HashPassword(QStringLiteral("no user has this password"));
+    return hash;
+}
+
 Row PassRow(Connection& c, const QString& id) {
     return SelectOne(c, QStringLiteral("SELECT * FROM PASS WHERE ID = :ID"), {{"ID", id}});
 }
@@ -37,8 +42,9 @@ void LoginService::UpgradeStoredPassword(const QString& table, const QString& st
         Execute(c_, QStringLiteral("UPDATE PASS SET PASSWORD = :H WHERE ID = :ID"),
                 {{"H", hash}, {"ID", id}});
     else
-        Execute(c_, QStringLiteral("UPDATE PAYPARA1 SET MASTER = :H WHERE YEAR = :YEAR"),
-                {{"H", hash}, {"YEAR", QString::number(IncomeYear)}});
+        // Every year's row that keeps the same clear password, not only this year's.
+        Execute(c_, QStringLiteral("UPDATE PAYPARA1 SET MASTER = :H WHERE MASTER = :CLEAR"),
+                {{"H", hash}, {"CLEAR", stored}});
 }
 
 LoginStep LoginService::PressLogin(const QString& id, const QString& password,
@@ -60,6 +66,9 @@ LoginStep LoginService::PressLogin(const QString& id, const QString& password,
                                      IsPasswordHash(settings_.MaintenancePasswordHash) &&
                                      PasswordMatches(settings_.MaintenancePasswordHash, password);
             if (!master && !maintenance) {
+                // An unknown ID costs the time of a password check too: the answer's delay
+                // does not tell which IDs exist.
+                if (id != "MASTER" && id != MaintenanceUser) PasswordMatches(DummyHash(), password);
                 prompter_.Error(QStringLiteral("Invalid ID !"));
                 return LoginStep::Stay;
             }

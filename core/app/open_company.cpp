@@ -70,12 +70,15 @@ OpenOutcome OpenCompany(const OpenCompanyRequest& request, CompanyFrontEnd& fron
         session.CompanyName = company.Text(QStringLiteral("COMPANY"));
     } catch (const DbError& e) {
         prompter.Error(e.Message);
-        return OpenOutcome::NotOpened;
+        return OpenOutcome::Stopped;
     }
 
     progress.Show(0, QStringLiteral("Initialing login...."));
-    frontEnd.PrepareUserEmployees(c, session, progress);
+    const bool prepared = frontEnd.PrepareUserEmployees(c, session, progress);
     progress.Close();
+    // Without the user's employee rows every run would see no employee, or stale ones, and
+    // report an empty result as done.
+    if (!prepared) return OpenOutcome::Stopped;
 
     try {
         Execute(c, QStringLiteral("UPDATE IRDX8A SET FURNITURE_INDICATOR = '' "

@@ -18,8 +18,9 @@ public:
     // The login dialog. Returns false when the login is not accepted; on acceptance the
     // session's UserId, rights and PrintDate are filled.
     virtual bool RunLogin(Connection& data, SessionContext& session) = 0;
-    // Prepares the user's employee rows (age, service, latest progression).
-    virtual void PrepareUserEmployees(Connection& data, SessionContext& session,
+    // Prepares the user's employee rows (age, service, latest progression). Returns false
+    // when they could not be prepared (the message was shown): the opening stops there.
+    virtual bool PrepareUserEmployees(Connection& data, SessionContext& session,
                                       Progress& progress) = 0;
     // The IRAS Parameter Setup, opened when the year's parameters are incomplete.
     virtual void OpenParameterSetup(Connection& data, SessionContext& session) = 0;
@@ -31,7 +32,8 @@ enum class OpenOutcome {
     Closed,        // the main window was shown and closed: back to the company list
     NotOpened,     // the company's data could not be opened (the error was shown)
     LoginRefused,  // the login was not accepted
-    NoAccess       // the user has no access to this program: the program ends
+    NoAccess,      // the user has no access to this program: the program ends
+    Stopped        // a store error after the login stopped the opening (the error was shown)
 };
 
 struct OpenCompanyRequest {

@@ -1,6 +1,7 @@
 #include "app/passwords.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <crypt.h>
 #include <stdexcept>
 
@@ -42,8 +43,10 @@ QString HashPasswordWithSaltBytes(const QString& password, const QByteArray& sal
 }
 
 bool IsPasswordHash(const QString& stored) {
-    return stored.startsWith(QLatin1String("$y$")) || stored.startsWith(QLatin1String("$2")) ||
-           stored.startsWith(QLatin1String("$6$")) || stored.startsWith(QLatin1String("$5$"));
+    // Every crypt scheme ("$y$", "$6$", "$5$", "$1$", "$2b$", ...) is checked as that scheme,
+    // or refused when the system does not know it; it is never compared as a clear password.
+    static const QRegularExpression scheme(QStringLiteral("^\\$[0-9A-Za-z]+\\$"));
+    return scheme.match(stored).hasMatch();
 }
 
 bool PasswordMatches(const QString& stored, const QString& entered) {

@@ -213,11 +213,13 @@ SqlClause BuildConditionClause(const Connection& c, const std::vector<ConditionR
     SqlClause clause;
     if (used.empty()) return clause;
 
+    // Lines are numbered as the query shows them, first to last, whatever their stored IDs.
     auto fail = [&](const ConditionRow& row, const QString& why) {
+        const auto line = static_cast<int>(&row - rows.data()) + 1;
         prompter.Error(
             QStringLiteral(
                 "The condition line %1 of \"%2\" cannot be used: %3. No employee is selected.")
-                .arg(row.Id)
+                .arg(line)
                 .arg(label, why));
         return SqlClause{QStringLiteral("1 = 0"), {}};
     };

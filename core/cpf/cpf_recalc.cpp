@@ -3,6 +3,8 @@
 #include "app/employees.h"
 #include "cpf/cpf_store.h"
 #include "data/clause.h"
+#include "data/fetch.h"
+#include "data/number_check.h"
 #include "data/query.h"
 
 #include <QSqlError>
@@ -103,7 +105,7 @@ QStringList CpfRecalcEmployees(Connection& c, const SessionContext& session) {
     QSqlQuery q(c.Database());
     q.setForwardOnly(true);
     if (!q.prepare(users.Sql + AndText(where) + QStringLiteral(" ORDER BY EMPLOYEE.EMP_NO")))
-        throw DbError(q.lastError().text());
+        throw DbError(StoreErrorText(q.lastError()));
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         const QVariant& v = it.value();
         const QString name = QLatin1Char(':') + it.key();
@@ -114,10 +116,10 @@ QStringList CpfRecalcEmployees(Connection& c, const SessionContext& session) {
         else
             q.bindValue(name, v);
     }
-    if (!q.exec()) throw DbError(q.lastError().text());
+    if (!q.exec()) throw DbError(StoreErrorText(q.lastError()));
     QStringList employees;
     const int empNoColumn = q.record().indexOf(QStringLiteral("EMP_NO"));
-    while (q.next()) {
+    while (FetchNext(q)) {
         const QString empNo = Dialect::ReadText(q.value(empNoColumn));
         if (employees.isEmpty() || employees.last() != empNo) employees << empNo;
     }
@@ -457,6 +459,11 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session,
             return result;
         }
 
+        // A text in an amount column would count as 0: it stops the run before any change.
+        for (const char* table : {"P_HTRX", "P_DTRXAW", "P_DTRXOT", "P_DTRXSF", "P_DTRXRD"})
+            CheckAmountColumns(c, QLatin1String(table), {"EMPCODE", "PERIOD", "CYCLE"},
+                               QStringLiteral("PERIOD BETWEEN :P1 AND :P2"),
+                               {{"P1", run.FirstPeriod()}, {"P2", run.LastPeriod()}});
         {
             Transaction t(c);
             Execute(c, QStringLiteral("DELETE FROM MEMO"));

@@ -1,6 +1,7 @@
 #include "cpf/cpf_store.h"
 
 #include "data/dialect.h"
+#include "data/fetch.h"
 #include "data/row_writer.h"
 
 #include <QSet>
@@ -22,12 +23,12 @@ public:
         // PostgreSQL amounts come as exact decimal texts; SQLite stores them as binary floats.
         q_.setNumericalPrecisionPolicy(c.Kind() == StoreKind::Postgres ? QSql::HighPrecision
                                                                        : QSql::LowPrecisionDouble);
-        if (!q_.prepare(sql)) throw DbError(q_.lastError().text());
+        if (!q_.prepare(sql)) throw DbError(StoreErrorText(q_.lastError()));
         for (auto it = params.begin(); it != params.end(); ++it)
             q_.bindValue(QLatin1Char(':') + it.key(), c.SqlDialect().BindText(it.value()));
-        if (!q_.exec()) throw DbError(q_.lastError().text());
+        if (!q_.exec()) throw DbError(StoreErrorText(q_.lastError()));
     }
-    bool Next() { return q_.next(); }
+    bool Next() { return FetchNext(q_); }
     int Col(const QString& name) const {
         const int i = q_.record().indexOf(name);
         if (i < 0) throw DbError(QStringLiteral("column %1 missing from the result").arg(name));
@@ -457,15 +458,7 @@ std::vector<EmployeeCpfData> LoadEmployeeGroup(Connection& c, const QStringList&
     return group;
 }
 
-CpfWriter::CpfWriter(Connection& c)
-    : c_(c), updateYtd_(c), deleteYtd_(c), updateCpfWage_(c), clearEmpBonus_(c) {
-    updateYtd_.Prepare(
-        QStringLiteral("UPDATE YTDEMPL SET CPFOWWAGE = :OW, CPFAWWAGE = :AW, OWCPFEMPEE = :OWEE, "
-                       "OWCPFEMPER = :OWER, "
-                       "AWCPFEMPEE = :AWEE, AWCPFEMPER = :AWER, EMPLOYEECPF = :EE, EMPLOYERCPF = "
-                       ":ER, BONUSP = :BP, "
-                       "BONUSPEE = :BPEE, BONUSPER = :BPER, NSPDAILY = :ND, NSPRATE = :NR "
-                       "WHERE EMPCODE = :E AND PERIOD = :P AND CYCLE = :C"));
+CpfWriter::CpfWriter(Connection& c) : c_(c), deleteYtd_(c), updateCpfWage_(c), clearEmpBonus_(c) {
     deleteYtd_.Prepare(
         QStringLiteral("DELETE FROM YTDEMPL WHERE EMPCODE = :E AND PERIOD = :P AND CYCLE = :C"));
     updateCpfWage_.Prepare(QStringLiteral(
@@ -518,23 +511,39 @@ void CpfWriter::Save(const EmployeeCpfData& e,
             continue;
         }
         if (a == row.Stored) continue;
-        updateYtd_.BindMoney("OW", a.CpfOwWage)
-            .BindMoney("AW", a.CpfAwWage)
-            .BindMoney("OWEE", a.OwCpfEmployee)
-            .BindMoney("OWER", a.OwCpfEmployer)
-            .BindMoney("AWEE", a.AwCpfEmployee)
-            .BindMoney("AWER", a.AwCpfEmployer)
-            .BindMoney("EE", a.EmployeeCpf)
-            .BindMoney("ER", a.EmployerCpf)
-            .BindMoney("BP", a.Bonusp)
-            .BindMoney("BPEE", a.BonusEmployee)
-            .BindMoney("BPER", a.BonusEmployer)
-            .BindMoney("ND", a.NspDaily)
-            .BindMoney("NR", a.NspRate)
-            .BindText("E", emp)
-            .BindText("P", row.Period)
-            .BindText("C", QString(row.Cycle));
-        Run(updateYtd_);
+        const std::pair<const char*, Money YtdAmounts::*> columns[] = {
+            {"CPFOWWAGE", &YtdAmounts::CpfOwWage},
+            {"CPFAWWAGE", &YtdAmounts::CpfAwWage},
+            {"OWCPFEMPEE", &YtdAmounts::OwCpfEmployee},
+            {"OWCPFEMPER", &YtdAmounts::OwCpfEmployer},
+            {"AWCPFEMPEE", &YtdAmounts::AwCpfEmployee},
+            {"AWCPFEMPER", &YtdAmounts::AwCpfEmployer},
+            {"EMPLOYEECPF", &YtdAmounts::EmployeeCpf},
+            {"EMPLOYERCPF", &YtdAmounts::EmployerCpf},
+            {"BONUSP", &YtdAmounts::Bonusp},
+            {"BONUSPEE", &YtdAmounts::BonusEmployee},
+            {"BONUSPER", &YtdAmounts::BonusEmployer},
+            {"NSPDAILY", &YtdAmounts::NspDaily},
+            {"NSPRATE", &YtdAmounts::NspRate}};
+        unsigned mask = 0;
+        QStringList sets;
+        for (unsigned i = 0; i < std::size(columns); ++i)
+            if (a.*columns[i].second != row.Stored.*columns[i].second) {
+                mask |= 1u << i;
+                sets << QStringLiteral("%1 = :V%2").arg(QLatin1String(columns[i].first)).arg(i);
+            }
+        if (mask == 0) continue;
+        auto& update = updateYtd_[mask];
+        if (!update) {
+            update = std::make_unique<SqlQuery>(c_);
+            update->Prepare("UPDATE YTDEMPL SET " + sets.join(", ") +
+                            " WHERE EMPCODE = :E AND PERIOD = :P AND CYCLE = :C");
+        }
+        for (unsigned i = 0; i < std::size(columns); ++i)
+            if (mask & (1u << i))
+                update->BindMoney(QStringLiteral("V%1").arg(i), a.*columns[i].second);
+        update->BindText("E", emp).BindText("P", row.Period).BindText("C", QString(row.Cycle));
+        Run(*update);
     }
     for (const auto& [key, run] : e.Runs) {
         if (!run.NewCpfWage || *run.NewCpfWage == run.CpfWage) continue;

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace ye::cpf {
@@ -42,7 +43,10 @@ public:
 
 private:
     Connection& c_;
-    SqlQuery updateYtd_;
+    // YTDEMPL updates by the set of columns they write (a bit per column): only the columns
+    // whose value the recalculation changed are written, the others stay as the payroll
+    // wrote them.
+    std::map<unsigned, std::unique_ptr<SqlQuery>> updateYtd_;
     SqlQuery deleteYtd_;
     SqlQuery updateCpfWage_;
     SqlQuery clearEmpBonus_;  // clears or sets the CPF columns of a processed run's row

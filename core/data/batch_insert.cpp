@@ -1,5 +1,6 @@
 #include "data/batch_insert.h"
 
+#include "data/fetch.h"
 #include "data/row_writer.h"
 
 #include <QSqlError>
@@ -24,7 +25,7 @@ BatchInsert::BatchInsert(Connection& c, const QString& table, const QStringList&
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(QuoteName(def->Name), names.join(", "), marks.join(", "));
-    if (!q_.prepare(sql)) throw DbError(q_.lastError().text());
+    if (!q_.prepare(sql)) throw DbError(StoreErrorText(q_.lastError()));
 }
 
 void BatchInsert::Add(const QVariantList& values) {
@@ -32,7 +33,7 @@ void BatchInsert::Add(const QVariantList& values) {
         throw std::invalid_argument("wrong number of values for " + table_.toStdString());
     for (int i = 0; i < values.size(); ++i)
         q_.bindValue(i, StoreValue(c_, types_[static_cast<size_t>(i)], values[i]));
-    if (!q_.exec()) throw DbError(q_.lastError().text());
+    if (!q_.exec()) throw DbError(StoreErrorText(q_.lastError()));
     ++count_;
 }
 

@@ -205,7 +205,10 @@ std::vector<TableDef> BuildCompanyTables() {
                TextCol("COST_CENTRE", 8),  TextCol("DEPARTMENT", 8),  TextCol("COMPANY", 8),
                TextCol("CATEGORY", 8),     TextCol("SECTION", 8),     TextCol("DIVISION", 8),
                TextCol("JOB_GRADE", 8),    TextCol("UNIT", 8)},
-              Order({"EMP_NO", "USERID"})));
+              Order({"EMP_NO", "USERID"}),
+              // One row per user and employee: a second row would count the employee twice
+              // in every figure of that user.
+              {UniqueKey({"USERID", "EMP_NO"})}));
 
     t.push_back(Table("EMP_PROS",
                       {TextCol("EMP_CODE", 12), DateCol("PAY_EFFECTIVE_DATE"), AutoIncCol("ID"),

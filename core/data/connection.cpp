@@ -1,5 +1,7 @@
 #include "data/connection.h"
 
+#include "data/fetch.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QDir>
@@ -10,6 +12,10 @@
 namespace ye {
 
 namespace {
+// How long a statement waits for a lock another user holds: long enough for another user's
+// run to commit, short enough to tell the user soon that the data are in use.
+const int DefaultBusyTimeoutMs = 30000;
+
 QString NextConnectionName() {
     static QAtomicInt counter;
     return QStringLiteral("ye-connection-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
@@ -37,6 +43,19 @@ std::unique_ptr<Connection> Connection::OpenSqlite(const QString& file, bool cre
         if (error) *error = QStringLiteral("Database file not found: %1").arg(file);
         return nullptr;
     }
+    if (!create) {
+        // Said as what it is, not as a company that lacks every table.
+        const QFileInfo info(file);
+        QString problem;
+        if (!info.isReadable())
+            problem = QStringLiteral("permission denied");
+        else if (info.size() == 0)
+            problem = QStringLiteral("the file is empty: it is not a database");
+        if (!problem.isEmpty()) {
+            if (error) *error = QStringLiteral("Database file %1: %2").arg(file, problem);
+            return nullptr;
+        }
+    }
     if (create) QDir().mkpath(QFileInfo(file).absolutePath());
     const QString name = NextConnectionName();
     std::unique_ptr<Connection> c(new Connection(StoreKind::Sqlite, name, file));
@@ -49,10 +68,23 @@ std::unique_ptr<Connection> Connection::OpenSqlite(const QString& file, bool cre
         }
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-        q.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        // Another user's write lock is waited for this long before a statement fails with the
+        // "in use" message.
+        q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(DefaultBusyTimeoutMs));
         // Grouped reads of a large company sort in memory with a 64 MB page cache.
         q.exec(QStringLiteral("PRAGMA cache_size = -65536"));
         q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+        // The file is read at the first statement: a file that is no database, or a damaged
+        // one, is reported now with the engine's words.
+        if (!create &&
+            (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) || !q.next())) {
+            if (error)
+                *error = QStringLiteral("Database file %1: %2")
+                             .arg(file, q.lastError().databaseText().isEmpty()
+                                            ? q.lastError().text()
+                                            : q.lastError().databaseText());
+            return nullptr;
+        }
     }
     return c;
 }
@@ -92,6 +124,7 @@ std::unique_ptr<Connection> Connection::OpenPostgres(const ServerSettings& serve
     }
     QSqlQuery q(db);
     q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    q.exec(QStringLiteral("SET lock_timeout = %1").arg(DefaultBusyTimeoutMs));
     if (!schema.isEmpty()) {
         const QString quoted = QLatin1Char('"') +
                                QString(schema).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
@@ -154,7 +187,7 @@ QStringList Connection::ColumnsOf(const QString& table) const {
 Transaction::Transaction(Connection& c) : c_(c) {
     QSqlDatabase db = c_.Database();
     open_ = db.transaction();
-    if (!open_) throw DbError(db.lastError().text());
+    if (!open_) throw DbError(StoreErrorText(db.lastError()));
 }
 
 Transaction::~Transaction() {
@@ -167,7 +200,7 @@ Transaction::~Transaction() {
 void Transaction::Commit() {
     QSqlDatabase db = c_.Database();
     if (!db.commit()) {
-        const QString message = db.lastError().text();
+        const QString message = StoreErrorText(db.lastError());
         db.rollback();
         open_ = false;
         throw DbError(message);

@@ -292,6 +292,11 @@ QDate Dialect::ReadDate(const QVariant& v) {
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
     const QString t = v.toString().trimmed();
     if (t.isEmpty()) return {};
+    // Older payroll data keep some dates as the number YYYYMMDD.
+    static const QRegularExpression number(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})(\\.0*)?$"));
+    const QRegularExpressionMatch m = number.match(t);
+    if (m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     return QDate::fromString(t.left(10), Qt::ISODate);
 }
 

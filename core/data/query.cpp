@@ -1,5 +1,7 @@
 #include "data/query.h"
 
+#include "data/fetch.h"
+
 #include <QSqlError>
 #include <QSqlField>
 
@@ -19,7 +21,22 @@ QString Row::Text(const QString& name) const {
     return Dialect::ReadText(Value(name));
 }
 Money Row::Amount(const QString& name) const {
-    return Dialect::ReadMoney(Value(name));
+    const QVariant v = Value(name);
+    // A text in an amount column that is neither blank nor a number is bad data, not 0.
+    if (v.typeId() == QMetaType::QString && !v.toString().trimmed().isEmpty() &&
+        !Money::Parse(v.toString())) {
+        bool number = false;
+        v.toString().toDouble(&number);
+        if (!number) {
+            QString text = QStringLiteral("The value \"%1\" in column %2 is not a number")
+                               .arg(v.toString(), name.toUpper());
+            for (const char* key : {"EMP_NO", "EMPCODE", "EMP_CODE"})
+                if (Has(QLatin1String(key)) && !Text(QLatin1String(key)).isEmpty())
+                    text += QStringLiteral(" (employee %1)").arg(Text(QLatin1String(key)));
+            throw DbError(text + QLatin1Char('.'));
+        }
+    }
+    return Dialect::ReadMoney(v);
 }
 double Row::Float(const QString& name) const {
     return Value(name).toDouble();
@@ -111,7 +128,7 @@ bool SqlQuery::Exec() {
         if (!prepared_) {
             prepared_ = q_.prepare(sql_);
             if (!prepared_) {
-                error_ = q_.lastError().text();
+                error_ = StoreErrorText(q_.lastError());
                 return false;
             }
         }
@@ -119,7 +136,7 @@ bool SqlQuery::Exec() {
             q_.bindValue(it.key(), it.value());
         ok = q_.exec();
     }
-    if (!ok) error_ = q_.lastError().text();
+    if (!ok) error_ = StoreErrorText(q_.lastError());
     return ok;
 }
 
@@ -130,7 +147,12 @@ void SqlQuery::Run(const QString& sql, const QVariantMap& params) {
 }
 
 bool SqlQuery::Next() {
-    return q_.next();
+    try {
+        return FetchNext(q_);
+    } catch (const DbError& e) {
+        error_ = e.Message;
+        throw;
+    }
 }
 
 RowStream::RowStream(Connection& c, const QString& sql, const QVariantMap& params)

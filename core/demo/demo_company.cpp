@@ -798,6 +798,9 @@ DemoSummary FillDemoCompany(Connection& c, const DemoOptions& options, Progress&
         WriteRateTables(c);
         WriteMailProfile(c);
         WriteParameters(c);
+        // The mark by which "demo" knows a company it may replace without asking.
+        Put(c, "CUSTOM",
+            {{"MODULE", "YEAREND"}, {"PARAMETER", "DEMO"}, {"PARAMETER_VALUE", "GENERATED"}});
         t.Commit();
     }
 

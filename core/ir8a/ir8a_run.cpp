@@ -2,6 +2,8 @@
 
 #include "app/query_clause.h"
 #include "data/catalogue.h"
+#include "data/number_check.h"
+#include "data/sharing.h"
 #include "data/row_writer.h"
 #include "util/date.h"
 #include "util/number.h"
@@ -137,6 +139,8 @@ bool Ir8aRun::MosqSplit() {
     params.insert("COMPANY", company_);
     try {
         Transaction t(c_);
+        // Every user's run makes these rows again: one at a time.
+        LockForRefill(c_, "CONTR_FUND");
         Execute(c_,
                 QStringLiteral(
                     "DELETE FROM CONTR_FUND WHERE YEAR = :YEAR AND COALESCE(ADJUST, '') <> 'T'"),
@@ -251,7 +255,7 @@ void Ir8aRun::WriteLegend() {
     content << QString(116, '-');
     for (int i = 16; i < 29 && i < int(std::size(lines)); ++i) content << QLatin1String(lines[i]);
     content << QString() << QString(120, '=');
-    Transaction t(c_);
+    LockForRefill(c_, "IRASDIAGNOSTIC");
     Execute(c_, QStringLiteral("DELETE FROM IRASDIAGNOSTIC"));
     SqlQuery q(c_);
     q.Prepare(QStringLiteral("INSERT INTO IRASDIAGNOSTIC (CONTENT) VALUES (:C)"));
@@ -259,13 +263,18 @@ void Ir8aRun::WriteLegend() {
         q.Bind("C", line);
         if (!q.Exec()) throw DbError(q.LastError());
     }
-    t.Commit();
 }
 
 bool Ir8aRun::LoadSources() {
     src_ = std::make_unique<Sources>();
     Sources& s = *src_;
     const QString p1 = year_ + "01", p2 = year_ + "12";
+    // Sums would count a text in an amount column as 0: such a row stops the run, named.
+    const QString nextYearEnd = QString::number(year_.toInt() + 1) + "12";
+    for (const char* table : {"P_HTRX", "P_DTRXAW", "P_DTRXOT", "P_DTRXSF", "YTDEMPL"})
+        CheckAmountColumns(c_, QLatin1String(table), {"EMPCODE", "PERIOD", "CYCLE"},
+                           QStringLiteral("PERIOD BETWEEN :P1 AND :P2"),
+                           {{"P1", p1}, {"P2", nextYearEnd}});
     const QString join = QStringLiteral(
         " JOIN P_HTRX H ON H.EMPCODE = A.EMPCODE AND H.CYCLE = A.CYCLE AND H.PERIOD = A.PERIOD "
         "AND COALESCE(H.COMPANY, '') = :COMPANY");
@@ -840,6 +849,9 @@ void Ir8aRun::NegateRecords() {
 void Ir8aRun::Flush() {
     const Dialect& d = c_.SqlDialect();
     Transaction t(c_);
+    // The legend goes with the results: written in the same transaction, after the sources
+    // were read.
+    WriteLegend();
     Execute(c_, QStringLiteral("DELETE FROM IR8AR WHERE USERID = :USERID"),
             {{"USERID", session_.UserId}});
     QStringList columns{"USERID", "EMPCODE", "TYPE",   "BATCH_IND", "PAIDCPF",         "ISSINDA",
@@ -878,8 +890,12 @@ void Ir8aRun::Flush() {
             values.insert(it.key(), col ? StoreValue(c_, col->Type, it.value()) : it.value());
         }
         if (!row.Exists) {
-            InsertRow(c_, "IRDX8A", row.Changes);
-            continue;
+            // Another user's run may add the same row at the same moment: add the key when
+            // it is missing, then write the values as for a stored row.
+            Execute(c_,
+                    QStringLiteral("INSERT INTO IRDX8A (EMPCODE, YEAR, REC_ID) VALUES (:E, :Y, "
+                                   ":R) ON CONFLICT (EMPCODE, YEAR, REC_ID) DO NOTHING"),
+                    {{"E", key.first}, {"Y", year_}, {"R", key.second}});
         }
         QStringList sets;
         QVariantMap params{{"K_EMP", key.first}, {"K_YEAR", year_}, {"K_REC", key.second}};
@@ -895,7 +911,10 @@ void Ir8aRun::Flush() {
         if (!update.Exec()) throw DbError(update.LastError());
     }
     // A line keeps its ID when it is already stored.
-    SqlQuery removeLine(c_), updateLine(c_);
+    SqlQuery removeLine(c_), updateLine(c_), addLine(c_);
+    addLine.Prepare(QStringLiteral("INSERT INTO IR8AREC (EMPCODE, YEAR, REC_ID, CODE) VALUES (:E, "
+                                   ":Y, :R, :C) ON CONFLICT (EMPCODE, YEAR, REC_ID, CODE) DO "
+                                   "NOTHING"));
     removeLine.Prepare(QStringLiteral(
         "DELETE FROM IR8AREC WHERE EMPCODE = :E AND YEAR = :Y AND REC_ID = :R AND CODE = :C"));
     updateLine.Prepare("UPDATE IR8AREC SET " + QuoteName("DESC") +
@@ -914,17 +933,16 @@ void Ir8aRun::Flush() {
                 .Bind("U", d.BindMoney(line->Unit))
                 .Bind("N", d.BindMoney(line->Day))
                 .Bind("T", d.BindMoney(line->Total));
+        if (line) {
+            // A missing line is added first (at most once, whoever else adds it at the same
+            // moment), then written as a stored one.
+            addLine.Bind("E", d.BindText(emp))
+                .Bind("Y", year_)
+                .Bind("R", d.BindText(recId))
+                .Bind("C", d.BindText(code));
+            if (!addLine.Exec()) throw DbError(addLine.LastError());
+        }
         if (!q.Exec()) throw DbError(q.LastError());
-        if (line && q.RowsAffected() == 0)
-            InsertRow(c_, "IR8AREC",
-                      {{"EMPCODE", emp},
-                       {"YEAR", year_},
-                       {"REC_ID", recId},
-                       {"CODE", code},
-                       {"DESC", line->Desc},
-                       {"UNIT", QVariant::fromValue(line->Unit)},
-                       {"DAY", QVariant::fromValue(line->Day)},
-                       {"TOTAL", QVariant::fromValue(line->Total)}});
     }
     for (auto it = mergeHired_.begin(); it != mergeHired_.end(); ++it)
         Execute(c_, QStringLiteral("UPDATE EMPMERGE SET HIRED_DATE = :H WHERE EMP_NO1 = :E"),
@@ -946,14 +964,18 @@ Ir8aRunResult Ir8aRun::RunIr8aComputation() {
     benefitLines_.clear();
     bool stopped = false;
     try {
-        WriteLegend();
-        LoadSources();
-        progress_.SetMessage(
-            QStringLiteral("Opening file wwQueryYTDEMPL in progress,please wait !"));
-        progress_.SetMessage(
-            QStringLiteral("Opening file wwQueryEmployee in progress,please wait !"));
-        employees_ = ReadEmployees();
-        steps_->Prepare(*this);
+        {
+            std::unique_ptr<ReadSnapshot> own;
+            if (!Snapshot) own = std::make_unique<ReadSnapshot>(c_);
+            LoadSources();
+            progress_.SetMessage(
+                QStringLiteral("Opening file wwQueryYTDEMPL in progress,please wait !"));
+            progress_.SetMessage(
+                QStringLiteral("Opening file wwQueryEmployee in progress,please wait !"));
+            employees_ = ReadEmployees();
+            steps_->Prepare(*this);
+            if (Snapshot) Snapshot->End();
+        }
 
         std::vector<const EmployeeRow*> done;
         progress_.Show(static_cast<int>(employees_.size()), QStringLiteral("Printing in progress"));

@@ -16,6 +16,10 @@
 #include <optional>
 #include <tuple>
 
+namespace ye {
+class ReadSnapshot;
+}
+
 namespace ye::ir8a {
 
 struct Ir8aRunOptions {
@@ -121,6 +125,11 @@ public:
     ~Ir8aRun();
 
     Ir8aRunOptions Options;
+    // The sources are read in one snapshot, so that a CPF recalculation committing meanwhile
+    // gives every employee either the old or the new figures. A caller that read sources of
+    // its own (the CPF excess) in a snapshot hands it over; the run ends it once its sources
+    // are read. Without one the run takes its own.
+    ReadSnapshot* Snapshot = nullptr;
 
     // Module creation: reference row "9998", PAYPARA1 and IR8APARA of the year (a missing
     // IR8APARA row ends here with its message and nothing changed), then the MBMF split.

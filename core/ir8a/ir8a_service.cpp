@@ -3,6 +3,8 @@
 #include "ir8a/cpf_excess.h"
 #include "ir8a/ir8a_steps.h"
 
+#include "data/sharing.h"
+
 namespace ye::ir8a {
 
 std::unique_ptr<Ir8aSteps> MakeIr8aSteps() {
@@ -12,7 +14,15 @@ std::unique_ptr<Ir8aSteps> MakeIr8aSteps() {
 Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter& prompter,
                           Progress& progress, const Ir8aRunOptions& options) {
     TDataModule2 excess(c, session, progress);
+    const auto steps = MakeIr8aSteps();
+    Ir8aRun run(c, session, prompter, progress, &excess, steps.get());
+    run.Options = options;
+    // The module's own writes (the MBMF split) come first; then the CPF excess and the run's
+    // sources are read in one snapshot.
+    if (!run.Create()) return {RunState::Failed, 0, 0, 0};
+    std::unique_ptr<ReadSnapshot> snapshot;
     try {
+        snapshot = std::make_unique<ReadSnapshot>(c);
         excess.Open();
     } catch (const DbError& e) {
         prompter.Error(e.Message);
@@ -21,10 +31,7 @@ Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter
         prompter.Error(e.Message);
         return {RunState::Failed, 0, 0, 0};
     }
-    const auto steps = MakeIr8aSteps();
-    Ir8aRun run(c, session, prompter, progress, &excess, steps.get());
-    run.Options = options;
-    if (!run.Create()) return {RunState::Failed, 0, 0, 0};
+    run.Snapshot = snapshot.get();
     return run.RunIr8aComputation();
 }
 

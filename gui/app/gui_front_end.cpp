@@ -17,9 +17,9 @@ bool GuiFrontEnd::RunLogin(Connection& data, SessionContext& session) {
     return dialog.Accepted();
 }
 
-void GuiFrontEnd::PrepareUserEmployees(Connection& data, SessionContext& session,
+bool GuiFrontEnd::PrepareUserEmployees(Connection& data, SessionContext& session,
                                        Progress& progress) {
-    ye::PrepareUserEmployees(data, session, progress, prompter_);
+    return ye::PrepareUserEmployees(data, session, progress, prompter_);
 }
 
 void GuiFrontEnd::OpenParameterSetup(Connection& data, SessionContext& session) {

@@ -17,7 +17,7 @@ public:
         : settings_(settings), prompter_(prompter), progress_(progress), clock_(clock),
           registry_(registry) {}
     bool RunLogin(Connection& data, SessionContext& session) override;
-    void PrepareUserEmployees(Connection& data, SessionContext& session,
+    bool PrepareUserEmployees(Connection& data, SessionContext& session,
                               Progress& progress) override;
     void OpenParameterSetup(Connection& data, SessionContext& session) override;
     void ShowMainWindow(Connection& data, SessionContext& session) override;

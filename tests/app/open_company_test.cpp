@@ -26,8 +26,10 @@ public:
         s.UserId = User;
         return Accept;
     }
-    void PrepareUserEmployees(Connection&, SessionContext&, Progress& p) override {
+    bool Prepared = true;
+    bool PrepareUserEmployees(Connection&, SessionContext&, Progress& p) override {
         Calls << "prepare";
+        return Prepared;
     }
     void OpenParameterSetup(Connection&, SessionContext&) override { Calls << "setup"; }
     void ShowMainWindow(Connection&, SessionContext& s) override {
@@ -99,6 +101,14 @@ TEST_F(OpenCompanyTest, OpensInOrderAndCleansIrdx8aOfEveryYear) {
          SelectRows(*connection, "SELECT FURNITURE_INDICATOR FROM IRDX8A ORDER BY EMPCODE"))
         indicators << r.Text("FURNITURE_INDICATOR");
     EXPECT_EQ(indicators, QStringList({"", "", "F"}));
+}
+
+TEST_F(OpenCompanyTest, UnpreparedEmployeeRowsStopTheOpeningBeforeAnyWork) {
+    // The preparation showed its error (a locked store, a damaged page): no clean-up, no
+    // parameter setup and no main window may run on missing employee rows.
+    frontEnd.Prepared = false;
+    EXPECT_EQ(Open("ACME"), OpenOutcome::Stopped);
+    EXPECT_EQ(frontEnd.Calls, QStringList({"login", "prepare"}));
 }
 
 TEST_F(OpenCompanyTest, CompleteYearParametersSkipTheSetupAndEmptyTextsDoNot) {

@@ -112,6 +112,31 @@ TEST_P(StoreTest, RunSqlShowsTheEngineMessageAndReturnsFalse) {
     EXPECT_EQ(q.RowsAffected(), 1);
 }
 
+TEST_P(StoreTest, AReadThatFailsPartWayThrowsInsteadOfEndingTheRowsEarly) {
+    // Row 600 of 1000 cannot be computed, as a damaged page cannot be read: the 599 rows before
+    // it must never pass for the whole result.
+    const QString sql =
+        Db().Kind() == StoreKind::Sqlite
+            ? "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000) "
+              "SELECT CASE WHEN x = 600 THEN abs(-9223372036854775807 - 1) ELSE x END AS V FROM n"
+            : "SELECT CASE WHEN x = 600 THEN 1 / (x - 600) ELSE x END AS V "
+              "FROM generate_series(1, 1000) AS x";
+    const char* message =
+        Db().Kind() == StoreKind::Sqlite ? "integer overflow" : "division by zero";
+    int streamed = 0;
+    try {
+        for (const Row& r : StreamRows(Db(), sql)) {
+            EXPECT_EQ(r.Int("V"), streamed + 1);
+            ++streamed;
+        }
+        ADD_FAILURE() << "the stream ended after " << streamed << " rows without an error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Message.contains(message)) << e.Message.toStdString();
+    }
+    EXPECT_LT(streamed, 600);
+    EXPECT_THROW(SelectRows(Db(), sql), DbError);
+}
+
 TEST_P(StoreTest, CustomSettingReadsOneEntry) {
     Insert("CUSTOM",
            {{"MODULE", "CUSTOMID1"}, {"PARAMETER", "TALVERN"}, {"PARAMETER_VALUE", "TALVERN"}});

@@ -25,7 +25,7 @@ public:
         s.UserId = "MASTER";
         return true;
     }
-    void PrepareUserEmployees(Connection&, SessionContext&, Progress&) override {}
+    bool PrepareUserEmployees(Connection&, SessionContext&, Progress&) override { return true; }
     void OpenParameterSetup(Connection&, SessionContext&) override {}
     void ShowMainWindow(Connection&, SessionContext&) override { ++MainWindows; }
 };

@@ -1,0 +1,95 @@
+#include "data/sharing.h"
+
+#include "data/catalogue.h"
+#include "data/fetch.h"
+#include "data/query.h"
+
+#include <QSqlDatabase>
+
+namespace ye {
+
+void SetBusyTimeout(Connection& c, int milliseconds) {
+    QSqlQuery q(c.Database());
+    const int ms = qMax(0, milliseconds);
+    if (c.Kind() == StoreKind::Sqlite)
+        q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+    else
+        q.exec(QStringLiteral("SET lock_timeout = %1").arg(ms));
+}
+
+bool HasIndex(Connection& c, const QString& name) {
+    QSqlQuery q(c.Database());
+    if (c.Kind() == StoreKind::Sqlite)
+        q.prepare(QStringLiteral(
+            "SELECT 1 FROM sqlite_master WHERE type = 'index' AND lower(name) = :N"));
+    else
+        q.prepare(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() "
+                                 "AND indexname = :N"));
+    q.bindValue(QStringLiteral(":N"), name.toLower());
+    if (!q.exec()) throw DbError(StoreErrorText(q.lastError()));
+    return FetchNext(q);
+}
+
+QString CatalogueIndexName(Connection& c, const QString& table, int n) {
+    // "CREATE [UNIQUE ]INDEX IF NOT EXISTS <name> ON ...": the name as the DDL gives it.
+    const TableDef* def = FindTable(table);
+    if (!def) return {};
+    const QStringList statements = c.SqlDialect().CreateTableSql(*def);
+    if (n + 1 >= statements.size()) return {};
+    const QStringList words = statements[n + 1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int at = words.indexOf(QStringLiteral("EXISTS"));
+    return at >= 0 && at + 1 < words.size() ? words[at + 1] : QString();
+}
+
+void DeleteDuplicateRows(Connection& c, const QString& table, const QStringList& columns) {
+    QStringList names, same, set;
+    for (const QString& col : columns) {
+        const QString name = QuoteName(col.toLower());
+        names << name;
+        same << QStringLiteral("a.%1 = b.%1").arg(name);
+        set << name + QStringLiteral(" IS NOT NULL");
+    }
+    const QString t = QuoteName(table.toLower());
+    if (c.Kind() == StoreKind::Postgres)
+        Execute(c, QStringLiteral("DELETE FROM %1 a USING %1 b WHERE %2 AND a.ctid > b.ctid")
+                       .arg(t, same.join(QStringLiteral(" AND "))));
+    else
+        Execute(c,
+                QStringLiteral("DELETE FROM %1 WHERE %2 AND rowid NOT IN (SELECT MIN(rowid) "
+                               "FROM %1 WHERE %2 GROUP BY %3)")
+                    .arg(t, set.join(QStringLiteral(" AND ")), names.join(QStringLiteral(", "))));
+}
+
+void LockForRefill(Connection& c, const QString& table) {
+    if (c.Kind() != StoreKind::Postgres) return;
+    Execute(c, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE")
+                   .arg(QuoteName(table.toLower())));
+}
+
+ReadSnapshot::ReadSnapshot(Connection& c) : c_(c) {
+    QSqlDatabase db = c_.Database();
+    open_ = db.transaction();
+    if (!open_) throw DbError(StoreErrorText(db.lastError()));
+    if (c_.Kind() == StoreKind::Postgres) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"))) {
+            const QString message = StoreErrorText(q.lastError());
+            End();
+            throw DbError(message);
+        }
+    }
+}
+
+ReadSnapshot::~ReadSnapshot() {
+    End();
+}
+
+void ReadSnapshot::End() {
+    if (!open_) return;
+    open_ = false;
+    QSqlDatabase db = c_.Database();
+    // Nothing was written: ending it either way releases the snapshot.
+    if (!db.commit()) db.rollback();
+}
+
+}  // namespace ye
