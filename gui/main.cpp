@@ -32,6 +32,6 @@ int main(int argc, char** argv) {
     ye::gui::GuiFrontEnd frontEnd(settings, prompter, progress, clock, registry);
     ye::gui::TFormCompany window(settings, frontEnd, prompter, progress);
     prompter.SetParent(&window);
-    window.exec();
+    window.Run();
     return 0;
 }

@@ -291,6 +291,9 @@ ParameterClose CloseIrasParameters(Connection& c, const SessionContext& session,
     if (DirectorDateOutsideYear(p, session)) prompter.Warning(kDirectorDate);
     if (p.IsConverted != "T") {
         p.ConvertPeriod.clear();
+        // Opening fills in a cut-off period that nothing reads unless the database was
+        // converted; dropping it again is no change of the user's and asks nothing.
+        if (state.Stored.IsConverted != "T") state.Stored.ConvertPeriod.clear();
     } else if (Blank(p.ConvertPeriod)) {
         prompter.Warning(kCutOff);
         return ParameterClose::StayOpen;
@@ -312,10 +315,10 @@ ParameterClose CloseIrasParameters(Connection& c, const SessionContext& session,
         }
     }
     if (Item5Incomplete(p))
-        return prompter.AskYesNo(kItem5) ? ParameterClose::FocusAuthorisedPerson
-                                         : ParameterClose::EndProgram;
+        return prompter.AskYesNoDefaultYes(kItem5) ? ParameterClose::FocusAuthorisedPerson
+                                                   : ParameterClose::EndProgram;
     if (state.Changed()) {
-        if (prompter.AskYesNo(QStringLiteral("Save Record ? "))) {
+        if (prompter.AskYesNoDefaultYes(QStringLiteral("Save Record ? "))) {
             try {
                 Transaction t(c);
                 StoreYearRow(c, p, session, prompter);

@@ -3,37 +3,42 @@
 namespace ye {
 
 void RecordingPrompter::Information(const QString& text) {
-    entries_.push_back({PromptKind::Information, text, QString()});
+    entries_.push_back({PromptKind::Information, text, QString(), false});
 }
 void RecordingPrompter::Warning(const QString& text) {
-    entries_.push_back({PromptKind::Warning, text, QString()});
+    entries_.push_back({PromptKind::Warning, text, QString(), false});
 }
 void RecordingPrompter::Error(const QString& text) {
-    entries_.push_back({PromptKind::Error, text, QString()});
+    entries_.push_back({PromptKind::Error, text, QString(), false});
 }
 
 bool RecordingPrompter::AskYesNo(const QString& text) {
-    entries_.push_back({PromptKind::YesNo, text, QString()});
+    entries_.push_back({PromptKind::YesNo, text, QString(), false});
+    return NextAnswer();
+}
+
+bool RecordingPrompter::AskYesNoDefaultYes(const QString& text) {
+    entries_.push_back({PromptKind::YesNo, text, QString(), true});
     return NextAnswer();
 }
 
 bool RecordingPrompter::AskOkCancel(const QString& text, const QString& title) {
-    entries_.push_back({PromptKind::OkCancel, text, title});
+    entries_.push_back({PromptKind::OkCancel, text, title, false});
     return NextAnswer();
 }
 
 QString RecordingPrompter::ChooseOpenFile(const QString& caption, const QString&, const QString&) {
-    entries_.push_back({PromptKind::OpenFile, caption, QString()});
+    entries_.push_back({PromptKind::OpenFile, caption, QString(), false});
     return NextPath();
 }
 
 QString RecordingPrompter::ChooseSaveFile(const QString& caption, const QString&, const QString&) {
-    entries_.push_back({PromptKind::SaveFile, caption, QString()});
+    entries_.push_back({PromptKind::SaveFile, caption, QString(), false});
     return NextPath();
 }
 
 QString RecordingPrompter::ChooseFolder(const QString& caption, const QString&) {
-    entries_.push_back({PromptKind::Folder, caption, QString()});
+    entries_.push_back({PromptKind::Folder, caption, QString(), false});
     return NextPath();
 }
 

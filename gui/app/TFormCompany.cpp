@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,7 +20,7 @@ TFormCompany::TFormCompany(const StartupSettings& settings, CompanyFrontEnd& fro
                            Prompter& prompter, Progress& progress, QWidget* parent)
     : QDialog(parent), settings_(settings), frontEnd_(frontEnd), prompter_(prompter),
       progress_(progress), model_(new CompanyListModel(this)), grid_(new QTableView(this)),
-      search_(new QLineEdit(this)), totalStaff_(new QLabel(this)),
+      search_(new QLineEdit(this)), searchNote_(new QLabel(this)), totalStaff_(new QLabel(this)),
       ok_(new QPushButton("&OK", this)), exit_(new QPushButton("Exit", this)) {
     QDir().mkpath(settings_.ProgramFolder + "VORANTMP");
     setWindowTitle(ProgramTitle());
@@ -35,6 +38,7 @@ TFormCompany::TFormCompany(const StartupSettings& settings, CompanyFrontEnd& fro
     auto* top = new QHBoxLayout;
     top->addWidget(searchLabel);
     top->addWidget(search_, 1);
+    top->addWidget(searchNote_);
 
     auto* totalLabel = new QLabel("Total Staff", this);
     totalStaff_->setFrameShape(QFrame::Panel);
@@ -73,10 +77,23 @@ TFormCompany::TFormCompany(const StartupSettings& settings, CompanyFrontEnd& fro
     const QFileInfo program(QCoreApplication::applicationFilePath());
     if (program.exists())
         setWindowTitle(ProgramTitle() + " " + program.lastModified().date().toString("dd/MM/yyyy"));
-    grid_->setFocus();
+    // The clerk types the company code first.
+    search_->setFocus();
 }
 
 TFormCompany::~TFormCompany() = default;
+
+int TFormCompany::Run() {
+    // Not exec(): hiding a dialog ends its exec() loop, and this window hides while a company
+    // is open, so the program would end as soon as the main window or the login dialog closed.
+    // No window is visible for a moment between the login dialog and the main window; that
+    // must not end the program either.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::exit);
+    show();
+    return loop.exec();
+}
 
 bool TFormCompany::Reload() {
     list_.reset();
@@ -107,8 +124,25 @@ void TFormCompany::SelectRow(int row) {
 }
 
 void TFormCompany::Search(const QString& text) {
+    searchNote_->clear();
     if (text.isEmpty()) return;
-    SelectRow(model_->FindByCodePrefix(text));
+    const int row = model_->FindByCodePrefix(text);
+    if (row < 0) {
+        searchNote_->setText(QStringLiteral("No company code begins with \"%1\"").arg(text));
+        return;
+    }
+    SelectRow(row);
+}
+
+void TFormCompany::keyPressEvent(QKeyEvent* event) {
+    // The list is read-only, so Esc has no edit to cancel; it must not end the program the way
+    // a dialog's Esc would. "Exit" and the close box do that.
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
+}
+
+QString TFormCompany::SearchNoteText() const {
+    return searchNote_->text();
 }
 
 QString TFormCompany::CurrentCode() const {

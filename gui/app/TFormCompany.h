@@ -23,6 +23,10 @@ public:
                  Progress& progress, QWidget* parent = nullptr);
     ~TFormCompany() override;
 
+    // Shows the window and runs until "Exit", its close box, or a refused user ends the
+    // program. The window lives for the whole run: it hides while a company is open and shows
+    // again when the main window or the login dialog closes.
+    int Run();
     // Reads the company list again (start-up step 5); false when it could not be read.
     bool Reload();
     // "&OK": opens the highlighted company.
@@ -36,8 +40,13 @@ public:
 
     QTableView* Grid() const { return grid_; }
     QLineEdit* SearchBox() const { return search_; }
+    // "" while the search finds a company; otherwise says that none matches.
+    QString SearchNoteText() const;
     QPushButton* OkButton() const { return ok_; }
     QPushButton* ExitButton() const { return exit_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Search(const QString& text);
@@ -52,6 +61,7 @@ private:
     CompanyListModel* model_;
     QTableView* grid_;
     QLineEdit* search_;
+    QLabel* searchNote_;
     QLabel* totalStaff_;
     QPushButton* ok_;
     QPushButton* exit_;

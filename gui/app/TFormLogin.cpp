@@ -30,7 +30,7 @@ TFormLogin::TFormLogin(LoginService& login, SessionContext& session, const Clock
                        QWidget* parent)
     : QDialog(parent), service_(login), session_(session), clock_(clock), id_(new QLineEdit(this)),
       password_(new QLineEdit(this)), printDate_(new QDateEdit(this)),
-      login_(new QPushButton("&Login", this)), logout_(new QPushButton("&Logout", this)) {
+      login_(new QPushButton("&Login", this)), logout_(new QPushButton("Log&out", this)) {
     setWindowTitle("Login Dialog");
     id_->setMaxLength(8);
     id_->setValidator(new UpperCaseValidator(id_));

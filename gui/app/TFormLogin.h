@@ -1,6 +1,7 @@
 #pragma once
 // "Login Dialog": ID (upper case, at most 8 characters, preset MASTER), password, print date;
-// "&Login" (default) and "&Logout". The fourth press of "&Login" closes it without a login.
+// "&Login" (default) and "Log&out" (Alt+L and Alt+O). The fourth press of "&Login" closes it
+// without a login.
 
 #include "app/login.h"
 #include "util/clock.h"

@@ -20,50 +20,47 @@ TFormMain::TFormMain(Connection& data, SessionContext& session, Prompter& prompt
                      QWidget* parent)
     : QDialog(parent), data_(data), session_(session), prompter_(prompter), progress_(progress),
       clock_(clock), registry_(registry), userPanel_(new QLabel(this)),
-      sizePanel_(new QLabel(this)), queryPanel_(new QLabel(this)) {
+      sizePanel_(new QLabel(this)), queryPanel_(new QLabel(this)), notePanel_(new QLabel(this)) {
     setWindowTitle("Year End Program");
     auto* grid = new QGridLayout;
 
     AddButton("1.) Tax Line Setup", windows::TaxLineSetup);
     auto* settings = AddButton("2.) IRAS Settings");
     auto* settingsMenu = new QMenu(settings);
-    AddAction(settingsMenu, "Parameters", [this] { Parameters(); });
-    AddAction(settingsMenu, "Linked Employee Setup",
-              [this] { OpenWindow(windows::LinkedEmployees); });
+    AddAction(
+        settingsMenu, "Parameters", [this] { Parameters(); }, windows::IrasParameterSetup);
+    AddWindowAction(settingsMenu, "Linked Employee Setup", windows::LinkedEmployees);
     settings->setMenu(settingsMenu);
     AddButton("3.) Recalculate CPF *", windows::PeriodInitialize);
 
     auto* report = AddButton("4.) IR8A Report");
     auto* reportMenu = new QMenu(report);
-    AddAction(reportMenu, "&IR8A Report", [this] { OpenWindow(windows::PrintDialog(1)); });
-    AddAction(reportMenu, "IR8A &Checking Report", [this] { OpenWindow(windows::PrintDialog(4)); });
-    AddAction(reportMenu, "Grand Total IR8A Checking Report ",
-              [this] { OpenWindow(windows::PrintDialog(5)); });
-    formE_ = AddAction(reportMenu, "FORM E", [this] { OpenWindow(windows::PrintDialog(99)); });
+    AddWindowAction(reportMenu, "&IR8A Report", windows::PrintDialog(1));
+    AddWindowAction(reportMenu, "IR8A &Checking Report", windows::PrintDialog(4));
+    AddWindowAction(reportMenu, "Grand Total IR8A Checking Report ", windows::PrintDialog(5));
+    formE_ = AddWindowAction(reportMenu, "FORM E", windows::PrintDialog(99));
     formE_->setVisible(false);
-    AddAction(reportMenu, "Employee Medisave Report",
-              [this] { OpenWindow(windows::PrintDialog(50)); });
-    AddAction(reportMenu, "IR8A Checking Report Landscape format",
-              [this] { OpenWindow(windows::PrintDialog(100)); });
+    AddWindowAction(reportMenu, "Employee Medisave Report", windows::PrintDialog(50));
+    AddWindowAction(reportMenu, "IR8A Checking Report Landscape format", windows::PrintDialog(100));
     eIrasMenu_ = reportMenu->addMenu("E- IRAS (For Email / Web Report)");
     eIrasMenuAction_ = eIrasMenu_->menuAction();
-    AddAction(eIrasMenu_, "E - IR8A Report", [this] { OpenWindow(windows::PrintDialog(555)); });
-    AddAction(eIrasMenu_, "E - IR8S Report", [this] { OpenWindow(windows::PrintDialog(101)); });
-    AddAction(eIrasMenu_, "E - Appendix 8A", [this] { OpenWindow(windows::PrintDialog(102)); });
-    AddAction(eIrasMenu_, "E - Appendix 8B", [this] { OpenWindow(windows::PrintDialog(103)); });
-    AddAction(eIrasMenu_, "E - Pay History", [this] { PayHistoryGenerate(); });
-    AddAction(eIrasMenu_, "Mail E - IRAS", [this] { OpenWindow(windows::MailEIras); });
+    AddWindowAction(eIrasMenu_, "E - IR8A Report", windows::PrintDialog(555));
+    AddWindowAction(eIrasMenu_, "E - IR8S Report", windows::PrintDialog(101));
+    AddWindowAction(eIrasMenu_, "E - Appendix 8A", windows::PrintDialog(102));
+    AddWindowAction(eIrasMenu_, "E - Appendix 8B", windows::PrintDialog(103));
+    AddAction(
+        eIrasMenu_, "E - Pay History", [this] { PayHistoryGenerate(); },
+        windows::PayHistoryGenerate);
+    AddWindowAction(eIrasMenu_, "Mail E - IRAS", windows::MailEIras);
     AddAction(eIrasMenu_, "Clear All E-IRAS Records", [this] { ClearAllEIras(); });
-    AddAction(reportMenu, "IR8A Adjustment", [this] { OpenWindow(windows::AdjustmentRecord); });
+    AddWindowAction(reportMenu, "IR8A Adjustment", windows::AdjustmentRecord);
     report->setMenu(reportMenu);
 
     auto* submission = AddButton("5.) e-Submission");
     auto* submissionMenu = new QMenu(submission);
-    AddAction(submissionMenu, "Income Tax Format",
-              [this] { OpenWindow(windows::IncomeTaxFormat); });
-    AddAction(submissionMenu, "Crimson Logic Format",
-              [this] { OpenWindow(windows::CrimsonLogicFormat); });
-    AddAction(submissionMenu, "IRAS File Checker", [this] { OpenWindow(windows::FileChecker); });
+    AddWindowAction(submissionMenu, "Income Tax Format", windows::IncomeTaxFormat);
+    AddWindowAction(submissionMenu, "Crimson Logic Format", windows::CrimsonLogicFormat);
+    AddWindowAction(submissionMenu, "IRAS File Checker", windows::FileChecker);
     submission->setMenu(submissionMenu);
 
     AddButton("Appendix 8A", windows::PrintDialog(3));
@@ -73,24 +70,23 @@ TFormMain::TFormMain(Connection& data, SessionContext& session, Prompter& prompt
     AddButton("MOSQ Setup", windows::MosqSetup);
     auto* voluntary = AddButton("Voluntary CPF Setup");
     auto* voluntaryMenu = new QMenu(voluntary);
-    AddAction(voluntaryMenu, "Singaporean", [this] { OpenWindow(windows::VoluntarySetup); });
-    AddAction(voluntaryMenu, "PR", [this] { OpenWindow(windows::FundClass); });
+    AddWindowAction(voluntaryMenu, "Singaporean", windows::VoluntarySetup);
+    AddWindowAction(voluntaryMenu, "PR", windows::FundClass);
     voluntary->setMenu(voluntaryMenu);
     AddButton("Shares Option", windows::StockOption);
     AddButton("Global Allowance", windows::GlobalUpdate);
 
     auto* reports = AddButton("Reports");
     auto* reportsMenu = new QMenu(reports);
-    AddAction(reportsMenu, "&Voluntary Report", [this] { OpenWindow(windows::VoluntaryReport); });
-    AddAction(reportsMenu, "&Pay History Report By Employee",
-              [this] { OpenWindow(windows::PayHistoryReport); });
-    AddAction(reportsMenu, "Appendix 8B Report", [this] { OpenWindow(windows::Appendix8bReport); });
-    modifyBonus_ =
-        AddAction(reportsMenu, "Modify Bonus Record", [this] { OpenWindow("Bonus Record"); });
+    AddWindowAction(reportsMenu, "&Voluntary Report", windows::VoluntaryReport);
+    AddWindowAction(reportsMenu, "&Pay History Report By Employee", windows::PayHistoryReport);
+    AddWindowAction(reportsMenu, "Appendix 8B Report", windows::Appendix8bReport);
+    modifyBonus_ = AddWindowAction(reportsMenu, "Modify Bonus Record", "Bonus Record");
     modifyBonus_->setVisible(false);
     reports->setMenu(reportsMenu);
 
     auto* excess = AddButton("CPF Excess/Short");
+    needs_.insert(excess, windows::CpfVarianceReport);
     connect(excess, &QPushButton::clicked, this, [this, excess] {
         excess->setEnabled(false);
         OpenWindow(windows::CpfVarianceReport);
@@ -107,12 +103,14 @@ TFormMain::TFormMain(Connection& data, SessionContext& session, Prompter& prompt
     query->setMenu(queryMenu);
 
     for (int i = 0; i < buttons_.size(); ++i) grid->addWidget(buttons_[i], i % 5, i / 5);
+    ShowAvailability();
 
     auto* status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
     status->addWidget(userPanel_, 1);
     status->addWidget(sizePanel_, 1);
     status->addWidget(queryPanel_, 1);
+    status->addWidget(notePanel_, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(new QLabel("* Compulsory", this));
@@ -123,17 +121,63 @@ QPushButton* TFormMain::AddButton(const QString& caption, const QString& window)
     auto* b = new QPushButton(caption, this);
     b->setAutoDefault(false);
     b->setMinimumWidth(190);
-    if (!window.isEmpty())
+    if (!window.isEmpty()) {
         connect(b, &QPushButton::clicked, this, [this, window] { OpenWindow(window); });
+        needs_.insert(b, window);
+    }
     buttons_ << b;
     return b;
 }
 
-QAction* TFormMain::AddAction(QMenu* menu, const QString& caption, std::function<void()> run) {
+QAction* TFormMain::AddAction(QMenu* menu, const QString& caption, std::function<void()> run,
+                              const QString& window) {
     QAction* a = menu->addAction(caption);
     connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
     actions_ << a;
+    if (!window.isEmpty()) needs_.insert(a, window);
     return a;
+}
+
+QAction* TFormMain::AddWindowAction(QMenu* menu, const QString& caption, const QString& window) {
+    return AddAction(
+        menu, caption, [this, window] { OpenWindow(window); }, window);
+}
+
+QString TFormMain::NotAvailableTip() {
+    return QStringLiteral("Not available in this version yet");
+}
+
+void TFormMain::ShowAvailability() {
+    // An entry is offered when its window is registered; a button with a menu is offered
+    // while one of its entries is.
+    for (auto it = needs_.begin(); it != needs_.end(); ++it) {
+        const bool has = registry_.Has(it.value());
+        if (auto* a = qobject_cast<QAction*>(it.key())) {
+            a->setEnabled(has);
+            a->setToolTip(has ? QString() : NotAvailableTip());
+        } else if (auto* b = qobject_cast<QPushButton*>(it.key())) {
+            b->setEnabled(has);
+            b->setToolTip(has ? QString() : NotAvailableTip());
+        }
+    }
+    for (QPushButton* b : buttons_) {
+        QMenu* menu = b->menu();
+        if (!menu) continue;
+        bool any = false;
+        for (QAction* a : menu->actions())
+            any = any || (a->isEnabled() && (a->menu() == nullptr || !a->menu()->isEmpty()) &&
+                          !a->isSeparator());
+        b->setEnabled(any);
+        b->setToolTip(any ? QString() : NotAvailableTip());
+    }
+}
+
+void TFormMain::ShowStatusNote(const QString& text) {
+    notePanel_->setText(text);
+}
+
+QString TFormMain::StatusNoteText() const {
+    return notePanel_->text();
 }
 
 QPushButton* TFormMain::Button(const QString& caption) const {
@@ -301,6 +345,10 @@ void TFormMain::AdhocQuery() {
     }
 }
 
+QString TFormMain::CloseQuestion() {
+    return QStringLiteral("Close the Year End Program and return to the company list ?");
+}
+
 void TFormMain::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F9) {
         modifyBonus_->setVisible(true);
@@ -308,7 +356,12 @@ void TFormMain::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_F10) {
-        OpenWindow(windows::ImportShareOption);
+        if (registry_.Has(windows::ImportShareOption)) OpenWindow(windows::ImportShareOption);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // A stray Esc, meant for a dialog that has just closed, must not end the session.
+        if (prompter_.AskYesNo(CloseQuestion())) reject();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -7,6 +7,7 @@
 #include "gui/util/LookupDialog.h"
 
 #include <QDialog>
+#include <QMap>
 
 class QAction;
 class QLabel;
@@ -37,6 +38,13 @@ public:
     QString UserPanelText() const;
     QString SizePanelText() const;
     QString QueryPanelText() const;
+    // The fourth panel of the status bar: what the last long run did.
+    void ShowStatusNote(const QString& text);
+    QString StatusNoteText() const;
+    // Tooltip of an entry whose window is not in this version yet.
+    static QString NotAvailableTip();
+    // Asked when Esc is pressed in the window (its close box closes without asking).
+    static QString CloseQuestion();
     int EmployeeCount() const { return count_; }
     QPushButton* Button(const QString& caption) const;
     QAction* Action(const QString& caption) const;
@@ -50,7 +58,11 @@ protected:
 
 private:
     QPushButton* AddButton(const QString& caption, const QString& window = {});
-    QAction* AddAction(QMenu* menu, const QString& caption, std::function<void()> run);
+    // window: the registered window the entry needs; without it the entry is disabled.
+    QAction* AddAction(QMenu* menu, const QString& caption, std::function<void()> run,
+                       const QString& window = {});
+    QAction* AddWindowAction(QMenu* menu, const QString& caption, const QString& window);
+    void ShowAvailability();
     void ClearAllEIras();
     void PayHistoryGenerate();
     void Parameters();
@@ -64,6 +76,8 @@ private:
     QLabel* userPanel_;
     QLabel* sizePanel_;
     QLabel* queryPanel_;
+    QLabel* notePanel_;
+    QMap<QObject*, QString> needs_;  // entry -> the window it opens
     QMenu* eIrasMenu_ = nullptr;
     QAction* eIrasMenuAction_ = nullptr;
     QAction* selectCompany_ = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/app/window_registry.h"
 
 #include "gui/app/TFormBonusRecord.h"
+#include "gui/app/TFormMain.h"
 #include "gui/cpf/TFormPeriodInitialize.h"
 #include "gui/records/record_windows.h"
 #include "gui/ir8a/TFormIr8s.h"
@@ -45,6 +46,8 @@ void RegisterAllWindows(WindowRegistry& registry) {
     registry.Set(windows::PeriodInitialize, [](WindowContext& w) {
         TFormPeriodInitialize dialog(w.Data, w.Session, w.Prompt, w.Bar, w.Parent);
         dialog.exec();
+        if (auto* main = qobject_cast<TFormMain*>(w.Parent); main && dialog.Ran())
+            main->ShowStatusNote(RecalculationNote(dialog.LastResult(), w.Today.Now()));
     });
     registry.Set(windows::IncomeTaxFormat, [](WindowContext& w) {
         TFormIRMenu dialog(w.Data, w.Session, w.Prompt, w.Today, w.Parent);

@@ -234,11 +234,14 @@ void TFormAllowance::reject() {
         pending = model_->PendingRow();
     }
     if (pending >= 0) {
-        if (prompter_.AskYesNo("Code Table Changed, Save ?")) {
+        if (prompter_.AskYesNoDefaultYes("Code Table Changed, Save ?")) {
             int stored = pending;
             if (!model_->SaveRow(pending, prompter_, &stored)) return;
         } else {
+            // Removing a new row moves the cursor off it, which would store it.
+            moving_ = true;
             model_->CancelRow(pending);
+            moving_ = false;
         }
     }
     QDialog::reject();

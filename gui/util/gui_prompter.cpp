@@ -20,6 +20,14 @@ bool GuiPrompter::AskYesNo(const QString& text) {
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool GuiPrompter::AskYesNoDefaultYes(const QString& text) {
+    QMessageBox box(QMessageBox::Question, "Confirm", text, QMessageBox::Yes | QMessageBox::No,
+                    parent_);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
 bool GuiPrompter::AskOkCancel(const QString& text, const QString& title) {
     return QMessageBox::question(parent_, title.isEmpty() ? QStringLiteral("Confirm") : title, text,
                                  QMessageBox::Ok | QMessageBox::Cancel,

@@ -15,6 +15,7 @@ public:
     void Warning(const QString& text) override;
     void Error(const QString& text) override;
     bool AskYesNo(const QString& text) override;
+    bool AskYesNoDefaultYes(const QString& text) override;
     bool AskOkCancel(const QString& text, const QString& title = QString()) override;
     QString ChooseOpenFile(const QString& caption, const QString& startPath,
                            const QString& filter) override;

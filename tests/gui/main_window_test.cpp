@@ -11,6 +11,7 @@
 #include "tests/support/test_store.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
@@ -88,13 +89,96 @@ TEST_F(MainWindowTest, RestrictedUserSeesCaptionPanelsAndCountChangesWithTheSele
     EXPECT_TRUE(window.Action("Modify Bonus Record")->isVisible());
     EXPECT_TRUE(window.Action("FORM E")->isVisible());
 
-    // A window that is not built yet says so.
+    // A window that is not built yet is offered disabled, with a tooltip, and says nothing.
     prompter.Clear();
+    EXPECT_FALSE(window.Button("1.) Tax Line Setup")->isEnabled());
+    EXPECT_EQ(window.Button("1.) Tax Line Setup")->toolTip(), "Not available in this version yet");
     QTest::mouseClick(window.Button("1.) Tax Line Setup"), Qt::LeftButton);
-    EXPECT_EQ(
-        prompter.Texts(),
-        QStringList(
-            {"\"Allowance / Deduction Code Maintenance\" is not available in this version yet."}));
+    EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+// Entries follow the registry: registering a window switches its entry on, and a button with
+// a menu is offered while one of its entries is.
+TEST_F(MainWindowTest, EntriesAreEnabledExactlyWhenTheirWindowIsRegistered) {
+    LogIn("MASTER", "master-pass");
+    QStringList opened;
+    auto opener = [&](const QString& name) {
+        return [&opened, name](gui::WindowContext&) { opened << name; };
+    };
+    registry.Set(gui::windows::TaxLineSetup, opener("tax lines"));
+    registry.Set(gui::windows::PrintDialog(1), opener("print 1"));
+    {
+        gui::TFormMain window(store->Conn(), session, prompter, progress, clock, registry);
+        window.Prepare();
+        const struct {
+            const char* Caption;
+            bool Button;
+            bool Enabled;
+        } cases[] = {{"1.) Tax Line Setup", true, true},
+                     {"4.) IR8A Report", true, true},
+                     {"&IR8A Report", false, true},
+                     {"IR8A &Checking Report", false, false},
+                     {"IR8S Report", true, false},
+                     {"5.) e-Submission", true, false},
+                     {"Income Tax Format", false, false},
+                     {"Query Selection", false, true},
+                     {"&Query", true, true},
+                     {"Clear All E-IRAS Records", false, true}};
+        for (const auto& c : cases) {
+            QObject* entry = c.Button ? static_cast<QObject*>(window.Button(c.Caption))
+                                      : static_cast<QObject*>(window.Action(c.Caption));
+            ASSERT_NE(entry, nullptr) << c.Caption;
+            EXPECT_EQ(entry->property("enabled").toBool(), c.Enabled) << c.Caption;
+            EXPECT_EQ(entry->property("toolTip").toString() == gui::TFormMain::NotAvailableTip(),
+                      !c.Enabled)
+                << c.Caption;
+        }
+        QTest::mouseClick(window.Button("1.) Tax Line Setup"), Qt::LeftButton);
+        window.Action("&IR8A Report")->trigger();
+        window.Action("IR8A &Checking Report")->trigger();  // disabled: nothing happens
+        QTest::mouseClick(window.Button("IR8S Report"), Qt::LeftButton);
+        EXPECT_EQ(opened, QStringList({"tax lines", "print 1"}));
+        EXPECT_TRUE(prompter.Texts().isEmpty());
+    }
+    registry.Set(gui::windows::IncomeTaxFormat, opener("income tax"));
+    gui::TFormMain window(store->Conn(), session, prompter, progress, clock, registry);
+    window.Prepare();
+    EXPECT_TRUE(window.Button("5.) e-Submission")->isEnabled());
+    EXPECT_TRUE(window.Action("Income Tax Format")->isEnabled());
+    EXPECT_FALSE(window.Action("Crimson Logic Format")->isEnabled());
+}
+
+TEST_F(MainWindowTest, EscAsksBeforeTheWindowClosesAndTheCloseBoxDoesNot) {
+    LogIn("MASTER", "master-pass");
+    gui::TFormMain window(store->Conn(), session, prompter, progress, clock, registry);
+    window.Prepare();
+    window.show();
+    prompter.Clear();
+    prompter.QueueAnswers({false});
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(prompter.Entries().size(), 1u);
+    EXPECT_EQ(prompter.Entries()[0].Text, gui::TFormMain::CloseQuestion());
+    EXPECT_FALSE(prompter.Entries()[0].DefaultYes);  // Enter and Esc keep the window open
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    window.show();
+    prompter.Clear();
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+TEST_F(MainWindowTest, LoginAndLogoutHaveTheirOwnAccelerators) {
+    LoginService login(store->Conn(), prompter, {{}, 0});
+    gui::TFormLogin dialog(login, session, clock);
+    const QKeySequence loginKey = QKeySequence::mnemonic(dialog.LoginButton()->text());
+    const QKeySequence logoutKey = QKeySequence::mnemonic(dialog.LogoutButton()->text());
+    EXPECT_FALSE(loginKey.isEmpty());
+    EXPECT_FALSE(logoutKey.isEmpty());
+    EXPECT_NE(loginKey, logoutKey);
+    EXPECT_EQ(dialog.LoginButton()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_L));
+    EXPECT_EQ(dialog.LogoutButton()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_O));
 }
 
 TEST_F(MainWindowTest, EIrasCommandsAndTheirCleanUps) {
@@ -104,10 +188,14 @@ TEST_F(MainWindowTest, EIrasCommandsAndTheirCleanUps) {
     Execute(store->Conn(), "INSERT INTO E_IRAS (EMPNO, YEAR, TYPE) VALUES ('E001', '2014', 'A')");
     Execute(store->Conn(), "INSERT INTO E_IRAS (EMPNO, YEAR, TYPE) VALUES ('E001', '2013', 'A')");
     LogIn("MASTER", "master-pass");
+    // The document run itself is not the point here: a window that closes at once.
+    int documentRuns = 0;
+    registry.Set(gui::windows::PrintDialog(555), [&](gui::WindowContext&) { ++documentRuns; });
     gui::TFormMain window(store->Conn(), session, prompter, progress, clock, registry);
     window.Prepare();
     EXPECT_TRUE(window.EIrasMenu()->menuAction()->isVisible());
     window.Action("E - IR8A Report")->trigger();
+    EXPECT_EQ(documentRuns, 1);
     EXPECT_EQ(SelectRows(store->Conn(), "SELECT * FROM E_IRAS").size(), 2u);
 
     prompter.QueueAnswers({false});

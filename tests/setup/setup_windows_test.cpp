@@ -11,7 +11,9 @@
 #include "gui/setup/setup_widgets.h"
 #include "tests/support/test_store.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,6 +226,38 @@ TEST_F(SetupWindowTest, TaxLinesClosingWithASaveThatIsRefusedStaysOpen) {
     EXPECT_EQ(SelectRows(Db(), "SELECT * FROM ALLOWNCE WHERE ALLOW_CODE = 'BONUS'").size(), 1u);
 }
 
+// Insert, type a code into the grid, press "Close" and answer No: nothing is stored, no
+// transaction number is taken and no refusal is shown, also for a code that already exists.
+TEST_F(SetupWindowTest, TaxLinesCloseWithNoDiscardsANewCode) {
+    Insert("PAYPARA1", {{"YEAR", "2014"}});
+    Insert("TRNNO", {{"TRNNO", 10}});
+    Insert("ALLOWNCE",
+           {{"ALLOW_CODE", "BASIC"}, {"YEAR", "2014"}, {"DESC", "Basic pay"}, {"TRNNO", 1}});
+    for (const char* code : {"NEWC", "BASIC"}) {
+        SCOPED_TRACE(code);
+        prompter.Clear();
+        gui::TFormAllowance window(Db(), session, prompter);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        Key(window.Grid(), Qt::Key_Insert);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor, window.Grid());
+        QTest::keyClicks(editor, code);
+        prompter.QueueAnswers({false});
+        QPushButton* close = window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
+        QTest::mouseClick(close, Qt::LeftButton);
+        ASSERT_EQ(prompter.Entries().size(), 1u) << prompter.Texts().join("|").toStdString();
+        EXPECT_EQ(prompter.Entries()[0].Text, "Code Table Changed, Save ?");
+        EXPECT_TRUE(prompter.Entries()[0].DefaultYes);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(SelectRows(Db(), "SELECT * FROM ALLOWNCE").size(), 1u);
+        EXPECT_TRUE(SelectRows(Db(), "SELECT * FROM RTABLE").empty());
+        EXPECT_EQ(SelectOne(Db(), "SELECT TRNNO FROM TRNNO").Int("TRNNO"), 10);
+    }
+}
+
 TEST_F(SetupWindowTest, TaxLinesForAViewOnlyUser) {
     Insert("PAYPARA1", {{"YEAR", "2014"}});
     Insert("ALLOWNCE",
@@ -302,6 +336,50 @@ TEST_F(SetupWindowTest, IrasParametersRefuseInvalidValuesAndAskBeforeSaving) {
     EXPECT_EQ(module.Calls, 1);
 }
 
+// Opening and closing without a change asks nothing, for a converted database and for one
+// that is not; a change asks "Save Record ? " with Yes as the default.
+TEST_F(SetupWindowTest, IrasParametersAskToSaveOnlyWhenSomethingChanged) {
+    for (const char* converted : {"F", "T"}) {
+        SCOPED_TRACE(converted);
+        Execute(Db(), "DELETE FROM IR8APARA");
+        Insert("IR8APARA", {{"YEAR", "2014"},
+                            {"COMPANY_TYPE", "6"},
+                            {"PAYER_ID", "8"},
+                            {"AUTHORISED_PERSON", "Tan"},
+                            {"DESIGNATION", "Director"},
+                            {"EMAIL_ADDR", "hr@x.sg"},
+                            {"DIRECTOR_APPROVAL", QDate(2014, 12, 31)},
+                            {"IS_CONVERTED", converted},
+                            {"CONVERTPERIOD", "201406"}});
+        CountingModule module;
+        prompter.Clear();
+        {
+            gui::TFormIrasParameter window(Db(), session, prompter, module);
+            ASSERT_TRUE(window.Opened());
+            window.show();
+            QTest::mouseClick(
+                window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close),
+                Qt::LeftButton);
+            EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join("|").toStdString();
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_EQ(module.Calls, 0);
+        }
+        gui::TFormIrasParameter window(Db(), session, prompter, module);
+        window.show();
+        QTest::keyClicks(window.Designation(), " Manager");
+        prompter.QueueAnswers({true});
+        QTest::mouseClick(window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close),
+                          Qt::LeftButton);
+        ASSERT_EQ(prompter.Entries().size(), 1u) << prompter.Texts().join("|").toStdString();
+        EXPECT_EQ(prompter.Entries()[0].Text, "Save Record ? ");
+        EXPECT_TRUE(prompter.Entries()[0].DefaultYes);
+        EXPECT_EQ(SelectOne(Db(), "SELECT DESIGNATION FROM IR8APARA WHERE YEAR = '2014'")
+                      .Text("DESIGNATION"),
+                  "Director Manager");
+        EXPECT_EQ(module.Calls, 1);
+    }
+}
+
 TEST_F(SetupWindowTest, IrasParametersItem5EitherGoesBackOrEndsTheProgram) {
     CountingModule module;
     gui::TFormIrasParameter window(Db(), session, prompter, module);
@@ -316,6 +394,7 @@ TEST_F(SetupWindowTest, IrasParametersItem5EitherGoesBackOrEndsTheProgram) {
     prompter.QueueAnswers({true});
     window.reject();
     EXPECT_EQ(prompter.Texts(), QStringList{item5});
+    EXPECT_TRUE(prompter.Entries()[0].DefaultYes);  // Enter and Esc go back to the field
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(ended, 0);
     prompter.Clear();
