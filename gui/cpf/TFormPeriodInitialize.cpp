@@ -77,6 +77,33 @@ QString MemoListingWindow::Text() const {
     return text_->toPlainText();
 }
 
+QString RecalculationNote(const cpf::CpfRecalcResult& result, const QDateTime& when) {
+    if (result.Refused) return {};
+    const QString at = when.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    const QString employees =
+        result.Employees == 1 ? QStringLiteral("employee") : QStringLiteral("employees");
+    QString text;
+    if (result.Stopped)
+        text = QStringLiteral("CPF recalculation stopped after %1 of %2 %3 at %4")
+                   .arg(result.Saved)
+                   .arg(result.Employees)
+                   .arg(employees, at);
+    else if (result.Aborted)
+        text = QStringLiteral("CPF recalculation ended by an error after %1 of %2 %3 at %4")
+                   .arg(result.Saved)
+                   .arg(result.Employees)
+                   .arg(employees, at);
+    else
+        text =
+            QStringLiteral("CPF recalculation finished for %1 %2 at %3")
+                .arg(result.Saved)
+                .arg(result.Saved == 1 ? QStringLiteral("employee") : QStringLiteral("employees"),
+                     at);
+    if (!result.Failed.isEmpty())
+        text += QStringLiteral("; %1 left as they were").arg(result.Failed.size());
+    return text;
+}
+
 TFormPeriodInitialize::TFormPeriodInitialize(Connection& data, SessionContext& session,
                                              Prompter& prompter, Progress& progress,
                                              QWidget* parent)
@@ -184,6 +211,7 @@ void TFormPeriodInitialize::RecalculateCpf() {
     process_->setEnabled(true);
     cancel_->setEnabled(true);
     if (result_.Refused) return;
+    ran_ = true;
     accept();
     if (!result_.MemoLines.isEmpty()) {
         // The listing outlives this dialog: it belongs to the window that opened it.

@@ -9,6 +9,7 @@
 #include "util/progress.h"
 #include "util/prompter.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
@@ -53,6 +54,10 @@ private:
     QPlainTextEdit* text_;
 };
 
+// The line the main window's status bar shows after a run: how it ended, for how many
+// employees and when; "" when the run was refused before it changed anything.
+QString RecalculationNote(const cpf::CpfRecalcResult& result, const QDateTime& when);
+
 class TFormPeriodInitialize : public QDialog {
     Q_OBJECT
 public:
@@ -76,6 +81,8 @@ public:
 
     // "&Process".
     void RecalculateCpf();
+    // True once "&Process" ran (refused runs do not count).
+    bool Ran() const { return ran_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -101,6 +108,7 @@ private:
     QPointer<MemoListingWindow> listing_;
     cpf::CpfRecalcResult result_;
     bool checkedYear_ = false;
+    bool ran_ = false;
 };
 
 }  // namespace ye::gui

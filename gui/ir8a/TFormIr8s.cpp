@@ -19,6 +19,25 @@ const QStringList kRefundColumns = {"ADD_WAGES", "ADD_FROM_DATE", "ADD_TO_DATE",
                                     "EE_REFUND", "EE_INT",        "REFUND_EE_DATE", "ER_REFUND",
                                     "ER_INT",    "REFUND_ER_DATE"};
 
+// The grids' headings, in the columns' order: words a payroll officer reads.
+const QStringList kIr8sHeadings = {"Period",
+                                   "Ordinary Wages",
+                                   "Additional Wages",
+                                   "Employer CPF on Ordinary Wages",
+                                   "Employee CPF on Ordinary Wages",
+                                   "Employer CPF on Additional Wages",
+                                   "Employee CPF on Additional Wages"};
+const QStringList kRefundHeadings = {"Additional Wages",
+                                     "Wages From",
+                                     "Wages To",
+                                     "Paid On",
+                                     "Employee Refund",
+                                     "Employee Interest",
+                                     "Refunded to Employee On",
+                                     "Employer Refund",
+                                     "Employer Interest",
+                                     "Refunded to Employer On"};
+
 QString DateText(const QDate& d) {
     return d.isValid() ? d.toString("dd/MM/yyyy") : QString();
 }
@@ -66,8 +85,8 @@ QPushButton* Button(const QString& text, QWidget* parent, QHBoxLayout* row) {
 TFormIr8s::TFormIr8s(Connection& c, const SessionContext& session, Prompter& prompter,
                      QWidget* parent)
     : QDialog(parent), c_(c), session_(session), prompter_(prompter),
-      employees_(new QComboBox(this)), ir8s_(Grid(kIr8sColumns, this)),
-      refunds_(Grid(kRefundColumns, this)) {
+      employees_(new QComboBox(this)), ir8s_(Grid(kIr8sHeadings, this)),
+      refunds_(Grid(kRefundHeadings, this)) {
     setWindowTitle("IR8S FORM");
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel("Employee", this));

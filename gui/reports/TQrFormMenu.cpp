@@ -139,6 +139,8 @@ TQrFormMenu::TQrFormMenu(Connection& c, SessionContext& session, Prompter& promp
     selectionLayout->addRow("Employee", from_);
     selectionLayout->addRow("To", to_);
 
+    picks_ = new QLabel(main);
+
     auto* counters = new QGridLayout;
     original_ = new QLabel("0", main);
     amended_ = new QLabel("0", main);
@@ -158,6 +160,7 @@ TQrFormMenu::TQrFormMenu(Connection& c, SessionContext& session, Prompter& promp
     left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addWidget(selection);
+    right->addWidget(picks_);
     right->addLayout(counters);
     right->addStretch(1);
     columns->addLayout(left, 1);
@@ -173,13 +176,25 @@ TQrFormMenu::TQrFormMenu(Connection& c, SessionContext& session, Prompter& promp
     searchRow->addWidget(new QLabel("Search ", employeePage));
     searchRow->addWidget(search_, 1);
     employeeLayout->addLayout(searchRow);
-    employees_ = PickGrid({"EMP_NO", "EMP_NAME"}, {12, 40}, employeePage);
+    employees_ = PickGrid({"Employee No", "Employee Name"}, {12, 40}, employeePage);
     employeeLayout->addWidget(employees_, 1);
+    employeeLayout->addLayout(ClearRow(employees_, employeePage));
     pages_->addTab(employeePage, "EMPLOYEE");
-    departments_ = PickGrid({"CODE", "DESC"}, {8, 40}, pages_);
-    pages_->addTab(departments_, "DEPARTMENT");
-    costCentres_ = PickGrid({"CODE", "DESC"}, {8, 40}, pages_);
-    pages_->addTab(costCentres_, "COST CENTRE");
+    auto* departmentPage = new QWidget(pages_);
+    auto* departmentLayout = new QVBoxLayout(departmentPage);
+    departments_ = PickGrid({"Code", "Description"}, {8, 40}, departmentPage);
+    departmentLayout->addWidget(departments_, 1);
+    departmentLayout->addLayout(ClearRow(departments_, departmentPage));
+    pages_->addTab(departmentPage, "DEPARTMENT");
+    auto* costCentrePage = new QWidget(pages_);
+    auto* costCentreLayout = new QVBoxLayout(costCentrePage);
+    costCentres_ = PickGrid({"Code", "Description"}, {8, 40}, costCentrePage);
+    costCentreLayout->addWidget(costCentres_, 1);
+    costCentreLayout->addLayout(ClearRow(costCentres_, costCentrePage));
+    pages_->addTab(costCentrePage, "COST CENTRE");
+    for (QTableWidget* grid : {employees_, departments_, costCentres_})
+        connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { ShowPickCounts(); });
 
     // Buttons.
     print_ = new QPushButton("&Print", this);
@@ -235,7 +250,52 @@ TQrFormMenu::TQrFormMenu(Connection& c, SessionContext& session, Prompter& promp
         to_->setCurrentIndex(to_->count() - 1);
     }
     pages_->setCurrentIndex(0);
+    ShowPickCounts();
     resize(960, 640);
+}
+
+QHBoxLayout* TQrFormMenu::ClearRow(QTableWidget* grid, QWidget* page) {
+    auto* row = new QHBoxLayout;
+    auto* clear = new QPushButton("C&lear", page);
+    clear->setAutoDefault(false);
+    clear->setToolTip("Unpick every row of this page");
+    connect(clear, &QPushButton::clicked, grid, &QTableWidget::clearSelection);
+    row->addStretch(1);
+    row->addWidget(clear);
+    clearButtons_ << clear;
+    return row;
+}
+
+void TQrFormMenu::ShowPickCounts() {
+    // A pick narrows the forms; a clerk must see that one is standing before he prints.
+    const struct {
+        int Tab;
+        const char* Caption;
+        const QTableWidget* Grid;
+    } pages[] = {{1, "EMPLOYEE", employees_},
+                 {2, "DEPARTMENT", departments_},
+                 {3, "COST CENTRE", costCentres_}};
+    QStringList parts;
+    for (const auto& p : pages) {
+        const int n = static_cast<int>(p.Grid->selectionModel()->selectedRows().size());
+        pages_->setTabText(p.Tab, n == 0 ? QString::fromLatin1(p.Caption)
+                                         : QStringLiteral("%1 (%2)").arg(p.Caption).arg(n));
+        if (n > 0)
+            parts << QStringLiteral("%1 %2").arg(n).arg(
+                p.Tab == 1   ? (n == 1 ? "employee" : "employees")
+                : p.Tab == 2 ? (n == 1 ? "department" : "departments")
+                             : (n == 1 ? "cost centre" : "cost centres"));
+    }
+    picks_->setText(parts.isEmpty() ? QStringLiteral("Picked: none (all employees of the range)")
+                                    : QStringLiteral("Picked: ") + parts.join(", "));
+}
+
+QString TQrFormMenu::PickText() const {
+    return picks_->text();
+}
+
+QPushButton* TQrFormMenu::ClearButton(int page) const {
+    return page >= 1 && page <= clearButtons_.size() ? clearButtons_[page - 1] : nullptr;
 }
 
 TQrFormMenu::~TQrFormMenu() {

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -58,6 +59,10 @@ public:
     QTableWidget* CostCentreGrid() const { return costCentres_; }
     QLineEdit* EmployeeSearch() const { return search_; }
     QLineEdit* ExportLocation() const { return exportPath_; }
+    // "Picked: ..." on the main page: how many rows each pick page holds.
+    QString PickText() const;
+    // "C&lear" of a pick page (1 EMPLOYEE, 2 DEPARTMENT, 3 COST CENTRE).
+    QPushButton* ClearButton(int page) const;
     // F10: shows "Print Customised EA Form?" and "Print Department?".
     void ShowCustomisedBoxes();
 
@@ -71,6 +76,8 @@ private:
     void FillGrid(QTableWidget* grid, const std::vector<reports::ListEntry>& rows);
     static QStringList Picked(const QTableWidget* grid);
     void Search(const QString& text);
+    QHBoxLayout* ClearRow(QTableWidget* grid, QWidget* page);
+    void ShowPickCounts();
 
     Connection& c_;
     SessionContext& session_;
@@ -120,6 +127,8 @@ private:
     QTableWidget* departments_;
     QTableWidget* costCentres_;
     QLineEdit* search_;
+    QLabel* picks_;
+    QList<QPushButton*> clearButtons_;
 };
 
 // Opens the dialog of the mode on the desktop, with the session's printer and the preview

@@ -9,7 +9,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace ye::gui {
@@ -18,7 +21,8 @@ TReportPreview::TReportPreview(const reports::Document& doc,
                                std::function<void(const reports::Document&)> print, QWidget* parent)
     : QDialog(parent), doc_(doc), print_(std::move(print)), image_(new QLabel),
       pageLabel_(new QLabel(this)), scroll_(new QScrollArea(this)),
-      zoomChoice_(new QComboBox(this)), printButton_(new QPushButton("&Print", this)) {
+      zoomChoice_(new QComboBox(this)), pageBox_(new QSpinBox(this)), findBox_(new QLineEdit(this)),
+      status_(new QLabel(this)), printButton_(new QPushButton("&Print", this)) {
     setWindowTitle(doc.Title);
     auto* bar = new QHBoxLayout;
     auto button = [&](const QString& text, std::function<void()> run) {
@@ -33,7 +37,22 @@ TReportPreview::TReportPreview(const reports::Document& doc,
     button("&Next", [this] { ShowPage(page_ + 1); });
     button("&Last", [this] { ShowPage(PageCount() - 1); });
     bar->addWidget(pageLabel_);
-    zoomChoice_->addItem("Page width", 0);
+    auto* pageCaption = new QLabel("P&age", this);
+    pageCaption->setBuddy(pageBox_);
+    pageBox_->setRange(PageCount() == 0 ? 0 : 1, std::max(1, PageCount()));
+    pageBox_->setKeyboardTracking(false);
+    connect(pageBox_, &QSpinBox::valueChanged, this, [this](int n) { ShowPage(n - 1); });
+    bar->addWidget(pageCaption);
+    bar->addWidget(pageBox_);
+    auto* findCaption = new QLabel("Find &employee", this);
+    findCaption->setBuddy(findBox_);
+    findBox_->setPlaceholderText("number or name");
+    findBox_->setClearButtonEnabled(true);
+    connect(findBox_, &QLineEdit::returnPressed, this, [this] { FindEmployee(findBox_->text()); });
+    bar->addWidget(findCaption);
+    bar->addWidget(findBox_);
+    zoomChoice_->addItem("Page width", FitWidth);
+    zoomChoice_->addItem("Whole page", WholePage);
     for (int z : {50, 75, 100, 125, 150, 200})
         zoomChoice_->addItem(QStringLiteral("%1%").arg(z), z);
     connect(zoomChoice_, &QComboBox::currentIndexChanged, this,
@@ -56,6 +75,8 @@ TReportPreview::TReportPreview(const reports::Document& doc,
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(scroll_, 1);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(status_);
     resize(900, 1000);
     ShowPage(0);
 }
@@ -67,7 +88,47 @@ void TReportPreview::ShowPage(int index) {
         page_ = std::clamp(index, 0, PageCount() - 1);
     }
     pageLabel_->setText(PageText());
+    if (PageCount() > 0) {
+        const QSignalBlocker quiet(pageBox_);
+        pageBox_->setValue(page_ + 1);
+    }
     Render();
+}
+
+int TReportPreview::FindPage(const QString& text) const {
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty()) return -1;
+    for (int p = 0; p < PageCount(); ++p)
+        for (const QString& t : doc_.Pages[static_cast<size_t>(p)].AllTexts())
+            if (t.trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return p;
+    for (int p = 0; p < PageCount(); ++p)
+        for (const QString& t : doc_.Pages[static_cast<size_t>(p)].AllTexts())
+            if (t.contains(wanted, Qt::CaseInsensitive)) return p;
+    return -1;
+}
+
+bool TReportPreview::FindEmployee(const QString& text) {
+    const int page = FindPage(text);
+    if (page < 0) {
+        SetStatus(QStringLiteral("No page shows \"%1\".").arg(text.trimmed()));
+        return false;
+    }
+    ShowPage(page);
+    SetStatus(QStringLiteral("\"%1\" is on page %2.").arg(text.trimmed()).arg(page + 1));
+    return true;
+}
+
+void TReportPreview::SetStatus(const QString& text) {
+    status_->setText(text);
+}
+
+QString TReportPreview::StatusText() const {
+    return status_->text();
+}
+
+QSize TReportPreview::ShownPageSize() const {
+    const QPixmap p = image_->pixmap();
+    return p.isNull() ? QSize() : p.size() / p.devicePixelRatio();
 }
 
 QString TReportPreview::PageText() const {
@@ -80,9 +141,13 @@ void TReportPreview::SetZoom(int percent) {
 }
 
 void TReportPreview::Render() {
-    const double pageWidthMm = doc_.Setup.SizeMm().width();
+    const QSizeF pageMm = doc_.Setup.SizeMm();
     double dotsPerMm = logicalDpiX() / 25.4 * (zoom_ > 0 ? zoom_ / 100.0 : 1.0);
-    if (zoom_ == 0) dotsPerMm = std::max(1.0, (scroll_->viewport()->width() - 24) / pageWidthMm);
+    if (zoom_ == FitWidth)
+        dotsPerMm = std::max(1.0, (scroll_->viewport()->width() - 24) / pageMm.width());
+    if (zoom_ == WholePage)
+        dotsPerMm = std::max(0.5, std::min((scroll_->viewport()->width() - 24) / pageMm.width(),
+                                           (scroll_->viewport()->height() - 24) / pageMm.height()));
     image_->setPixmap(QPixmap::fromImage(reports::RenderPage(doc_, page_, dotsPerMm)));
     image_->adjustSize();
 }
@@ -115,7 +180,7 @@ void TReportPreview::keyPressEvent(QKeyEvent* event) {
 
 void TReportPreview::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (zoom_ == 0) Render();
+    if (zoom_ <= 0) Render();
 }
 
 }  // namespace ye::gui

@@ -1,6 +1,7 @@
 #pragma once
-// The preview window of every report: one page at a time at the chosen zoom, page buttons,
-// and "&Print" to send the whole document to the session's printer.
+// The preview window of every report: one page at a time at the chosen zoom, page buttons, a
+// page number box, "Find employee" (number or name: his first page), a status line, and
+// "&Print" to send the whole document to the session's printer.
 
 #include "reports/page_model.h"
 
@@ -9,6 +10,8 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QSpinBox;
 class QPushButton;
 class QScrollArea;
 
@@ -26,8 +29,25 @@ public:
     void ShowPage(int index);
     QString PageText() const;
     QPushButton* PrintButton() const { return printButton_; }
-    // The zoom in per cent of the page's real size; 0 fits the page width.
+    // The zoom in per cent of the page's real size; FitWidth fits the page width and
+    // WholePage the whole page into the window.
+    static constexpr int FitWidth = 0;
+    static constexpr int WholePage = -1;
     void SetZoom(int percent);
+    int Zoom() const { return zoom_; }
+    // The first page that carries the text: a text item equal to it (an employee number, an
+    // NRIC) on the earliest page, else the earliest page with a text containing it (a name);
+    // case does not matter. -1 when no page has it.
+    int FindPage(const QString& text) const;
+    // "Find employee": jumps to the page, or says in the status line that none has it.
+    bool FindEmployee(const QString& text);
+    void SetStatus(const QString& text);
+    QString StatusText() const;
+    QSpinBox* PageBox() const { return pageBox_; }
+    QLineEdit* FindBox() const { return findBox_; }
+    QComboBox* ZoomChoice() const { return zoomChoice_; }
+    // The size of the page as shown, in pixels.
+    QSize ShownPageSize() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -43,6 +63,9 @@ private:
     QLabel* pageLabel_;
     QScrollArea* scroll_;
     QComboBox* zoomChoice_;
+    QSpinBox* pageBox_;
+    QLineEdit* findBox_;
+    QLabel* status_;
     QPushButton* printButton_;
 };
 

@@ -57,15 +57,44 @@ bool PrintDocument(const reports::Document& doc, int printerIndex, Prompter& pro
     return true;
 }
 
+QString NoPrinterText() {
+    return QStringLiteral("No printer is installed: the forms are shown here and were not "
+                          "printed.");
+}
+
+bool PrinterInstalled() {
+    return !QPrinterInfo::defaultPrinter().isNull() || !QPrinterInfo::availablePrinters().isEmpty();
+}
+
 bool GuiReportOutput::Print(const reports::Document& doc) {
+    if (!HasPrinter()) {
+        note_ = NoPrinterText();
+        return false;
+    }
     return PrintDocument(doc, session_.PrinterIndex, prompter_);
 }
 
 void GuiReportOutput::Preview(const reports::Document& doc) {
+    TReportPreview* shown = nullptr;
     TReportPreview preview(
         doc,
-        [this](const reports::Document& d) { PrintDocument(d, session_.PrinterIndex, prompter_); },
+        [this, &shown](const reports::Document& d) {
+            if (!HasPrinter()) {
+                if (shown) shown->SetStatus(NoPrinterText());
+                return;
+            }
+            if (PrintDocument(d, session_.PrinterIndex, prompter_) && shown)
+                shown->SetStatus(QStringLiteral("Sent to the printer ") +
+                                 PrinterName(session_.PrinterIndex) + QStringLiteral("."));
+        },
         parent_);
+    shown = &preview;
+    preview.SetStatus(note_);
+    note_.clear();
+    if (ShowPreview) {
+        ShowPreview(preview);
+        return;
+    }
     preview.setWindowState(Qt::WindowMaximized);
     preview.exec();
 }

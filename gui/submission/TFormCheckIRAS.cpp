@@ -41,6 +41,10 @@ TFormCheckIRAS::TFormCheckIRAS(Prompter& prompter, QWidget* parent)
     row(2, QStringLiteral("Start Position :"), start_);
     row(3, QStringLiteral("End Position"), end_);
     row(4, QStringLiteral("Result : "), result_);
+    // The result runs under the "..." button too: as wide as the dialog allows.
+    grid->addWidget(result_, 4, 1, 1, 2);
+    result_->setMinimumWidth(
+        result_->fontMetrics().horizontalAdvance(QString(100, QLatin1Char('0'))));
     grid->addWidget(length_, 5, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -64,12 +68,24 @@ void TFormCheckIRAS::ChooseFile() {
 
 void TFormCheckIRAS::Check() {
     result_->clear();
+    // A value that is not a number is named by its field's label, which gets the focus.
+    auto number = [this](QLineEdit* edit, const QString& label) {
+        try {
+            return CheckerNumber(edit->text());
+        } catch (const FileCheckError& e) {
+            edit->setFocus();
+            edit->selectAll();
+            throw FileCheckError(label + QStringLiteral(" ") + e.Message);
+        }
+    };
     try {
-        const int line = CheckerNumber(line_->text());
-        const int start = CheckerNumber(start_->text());
-        const int end = CheckerNumber(end_->text());
+        const int line = number(line_, QStringLiteral("Line:"));
+        const int start = number(start_, QStringLiteral("Start Position :"));
+        const int end = number(end_, QStringLiteral("End Position"));
         const FileCheck check = CheckSubmissionFile(fileName_->text(), line, start, end);
         result_->setText(check.Result);
+        // From its first character: the field scrolls to the right with the cursor keys.
+        result_->setCursorPosition(0);
         length_->setText(RecordLengthText(check.RecordLength));
     } catch (const FileCheckError& e) {
         prompter_.Error(e.Message);

@@ -58,8 +58,13 @@ void TFormGenIRASTxt::Reset() {
 bool TFormGenIRASTxt::Step() {
     QApplication::processEvents();
     if (bar_->value() < bar_->maximum()) bar_->setValue(bar_->value() + 1);
+    if (stopped_) return false;
     if (!cancelRequested_) return true;
-    if (prompter_.AskYesNo(QStringLiteral("Cancel the process.........."))) return false;
+    if (prompter_.AskYesNo(QStringLiteral("Cancel the process.........."))) {
+        // One answer for the whole run: the files still to write are not asked about again.
+        stopped_ = true;
+        return false;
+    }
     cancelRequested_ = false;
     return true;
 }
@@ -195,6 +200,9 @@ TFormIRMenu::TFormIRMenu(Connection& c, const SessionContext& session, Prompter&
     auto* ir21 = new QLabel(QStringLiteral("Total   IR21 Employee Count :  0 NOT ACTIVE"), this);
     ir21->setVisible(false);
     lblAmendment_ = new QLabel(QStringLiteral("Amendment : 0"), this);
+    status_ = new QLabel(this);
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     generate_ = new QPushButton(QStringLiteral("&Generate"), this);
@@ -212,6 +220,7 @@ TFormIRMenu::TFormIRMenu(Connection& c, const SessionContext& session, Prompter&
     for (QLabel* label :
          {labelIr8a_, labelIr8s_, labelAp8a_, labelIr8aSup_, labelIr8ab_, ir21, lblAmendment_})
         layout->addWidget(label);
+    layout->addWidget(status_);
     layout->addLayout(buttons);
     resize(640, 460);
 
@@ -278,6 +287,15 @@ std::optional<IncomeTaxResult> TFormIRMenu::Generate() {
         return std::nullopt;
     }
 
+    // The counts of an earlier run do not stand for this one, whatever becomes of it.
+    labelIr8a_->setText(QStringLiteral("Total IR8A Employee Count : 0 "));
+    labelIr8s_->setText(QStringLiteral("Total IR8S Employee Count : 0 "));
+    labelAp8a_->setText(QStringLiteral("Total  AP8A  Employee Count :0 "));
+    labelIr8aSup_->setText(QStringLiteral("Total IR8A Supplement Employee Count : 0 "));
+    labelIr8ab_->setText(QStringLiteral("Total   IR8AB Employee Count :  0"));
+    lblAmendment_->setText(QStringLiteral("Amendment : 0"));
+    status_->clear();
+
     generate_->setEnabled(false);
     // Hidden as a widget only: hiding the dialog itself would end its exec() and close the
     // window under the user's feet when the run is over.
@@ -305,7 +323,26 @@ std::optional<IncomeTaxResult> TFormIRMenu::Generate() {
         if (const auto count = result.Counter(*label))
             widget->setText(*label + QString::number(*count));
     lblAmendment_->setText(QStringLiteral("Amendment : ") + QString::number(result.AdjustedCount));
+    switch (result.Outcome) {
+    case IncomeTaxOutcome::Completed:
+        status_->setText(result.Status + QStringLiteral(" Folder: ") +
+                         QDir::toNativeSeparators(QFileInfo(edit1_->text()).absolutePath()));
+        break;
+    case IncomeTaxOutcome::ValidationErrors:
+        status_->setText(QStringLiteral("Validation errors: no submission file was kept."));
+        break;
+    case IncomeTaxOutcome::Cancelled:
+        status_->setText(result.Status + QStringLiteral(" No submission file was kept."));
+        break;
+    case IncomeTaxOutcome::Failed:
+        status_->setText(QStringLiteral("The run failed: no submission file was kept."));
+        break;
+    }
     return result;
+}
+
+QString TFormIRMenu::StatusLine() const {
+    return status_->text();
 }
 
 ErrorReportWindow::ErrorReportWindow(const QString& pdfPath, const QStringList& lines,

@@ -22,8 +22,9 @@ class TFormCodeSetup;
 class TFormCodeSetupNAT;
 
 // The progress window of a run: a status line, a bar and "&Cancel". A cancel (the button or
-// Esc) is asked about at the next employee ("Cancel the process.........."): Yes stops that
-// loop and stays asked, so the next loop asks again; No forgets it.
+// Esc) is asked about at the next employee ("Cancel the process.........."): Yes stops the
+// run: the loop ends and every later loop of the run stops without asking again; No forgets
+// it.
 class TFormGenIRASTxt : public QDialog, public Progress {
     Q_OBJECT
 public:
@@ -50,6 +51,7 @@ private:
     QProgressBar* bar_;
     QPushButton* cancel_;
     bool cancelRequested_ = false;
+    bool stopped_ = false;
     bool finished_ = false;
 };
 
@@ -82,6 +84,8 @@ public:
     QLabel* LabelCountIR8AB() const { return labelIr8ab_; }
     QLabel* LblAmendment() const { return lblAmendment_; }
     QPushButton* GenerateButton() const { return generate_; }
+    // What the last run did, and for a complete run the folder its files are in.
+    QString StatusLine() const;
     submission::IncomeTaxFileNames FileNames() const;
     submission::IncomeTaxOptions Options() const;
 
@@ -118,6 +122,7 @@ private:
     QLabel* labelIr8aSup_;
     QLabel* labelIr8ab_;
     QLabel* lblAmendment_;
+    QLabel* status_;
     QPushButton* generate_;
     TFormGenIRASTxt* runWindow_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace ye::gui {
 
@@ -23,7 +24,19 @@ void ProgressWindow::Show(int max, const QString& message) {
     bar_->setRange(0, max);
     bar_->setValue(0);
     message_->setText(message);
+    if (!isVisible()) {
+        // In front of the dialog that started the run, and modal above it: a window behind a
+        // modal dialog gets no keys, so Esc could not stop the run.
+        QWidget* owner = QApplication::activeModalWidget();
+        if (owner == this) owner = nullptr;
+        setWindowModality(Qt::ApplicationModal);
+        winId();
+        if (owner) owner->winId();
+        windowHandle()->setTransientParent(owner ? owner->windowHandle() : nullptr);
+    }
     show();
+    raise();
+    activateWindow();
     message_->repaint();
     QApplication::processEvents();
 }

@@ -1,8 +1,11 @@
 // The "Period Initialize" dialog offscreen: its texts, the hidden options, F11 and "&Process".
 
+#include "gui/app/TFormMain.h"
+#include "gui/app/window_registry.h"
 #include "gui/cpf/TFormPeriodInitialize.h"
 #include "tests/cpf/cpf_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -137,6 +140,59 @@ TEST_P(PeriodInitializeTest, WithoutTheYearsCompanyParametersTheDialogClosesOnOp
     TFormPeriodInitialize dialog(Db(), Session, Prompter, Bar);
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_EQ(Prompter.Texts(PromptKind::Error), QStringList{"Database Year not defined ! "});
+}
+
+// "3.) Recalculate CPF *" from the main window: once the run is over the main window's status
+// line says it finished, for how many employees and when.
+TEST_P(PeriodInitializeTest, TheMainWindowSaysWhenTheRecalculationFinished) {
+    AddSmallPayroll();
+    gui::WindowRegistry registry;
+    gui::RegisterAllWindows(registry);
+    FixedClock clock{QDateTime(QDate(2015, 2, 27), QTime(9, 30))};
+    gui::TFormMain main(Db(), Session, Prompter, Bar, clock, registry);
+    main.show();
+    EXPECT_TRUE(main.StatusNoteText().isEmpty());
+    bool pressed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TFormPeriodInitialize*>(QApplication::activeModalWidget());
+        if (!dialog || pressed) return;
+        pressed = true;
+        QTest::mouseClick(dialog->ProcessButton(), Qt::LeftButton);
+    });
+    poll.start(10);
+    QTest::mouseClick(main.Button("3.) Recalculate CPF *"), Qt::LeftButton);
+    poll.stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(main.StatusNoteText(),
+              "CPF recalculation finished for 1 employee at 27/02/2015 09:30");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == "MEMO") w->close();
+}
+
+TEST(RecalculationNoteTest, SaysHowTheRunEnded) {
+    const QDateTime at(QDate(2015, 2, 27), QTime(16, 5));
+    cpf::CpfRecalcResult done;
+    done.Employees = 120;
+    done.Saved = 120;
+    cpf::CpfRecalcResult stopped = done;
+    stopped.Stopped = true;
+    stopped.Saved = 50;
+    cpf::CpfRecalcResult failed = done;
+    failed.Saved = 118;
+    failed.Failed = QStringList({"E007", "E009"});
+    cpf::CpfRecalcResult refused;
+    refused.Refused = true;
+    const struct {
+        const cpf::CpfRecalcResult* Result;
+        const char* Note;
+    } cases[] = {
+        {&done, "CPF recalculation finished for 120 employees at 27/02/2015 16:05"},
+        {&stopped, "CPF recalculation stopped after 50 of 120 employees at 27/02/2015 16:05"},
+        {&failed, "CPF recalculation finished for 118 employees at 27/02/2015 16:05; 2 left as "
+                  "they were"},
+        {&refused, ""}};
+    for (const auto& c : cases) EXPECT_EQ(gui::RecalculationNote(*c.Result, at), c.Note);
 }
 
 }  // namespace

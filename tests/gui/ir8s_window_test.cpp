@@ -31,6 +31,18 @@ TEST(Ir8sWindowTest, GenerateEditSaveAndRefundWarnings) {
     gui::TFormIr8s window(c, session, prompter);
     EXPECT_EQ(window.windowTitle(), "IR8S FORM");
     ASSERT_EQ(window.Employees()->count(), 4);
+    // Headings in words, not column names.
+    QStringList headings;
+    for (QTableWidget* grid : {window.Ir8sGrid(), window.RefundGrid()})
+        for (int c = 0; c < grid->columnCount(); ++c)
+            headings << grid->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headings,
+              QStringList({"Period", "Ordinary Wages", "Additional Wages",
+                           "Employer CPF on Ordinary Wages", "Employee CPF on Ordinary Wages",
+                           "Employer CPF on Additional Wages", "Employee CPF on Additional Wages",
+                           "Additional Wages", "Wages From", "Wages To", "Paid On",
+                           "Employee Refund", "Employee Interest", "Refunded to Employee On",
+                           "Employer Refund", "Employer Interest", "Refunded to Employer On"}));
     window.Employees()->setCurrentIndex(0);
     EXPECT_EQ(window.Employees()->currentData().toString(), "E001");
     window.Generate();

@@ -5,6 +5,7 @@
 #include "app/login.h"
 #include "gui/reports/TQrFormMenu.h"
 #include "gui/reports/TReportPreview.h"
+#include "gui/reports/report_output_gui.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/small_company.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -158,6 +160,130 @@ TEST_P(PrintDialogWindowTest, ListModesHideThePrintOptionsAndEnterBeforeAnyButto
     QTest::mouseClick(dialog.PreviewButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ActionLetter(), "V");
     EXPECT_EQ(output.Calls, QStringList({"Preview"}));
+}
+
+// The pick pages say how many rows are picked, on their tab and on the main page, speak in
+// words, and "C&lear" unpicks.
+TEST_P(PrintDialogWindowTest, PickPagesCountTheirRowsAndClear) {
+    TQrFormMenu dialog(Db(), session, prompter, progress, modes::Ir8a, output, nullptr);
+    dialog.show();
+    EXPECT_EQ(dialog.PickText(), "Picked: none (all employees of the range)");
+    const struct {
+        QTableWidget* Grid;
+        QStringList Headings;
+    } grids[] = {{dialog.EmployeeGrid(), {"Employee No", "Employee Name"}},
+                 {dialog.DepartmentGrid(), {"Code", "Description"}},
+                 {dialog.CostCentreGrid(), {"Code", "Description"}}};
+    for (const auto& g : grids) {
+        QStringList headings;
+        for (int c = 0; c < g.Grid->columnCount(); ++c)
+            headings << g.Grid->horizontalHeaderItem(c)->text();
+        EXPECT_EQ(headings, g.Headings);
+    }
+    dialog.Pages()->setCurrentIndex(1);
+    QTest::mouseClick(
+        dialog.EmployeeGrid()->viewport(), Qt::LeftButton, {},
+        dialog.EmployeeGrid()->visualItemRect(dialog.EmployeeGrid()->item(0, 0)).center());
+    QTest::mouseClick(
+        dialog.EmployeeGrid()->viewport(), Qt::LeftButton, {},
+        dialog.EmployeeGrid()->visualItemRect(dialog.EmployeeGrid()->item(2, 0)).center());
+    dialog.DepartmentGrid()->selectRow(1);
+    EXPECT_EQ(dialog.Pages()->tabText(1), "EMPLOYEE (2)");
+    EXPECT_EQ(dialog.Pages()->tabText(2), "DEPARTMENT (1)");
+    EXPECT_EQ(dialog.Pages()->tabText(3), "COST CENTRE");
+    EXPECT_EQ(dialog.PickText(), "Picked: 2 employees, 1 department");
+    EXPECT_EQ(dialog.Options().PickedEmployees, QStringList({"E001", "E003"}));
+
+    QTest::mouseClick(dialog.ClearButton(1), Qt::LeftButton);
+    EXPECT_EQ(dialog.Pages()->tabText(1), "EMPLOYEE");
+    EXPECT_EQ(dialog.PickText(), "Picked: 1 department");
+    EXPECT_TRUE(dialog.Options().PickedEmployees.isEmpty());
+    dialog.Pages()->setCurrentIndex(2);
+    QTest::mouseClick(dialog.ClearButton(2), Qt::LeftButton);
+    EXPECT_EQ(dialog.Pages()->tabText(2), "DEPARTMENT");
+    EXPECT_EQ(dialog.PickText(), "Picked: none (all employees of the range)");
+}
+
+// "&Print" without any printer: no message box, the preview shows the forms and says why
+// nothing was printed.
+TEST_P(PrintDialogWindowTest, PrintWithoutAPrinterPreviewsWithTheReasonInTheStatusLine) {
+    gui::GuiReportOutput desktop(session, prompter, nullptr);
+    desktop.HasPrinter = [] { return false; };
+    QStringList seen;
+    int pages = 0;
+    desktop.ShowPreview = [&](gui::TReportPreview& preview) {
+        seen << preview.StatusText();
+        pages = preview.PageCount();
+        QTest::mouseClick(preview.PrintButton(), Qt::LeftButton);  // from the preview: the same
+        seen << preview.StatusText();
+    };
+    TQrFormMenu dialog(Db(), session, prompter, progress, modes::Ir8a, desktop, nullptr);
+    dialog.show();
+    for (int round = 0; round < 2; ++round) {
+        seen.clear();
+        QTest::mouseClick(dialog.PrintButton(), Qt::LeftButton);
+        EXPECT_EQ(seen, QStringList({gui::NoPrinterText(), gui::NoPrinterText()}));
+        EXPECT_EQ(pages, 3);
+        EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join("|").toStdString();
+    }
+    // A preview on its own has nothing to explain.
+    desktop.ShowPreview = [&](gui::TReportPreview& preview) { seen << preview.StatusText(); };
+    seen.clear();
+    Document one;
+    one.Pages.resize(1);
+    desktop.Preview(one);
+    EXPECT_EQ(seen, QStringList({""}));
+}
+
+// The preview's page box, "Find employee" and the whole-page zoom.
+TEST(ReportPreviewWindow, PageBoxFindEmployeeAndWholePage) {
+    Document doc;
+    doc.Title = "IR8A Report";
+    doc.Pages.resize(4);
+    const char* people[][2] = {{"E001", "Tan Ah Kow, formerly E010"},
+                               {"E002", "Lim Mei Ling"},
+                               {"E002", "Lim Mei Ling"},  // a second page of the same form
+                               {"E010", "Ahmad bin Ali E001"}};
+    for (size_t i = 0; i < doc.Pages.size(); ++i) {
+        doc.Pages[i].Texts.push_back({});
+        doc.Pages[i].Texts.back().Name = "EmpNo";
+        doc.Pages[i].Texts.back().Text = people[i][0];
+        doc.Pages[i].Texts.push_back({});
+        doc.Pages[i].Texts.back().Name = "EmpName";
+        doc.Pages[i].Texts.back().Text = people[i][1];
+    }
+    gui::TReportPreview preview(doc, {});
+    preview.resize(800, 600);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+
+    preview.PageBox()->setValue(3);
+    EXPECT_EQ(preview.PageText(), "Page 3 of 4");
+    QTest::keyClick(&preview, Qt::Key_PageUp);
+    EXPECT_EQ(preview.PageBox()->value(), 2);
+
+    const struct {
+        const char* Query;
+        int Page;                               // 1-based; 0: not found
+    } cases[] = {{"E002", 2},     {"e010", 4},  // the number itself before a name mentioning it
+                 {"mei ling", 2}, {"Ahmad", 4}, {"E999", 0}, {"  Tan Ah Kow ", 1}};
+    for (const auto& c : cases) {
+        preview.ShowPage(2);
+        preview.FindBox()->setText(c.Query);
+        QTest::keyClick(preview.FindBox(), Qt::Key_Return);
+        EXPECT_EQ(preview.PageIndex() + 1, c.Page == 0 ? 3 : c.Page) << c.Query;
+        EXPECT_EQ(preview.StatusText().startsWith("No page shows"), c.Page == 0) << c.Query;
+    }
+
+    preview.ZoomChoice()->setCurrentIndex(
+        preview.ZoomChoice()->findData(gui::TReportPreview::WholePage));
+    EXPECT_EQ(preview.Zoom(), gui::TReportPreview::WholePage);
+    const QSize shown = preview.ShownPageSize();
+    ASSERT_TRUE(shown.isValid());
+    // A4 portrait: the height decides, and the whole page fits the window.
+    EXPECT_LE(shown.height(), preview.height());
+    EXPECT_LE(shown.width(), preview.width());
+    EXPECT_GT(shown.height(), preview.height() / 2);
 }
 
 TEST(ReportPreviewWindow, PagesAndPrintFromThePreview) {

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +208,39 @@ TEST_P(SubmissionWindowTest, CancelAsksAndYesEndsTheRun) {
     EXPECT_FALSE(run.isVisible());
 }
 
+// One cancel is one question: once answered Yes, the loops of the files still to write stop
+// without asking again.
+TEST(IncomeTaxRunWindowTest, OneCancelIsAskedOnce) {
+    RecordingPrompter prompter;
+    gui::TFormGenIRASTxt run(prompter);
+    run.Show(3, "Ready for writing..........");
+    run.CancelButton()->click();
+    prompter.QueueAnswers({true});
+    EXPECT_FALSE(run.Step());  // the IR8A loop
+    EXPECT_FALSE(run.Step());  // the IR8S loop
+    EXPECT_FALSE(run.Step());  // the Appendix 8A loop
+    EXPECT_EQ(prompter.Texts(), QStringList({"Cancel the process.........."}));
+}
+
+// A run that fails shows no counts of the run before, and the status line says where the
+// files of a complete run are.
+TEST_P(SubmissionWindowTest, CountsOfAFailedRunAreResetAndTheStatusNamesTheFolder) {
+    gui::TFormIRMenu window(Db(), session, prompter, clock);
+    prompter.QueuePaths({out.Path().chopped(1)});
+    window.ChangePath();
+    QTest::mouseClick(window.GenerateButton(), Qt::LeftButton);
+    EXPECT_EQ(window.LabelIR8A()->text(), "Total IR8A Employee Count : 2");
+    EXPECT_EQ(window.StatusLine(), "All files have been generated successfully. Folder: " +
+                                       QDir::toNativeSeparators(out.Path().chopped(1)));
+    window.Edit1()->setText(out.Path() + "no-such-folder/ABC_IR8A.txt");
+    prompter.Clear();
+    QTest::mouseClick(window.GenerateButton(), Qt::LeftButton);
+    EXPECT_EQ(prompter.Texts(PromptKind::Error).size(), 1)
+        << prompter.Texts().join("|").toStdString();
+    EXPECT_EQ(window.LabelIR8A()->text(), "Total IR8A Employee Count : 0 ");
+    EXPECT_EQ(window.StatusLine(), "The run failed: no submission file was kept.");
+}
+
 TEST_P(SubmissionWindowTest, TheWindowStaysOpenAfterARunInsideItsOwnLoop) {
     // Hiding a modal dialog during "&Generate" must not end its exec(): the user gets the
     // window back with its counts.
@@ -282,8 +316,50 @@ TEST(FileCheckerWindowTest, CheckShowsTheCharactersAndTheLength) {
     window.EdLine()->setText("one");
     window.Check();
     EXPECT_EQ(window.EditResult()->text(), "");
-    EXPECT_EQ(prompter.Texts(), QStringList({"'one' is not a valid integer value"}));
+    EXPECT_EQ(prompter.Texts(), QStringList({"Line: 'one' is not a valid integer value"}));
     EXPECT_EQ(window.LblLEN()->text(), "Record Length : 1200");
+}
+
+// A whole record is shown from its first character, and a value that is not a number is
+// named by its field.
+TEST(FileCheckerWindowTest, WholeRecordShowsFromItsStartAndBadValuesNameTheirField) {
+    ye::test::TempDir dir;
+    QFile f(dir.File("A.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("11S1234567D   TAN") + QByteArray(1182, ' ') + "Z\r\n");
+    f.close();
+    RecordingPrompter prompter;
+    gui::TFormCheckIRAS window(prompter);
+    window.show();
+    window.EditFILENAME()->setText(dir.File("A.TXT"));
+    window.EdLine()->setText("1");
+    window.EditStPos()->setText("1");
+    window.EditEndPos()->setText("1200");
+    QPushButton* check = nullptr;
+    for (auto* b : window.findChildren<QPushButton*>())
+        if (b->text() == "Check") check = b;
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_EQ(window.EditResult()->text().size(), 1200);
+    EXPECT_TRUE(window.EditResult()->text().endsWith("Z"));
+    EXPECT_EQ(window.EditResult()->cursorPosition(), 0);
+    EXPECT_GE(window.EditResult()->width(),
+              window.EditResult()->fontMetrics().horizontalAdvance(QString(100, '0')));
+    EXPECT_TRUE(prompter.Texts().isEmpty());
+    const struct {
+        QLineEdit* Edit;
+        const char* Message;
+    } cases[] = {{window.EditStPos(), "Start Position : '1x' is not a valid integer value"},
+                 {window.EditEndPos(), "End Position '1x' is not a valid integer value"}};
+    for (const auto& c : cases) {
+        window.EditStPos()->setText("1");
+        window.EditEndPos()->setText("2");
+        c.Edit->setText("1x");
+        prompter.Clear();
+        window.Check();
+        EXPECT_EQ(prompter.Texts(), QStringList({c.Message}));
+        EXPECT_EQ(window.EditResult()->text(), "");
+    }
 }
 
 }  // namespace
