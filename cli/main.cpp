@@ -46,10 +46,11 @@ void QuietRuntimeFolder(QtMsgType type, const QMessageLogContext& context, const
 }  // namespace
 
 int main(int argc, char** argv) {
-    // "print" paints forms: it needs the font machinery of a GUI application, on the offscreen
-    // platform since there may be no display.
+    // "print", "print-app8b" and "report" paint forms: they need the font machinery of a GUI
+    // application, on the offscreen platform since there may be no display.
     std::unique_ptr<QCoreApplication> app;
-    if (CommandWord(argc, argv) == "print") {
+    const auto word = CommandWord(argc, argv);
+    if (word == "print" || word == "print-app8b" || word == "report") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         defaultHandler = qInstallMessageHandler(QuietRuntimeFolder);
         app = std::make_unique<QGuiApplication>(argc, argv);

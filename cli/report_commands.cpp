@@ -3,7 +3,10 @@
 
 #include "cli/cli_context.h"
 #include "ir8a/ir8a_service.h"
+#include "reports/appendix8b_report.h"
+#include "reports/management_reports.h"
 #include "reports/print_dialog.h"
+#include "reports/report_painter.h"
 #include "reports/xlsx_export.h"
 
 namespace ye::cli {
@@ -27,6 +30,7 @@ struct BoxFlag {
 
 const BoxFlag kBoxFlags[] = {
     {"--presealed", &PrintOptions::Presealed, true},
+    {"--cpf-excess-only", &PrintOptions::Presealed, true},
     {"--supplementary-only", &PrintOptions::SupplementaryOnly, true},
     {"--employee-number", &PrintOptions::EmployeeNumber, true},
     {"--no-service-years", &PrintOptions::NoServiceYears, true},
@@ -55,14 +59,16 @@ bool BoxAvailable(const PrintDialogLayout& l, const PrintOptions& o, OptionBox P
     if (box == &PrintOptions::CustomisedForm || box == &PrintOptions::Department)
         return true;  // shown by F10
     if (box == &PrintOptions::RemoveSignatureStatement) return SignatureBoxShown(o);
+    if (box == &PrintOptions::Presealed && !o.Presealed.Shown) return false;
     return (o.*box).Shown || box == &PrintOptions::KeepFundCents ||
            box == &PrintOptions::NoTruncate;
 }
 
 int Print(CliContext& ctx) {
     if (ctx.Args.isEmpty() || ctx.Args.first().startsWith(QLatin1String("--")))
-        return ctx.Usage("print: give the mode (1 IR8A forms, 50 Medisave report, 99 FORM E, 100 "
-                         "remuneration report)");
+        return ctx.Usage("print: give the mode (1 IR8A forms, 2 IR8S forms, 3 Appendix 8A forms, 4 "
+                         "IR8A checking report, 5 grand total checking report, 50 Medisave "
+                         "report, 99 FORM E, 100 remuneration report)");
     bool isNumber = false;
     const int mode = ctx.Args.takeFirst().toInt(&isNumber);
     if (!isNumber || !KnownMode(mode)) return ctx.Usage("print: unknown mode");
@@ -100,9 +106,14 @@ int Print(CliContext& ctx) {
         o.SortIndex = sort;
         for (const BoxFlag& b : kBoxFlags)
             if (boxFlags.contains(QString::fromLatin1(b.flag))) (o.*(b.box)).Checked = true;
+        // The first option box is the presealed form in the IR8A modes and the CPF-wages limit
+        // of the IR8S form.
+        const bool excessBox = mode == modes::Ir8s;
         for (const BoxFlag& b : kBoxFlags)
             if (boxFlags.contains(QString::fromLatin1(b.flag)) &&
-                !BoxAvailable(layout, o, b.box, b.printGroup))
+                (!BoxAvailable(layout, o, b.box, b.printGroup) ||
+                 (QLatin1String(b.flag) == QLatin1String("--presealed") && excessBox) ||
+                 (QLatin1String(b.flag) == QLatin1String("--cpf-excess-only") && !excessBox)))
                 return ctx.Usage(QStringLiteral("print: %1 is not an option of mode %2")
                                      .arg(QString::fromLatin1(b.flag))
                                      .arg(mode));
@@ -119,6 +130,11 @@ int Print(CliContext& ctx) {
                         .arg(mode));
             o.FundChoice = 1;
         }
+        if ((includeIr21 || batch) && !layout.ComputationGroup)
+            return ctx.Usage(
+                QStringLiteral("print: %1 is not an option of mode %2")
+                    .arg(includeIr21 ? QStringLiteral("--include-ir21") : QStringLiteral("--batch"))
+                    .arg(mode));
         if (includeIr21) o.StaffExclusion.Checked = false;
         if (batch) o.BatchKind = *batch;
         if (employees) o.PickedEmployees = CodesOf(*employees);
@@ -199,16 +215,121 @@ int ExportXlsx(CliContext& ctx) {
     });
 }
 
-const RegisterCommand print("print",
-                            "print MODE --pdf FILE [--from EMP] [--to EMP] [--sort 0-7] "
-                            "[--employees E1,E2] [--departments D1,D2] "
-                            "[--cost-centres C1,C2] [--presealed] [--supplementary-only] "
-                            "[--current-year-only] [--no-ir8e] [--employee-number] "
-                            "[--no-service-years] [--postal-code] [--customised] [--department] "
-                            "[--remove-signature-statement] "
-                            "[--keep-fund-cents] [--no-truncate] [--include-ir21] [--batch O|A] "
-                            "[--designated-fund] [--export-xlsx FILE]",
-                            Print);
+int PrintAppendix8b(CliContext& ctx) {
+    const auto pdf = ctx.TakeOption("--pdf");
+    if (!pdf || pdf->isEmpty()) return ctx.Usage("print-app8b: --pdf FILE is required");
+    const auto from = ctx.TakeOption("--from");
+    const auto to = ctx.TakeOption("--to");
+    Appendix8bOptions o;
+    o.Form8eHeading = ctx.TakeFlag("--form8e");
+    o.RevisedCopy = ctx.TakeFlag("--revised");
+    o.OrderByName = ctx.TakeFlag("--order-by-name");
+    o.ActionLetter = QStringLiteral("V");
+    if (!ctx.Args.isEmpty())
+        return ctx.Usage("print-app8b: unknown argument \"" + ctx.Args.first() + "\"");
+    return RunInCompany(ctx, [&](Connection& c, SessionContext& session) {
+        // The range starts as the dialog's: the first and last of the user's employees.
+        try {
+            const auto list = LookupEmployees(c, session, SortEmpNo);
+            if (!list.empty()) {
+                o.EmployeeFrom = list.front().Code;
+                o.EmployeeTo = list.back().Code;
+            }
+        } catch (const DbError& e) {
+            ctx.Prompter.Error(e.Message);
+            return int(ExitStopped);
+        }
+        if (from) o.EmployeeFrom = *from;
+        if (to) o.EmployeeTo = *to;
+        // The duplicate listing goes to standard output instead of a file.
+        class ListingOutput : public ReportOutput {
+        public:
+            ListingOutput(PdfFileOutput& pdf) : pdf_(pdf) {}
+            bool Print(const Document& doc) override { return pdf_.Print(doc); }
+            void Preview(const Document& doc) override {
+                if (doc.Title == QLatin1String("A8B ERROR LISTING")) return;
+                pdf_.Preview(doc);
+            }
+
+        private:
+            PdfFileOutput& pdf_;
+        };
+        PdfFileOutput file(*pdf, ctx.Prompter);
+        ListingOutput output(file);
+        ReportServices services{c, session, ctx.Prompter, output, nullptr};
+        const Appendix8bPrintResult r = PrintAppendix8BForms(services, o, ctx.Clock.Today());
+        if (!r.Ok) return int(ExitStopped);
+        if (r.Duplicates) {
+            ctx.Out << "A8B ERROR LISTING\n";
+            for (const QString& line : r.Messages) ctx.Out << line << "\n";
+            ctx.Out.flush();
+            return int(ExitStopped);
+        }
+        ctx.Out << "Pages=" << file.PageCount() << "\n";
+        ctx.Out.flush();
+        if (r.Pages == 0) {
+            ctx.Prompter.Information(
+                QStringLiteral("There is no Appendix 8B record to print for this selection."));
+            return int(ExitStopped);
+        }
+        return file.Written() && ctx.Prompter.Errors == 0 ? int(ExitOk) : int(ExitStopped);
+    });
+}
+
+int Report(CliContext& ctx) {
+    if (ctx.Args.isEmpty() || ctx.Args.first().startsWith(QLatin1String("--")))
+        return ctx.Usage("report: give the report (voluntary, pay-history, cpf-variance)");
+    const QString which = ctx.Args.takeFirst();
+    if (which != "voluntary" && which != "pay-history" && which != "cpf-variance")
+        return ctx.Usage("report: unknown report \"" + which + "\"");
+    const auto pdf = ctx.TakeOption("--pdf");
+    if (!pdf || pdf->isEmpty()) return ctx.Usage("report: --pdf FILE is required");
+    ManagementRange range;
+    if (const auto from = ctx.TakeOption("--from")) range.EmployeeFrom = *from;
+    if (const auto to = ctx.TakeOption("--to")) range.EmployeeTo = *to;
+    if (!ctx.Args.isEmpty())
+        return ctx.Usage("report: unknown argument \"" + ctx.Args.first() + "\"");
+    return RunInCompany(ctx, [&](Connection& c, SessionContext& session) {
+        TableReport report;
+        try {
+            if (which == "voluntary")
+                report = VoluntaryReport(c, session, range);
+            else if (which == "pay-history")
+                report = PayHistoryReport(c, session, range);
+            else
+                report = CpfVarianceReport(c, session, ctx.Progress, range);
+        } catch (const DbError& e) {
+            // Nothing is printed over data that could not be read.
+            ctx.Prompter.Error(e.Message);
+            return int(ExitStopped);
+        }
+        PdfFileOutput output(*pdf, ctx.Prompter);
+        output.Preview(BuildTableDocument(report));
+        ctx.Out << "Pages=" << output.PageCount() << "\n";
+        ctx.Out.flush();
+        return output.Written() ? int(ExitOk) : int(ExitStopped);
+    });
+}
+
+const RegisterCommand
+    print("print",
+          "print MODE --pdf FILE [--from EMP] [--to EMP] [--sort 0-7] "
+          "[--employees E1,E2] [--departments D1,D2] "
+          "[--cost-centres C1,C2] [--presealed] [--cpf-excess-only] [--supplementary-only] "
+          "[--current-year-only] [--no-ir8e] [--employee-number] "
+          "[--no-service-years] [--postal-code] [--customised] [--department] "
+          "[--remove-signature-statement] "
+          "[--keep-fund-cents] [--no-truncate] [--include-ir21] [--batch O|A] "
+          "[--designated-fund] [--export-xlsx FILE]",
+          Print);
+const RegisterCommand printApp8b("print-app8b",
+                                 "print-app8b --pdf FILE [--from EMP] [--to EMP] [--form8e] "
+                                 "[--revised] [--order-by-name]",
+                                 PrintAppendix8b);
+const RegisterCommand report("report",
+                             "report voluntary|pay-history|cpf-variance --pdf FILE [--from EMP] "
+                             "[--to EMP]",
+                             Report);
 const RegisterCommand exportXlsx(
     "export-xlsx",
     "export-xlsx FILE [--batch O|A] [--include-ir21] [--keep-fund-cents] [--no-truncate]",

@@ -37,7 +37,13 @@ const char* const kColumns =
     "WHERE (EMPLOYEE.EMP_NO = EMPSERV.EMP_NO) AND (IR8AR.EMPCODE = EMPLOYEE.EMP_NO) "
     "AND (EMPSERV.USERID = :USERID) AND (IR8AR.USERID = :USERID)";
 
-QString SortText(int index) {
+QString Key(const QString& a, const QString& b) {
+    return a + QChar(0x1f) + b;
+}
+
+}  // namespace
+
+QString FormSortText(int index) {
     switch (index) {
     case SortName:
         return QStringLiteral("EMPLOYEE.EMP_NAME");
@@ -58,12 +64,6 @@ QString SortText(int index) {
     }
 }
 
-QString Key(const QString& a, const QString& b) {
-    return a + QChar(0x1f) + b;
-}
-
-}  // namespace
-
 ReportQuery FormEmployeeQuery(const SessionContext& session, const PrintOptions& options,
                               FormQueryKind kind) {
     ReportQuery q;
@@ -75,13 +75,14 @@ ReportQuery FormEmployeeQuery(const SessionContext& session, const PrintOptions&
         q.Params.insert(QStringLiteral("EMPNO2"), options.EmployeeTo);
     }
     std::vector<SqlClause> clauses = {session.SelectionClause, session.UserQueryClause};
-    if (!options.PickedEmployees.isEmpty())
+    const bool picks = kind != FormQueryKind::Checking;
+    if (picks && !options.PickedEmployees.isEmpty())
         clauses.push_back(AddCodeInList(options.PickedEmployees, "EMP_NO", ""));
-    if (!options.PickedDepartments.isEmpty())
+    if (picks && !options.PickedDepartments.isEmpty())
         clauses.push_back(AddCodeInList(options.PickedDepartments, "DEP", ""));
-    if (!options.PickedCostCentres.isEmpty())
+    if (picks && !options.PickedCostCentres.isEmpty())
         clauses.push_back(AddCodeInList(options.PickedCostCentres, "CST", ""));
-    const bool typeBoxes = kind == FormQueryKind::Presealed || options.PrintMode != modes::FormE;
+    const bool typeBoxes = kind != FormQueryKind::Ir8aForm || options.PrintMode != modes::FormE;
     if (typeBoxes) {
         if (options.SupplementaryOnly.Checked && options.SupplementaryOnly.Shown)
             clauses.push_back({QStringLiteral("IR8AR.TYPE = 'L'"), {}});
@@ -99,7 +100,7 @@ ReportQuery FormEmployeeQuery(const SessionContext& session, const PrintOptions&
                      ? QStringLiteral("EMPLOYEE.COMPANY_CODE, EMPLOYEE.DEPARTMENT_CODE, ")
                      : QStringLiteral("IR8AR.TYPE, ");
     // The employee number and the record type make the order complete.
-    q.Sql += SortText(options.SortIndex) + QStringLiteral(", EMPLOYEE.EMP_NO, IR8AR.TYPE");
+    q.Sql += FormSortText(options.SortIndex) + QStringLiteral(", EMPLOYEE.EMP_NO, IR8AR.TYPE");
     return q;
 }
 

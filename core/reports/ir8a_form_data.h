@@ -49,12 +49,16 @@ enum class FormQueryKind {
     Ir8aForm,   // the IR8A form and its lists: picks, type boxes (not in mode 99), sort (by TYPE
                 // first in 99)
     Presealed,  // the presealed form: picks, type boxes, sort
+    Checking,   // the checking report: type boxes and sort, no picks
 };
 
 struct ReportQuery {
     QString Sql;
     QVariantMap Params;
 };
+
+// The columns of the "Sorted  By" choice (EMPLOYEE.EMP_NO for "Emp No").
+QString FormSortText(int sortIndex);
 
 // The employee query of the forms: the user's rows in the dialog's range, under the selection
 // and the user's restriction, narrowed by the picked employees, departments and cost centres.

@@ -42,7 +42,18 @@ bool PrintIr8aForms(ReportServices& services, const PrintOptions& options) {
     const auto data = LoadFormData(services.Data, services.Session, options,
                                    FormQueryKind::Ir8aForm, services.Prompt);
     if (!data) return false;
-    Send(services, BuildIr8aDocument(*data, services.Session), options);
+    const int mode = data->Settings.Options.PrintMode;
+    if (mode != modes::FormE && mode != modes::Medisave && mode != modes::Landscape &&
+        !data->Records.empty()) {
+        // One form per record, written page by page.
+        SendPagedReport(
+            services.Output,
+            Paged(Ir8aFormLayout(data->Settings, data->Settings.Options.CustomisedForm.Checked),
+                  data->Records),
+            options.ActionLetter);
+    } else {
+        Send(services, BuildIr8aDocument(*data, services.Session), options);
+    }
     if (options.ExportSpreadsheet) ExportIr8aSpreadsheet(services, options);
     return true;
 }

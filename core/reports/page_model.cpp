@@ -44,4 +44,12 @@ QStringList Page::AllTexts() const {
     return out;
 }
 
+Document PagedDocument::Collect() const {
+    Document doc;
+    doc.Title = Title;
+    doc.Setup = Setup;
+    if (Emit) Emit([&doc](Page&& page) { doc.Pages.push_back(std::move(page)); });
+    return doc;
+}
+
 }  // namespace ye::reports

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace ye::reports {
@@ -78,6 +79,18 @@ struct Document {
     QString Title;  // the preview window's caption and the PDF's title
     PageSetup Setup;
     std::vector<Page> Pages;
+};
+
+// A document whose pages are made one at a time: Emit hands each finished page to the sink
+// and returns the number of pages. Large print runs are written this way, so that memory does
+// not grow with the pages.
+struct PagedDocument {
+    QString Title;
+    PageSetup Setup;
+    std::function<int(const std::function<void(Page&&)>& sink)> Emit;
+
+    // Every page in memory, for outputs that need them all (the preview window).
+    Document Collect() const;
 };
 
 }  // namespace ye::reports

@@ -2,6 +2,9 @@
 
 #include "data/dialect.h"
 #include "ir8a/ir8a_service.h"
+#include "reports/appendix8a_report.h"
+#include "reports/checking_report.h"
+#include "reports/ir8s_report.h"
 #include "reports/xlsx_export.h"
 
 namespace ye::reports {
@@ -260,6 +263,18 @@ PrintActionResult RunPrintAction(ReportServices& services, Progress& progress,
     case modes::Medisave:
     case modes::FormE:
         result.Printed = PrintIr8aForms(services, options);
+        break;
+    case modes::Ir8s:
+        result.Printed = PrintIr8sForms(services, options);
+        break;
+    case modes::Appendix8a:
+        result.Printed = PrintAppendix8AForms(services, options);
+        break;
+    case modes::CheckingReport:
+        result.Printed = PrintCheckingReport(services, options);
+        break;
+    case modes::GrandTotal:
+        result.Printed = PrintGrandTotalReport(services, options, QDateTime::currentDateTime());
         break;
     default:
         services.Prompt.Information(QStringLiteral("\"%1\" is not available in this version yet.")

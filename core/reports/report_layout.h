@@ -12,6 +12,8 @@
 #include "reports/page_model.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace ye::reports {
@@ -130,6 +132,7 @@ template <typename R> struct Band {
 template <typename R> struct GroupLevel {
     std::function<QString(const R&)> Key;
     Band<R> Header, Footer;
+    bool NewPage = false;  // every group after the first starts on a new page
 };
 
 template <typename R> struct ReportLayout {
@@ -179,12 +182,14 @@ void PlaceBand(const Band<R>& band, const BandContext<R>& ctx, const QPointF& or
 
 }  // namespace detail
 
+// Places the records page by page: each finished page goes to sink, so that only the current
+// page is held. Returns the number of pages.
 template <typename R>
-Document BuildDocument(const ReportLayout<R>& layout, const std::vector<R>& records) {
-    Document doc;
-    doc.Title = layout.Title;
-    doc.Setup = layout.Setup;
-    if (records.empty() && (layout.PagePerRecord || !layout.PageWhenEmpty)) return doc;
+int EmitPages(const ReportLayout<R>& layout, const std::vector<R>& records,
+              const std::function<void(Page&&)>& sink) {
+    if (records.empty() && (layout.PagePerRecord || !layout.PageWhenEmpty)) return 0;
+    std::optional<Page> current;
+    int pageCount = 0;
 
     const QRectF area = layout.Setup.PrintableMm();
     const double footerTop = area.bottom() - layout.PageFooter.Height;
@@ -198,34 +203,36 @@ Document BuildDocument(const ReportLayout<R>& layout, const std::vector<R>& reco
         return !band.IsEmpty() && (!band.Visible || band.Visible(ctx));
     };
     auto place = [&](const Band<R>& band, const BandContext<R>& ctx) {
-        detail::PlaceBand(band, ctx, QPointF(area.left(), y), doc.Pages.back());
+        detail::PlaceBand(band, ctx, QPointF(area.left(), y), *current);
         y += band.Height;
     };
     auto finishPage = [&]() {
-        if (doc.Pages.empty()) return;
+        if (!current) return;
         BandContext<R> ctx = pageCtx;
-        ctx.PageNumber = static_cast<int>(doc.Pages.size());
+        ctx.PageNumber = pageCount;
         if (!layout.PageFooter.IsEmpty())
-            detail::PlaceBand(layout.PageFooter, ctx, QPointF(area.left(), footerTop),
-                              doc.Pages.back());
+            detail::PlaceBand(layout.PageFooter, ctx, QPointF(area.left(), footerTop), *current);
+        sink(std::move(*current));
+        current.reset();
     };
-    auto startPage = [&](const BandContext<R>& current) {
+    auto startPage = [&](const BandContext<R>& from) {
         finishPage();
-        doc.Pages.emplace_back();
+        current.emplace();
+        ++pageCount;
         y = area.top();
-        BandContext<R> ctx = current;
-        ctx.PageNumber = static_cast<int>(doc.Pages.size());
+        BandContext<R> ctx = from;
+        ctx.PageNumber = pageCount;
         if (shown(layout.PageHeader, ctx)) place(layout.PageHeader, ctx);
-        if (doc.Pages.size() == 1 && shown(layout.TitleBand, ctx)) place(layout.TitleBand, ctx);
+        if (pageCount == 1 && shown(layout.TitleBand, ctx)) place(layout.TitleBand, ctx);
         if (shown(layout.ColumnHeader, ctx)) place(layout.ColumnHeader, ctx);
     };
     // Places a band, on a new page when it does not fit below the last one.
     auto put = [&](const Band<R>& band, BandContext<R> ctx) {
-        ctx.PageNumber = static_cast<int>(doc.Pages.size());
+        ctx.PageNumber = pageCount;
         if (!shown(band, ctx)) return;
         if (y + band.Height > footerTop + 1e-6 && y > area.top() + 1e-6) {
             startPage(ctx);
-            ctx.PageNumber = static_cast<int>(doc.Pages.size());
+            ctx.PageNumber = pageCount;
         }
         place(band, ctx);
     };
@@ -266,7 +273,10 @@ Document BuildDocument(const ReportLayout<R>& layout, const std::vector<R>& reco
                 ctx.RecordNumber = recordNumber;
                 put(layout.Groups[level].Footer, ctx);
             }
-            if (layout.PagePerRecord) {
+            bool newPage = layout.PagePerRecord;
+            for (size_t level = firstStart; level < levels && !newPage; ++level)
+                newPage = layout.Groups[level].NewPage;
+            if (newPage) {
                 BandContext<R> ctx = pageCtx;
                 ctx.Record = record;
                 startPage(ctx);
@@ -299,6 +309,28 @@ Document BuildDocument(const ReportLayout<R>& layout, const std::vector<R>& reco
     summary.RecordNumber = recordNumber;
     put(layout.Summary, summary);
     finishPage();
+    return pageCount;
+}
+
+template <typename R>
+Document BuildDocument(const ReportLayout<R>& layout, const std::vector<R>& records) {
+    Document doc;
+    doc.Title = layout.Title;
+    doc.Setup = layout.Setup;
+    EmitPages(layout, records, [&doc](Page&& page) { doc.Pages.push_back(std::move(page)); });
+    return doc;
+}
+
+// The layout's pages as they are made, for outputs that write page by page. The layout is
+// kept by the document; the records must outlive it.
+template <typename R> PagedDocument Paged(ReportLayout<R> layout, const std::vector<R>& records) {
+    PagedDocument doc;
+    doc.Title = layout.Title;
+    doc.Setup = layout.Setup;
+    auto kept = std::make_shared<const ReportLayout<R>>(std::move(layout));
+    doc.Emit = [kept, &records](const std::function<void(Page &&)>& sink) {
+        return EmitPages(*kept, records, sink);
+    };
     return doc;
 }
 

@@ -10,6 +10,24 @@ void SendReport(ReportOutput& output, const Document& doc, const QString& action
     output.Preview(doc);
 }
 
+void SendPagedReport(ReportOutput& output, const PagedDocument& doc, const QString& actionLetter) {
+    if (actionLetter == QLatin1String("P")) output.PrintPaged(doc);
+    output.PreviewPaged(doc);
+}
+
+bool PdfFileOutput::WritePaged(const PagedDocument& doc) {
+    QString error;
+    int pages = 0;
+    if (!WritePdfPaged(doc, path_, &pages, &error)) {
+        prompter_.Error(error.isEmpty() ? QStringLiteral("The PDF file cannot be written: ") + path_
+                                        : error + QStringLiteral(" (") + path_ + QLatin1Char(')'));
+        return false;
+    }
+    written_ = true;
+    pages_ = pages;
+    return true;
+}
+
 bool PdfFileOutput::Write(const Document& doc) {
     QString error;
     if (!WritePdf(doc, path_, &error)) {

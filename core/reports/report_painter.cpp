@@ -76,24 +76,50 @@ QPageLayout LayoutOf(const PageSetup& setup) {
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-bool Paint(const Document& doc, QIODevice* device, QString* error) {
+// Paints the pages emit hands over, one at a time; the painter starts with the first page.
+bool PaintPages(const QString& title, const PageSetup& setup,
+                const std::function<int(const std::function<void(Page&&)>&)>& emitPages,
+                QIODevice* device, int* pages, QString* error) {
     QPdfWriter writer(device);
     writer.setResolution(600);
-    writer.setPageLayout(LayoutOf(doc.Setup));
-    writer.setTitle(doc.Title);
+    writer.setPageLayout(LayoutOf(setup));
+    writer.setTitle(title);
     writer.setCreator(QStringLiteral("yearend"));
     QPainter painter;
-    if (!painter.begin(&writer)) {
+    const double dotsPerMm = writer.resolution() / 25.4;
+    int count = 0;
+    bool failed = false;
+    emitPages([&](Page&& page) {
+        if (failed) return;
+        if (count == 0 && !painter.begin(&writer)) {
+            failed = true;
+            return;
+        }
+        if (count > 0) writer.newPage();
+        PaintPage(painter, page, dotsPerMm);
+        ++count;
+    });
+    if (failed) {
         *error = QStringLiteral("The PDF file cannot be started.");
         return false;
     }
-    const double dotsPerMm = writer.resolution() / 25.4;
-    for (size_t i = 0; i < doc.Pages.size(); ++i) {
-        if (i > 0) writer.newPage();
-        PaintPage(painter, doc.Pages[i], dotsPerMm);
+    if (count == 0) {
+        *error = QStringLiteral("There is nothing to print.");
+        return false;
     }
     painter.end();
+    if (pages) *pages = count;
     return true;
+}
+
+bool Paint(const Document& doc, QIODevice* device, QString* error) {
+    return PaintPages(
+        doc.Title, doc.Setup,
+        [&doc](const std::function<void(Page &&)>& sink) {
+            for (const Page& p : doc.Pages) sink(Page(p));
+            return static_cast<int>(doc.Pages.size());
+        },
+        device, nullptr, error);
 }
 
 }  // namespace
@@ -191,6 +217,23 @@ bool WritePdf(const Document& doc, const QString& path, QString* error) {
         return false;
     }
     if (!Paint(doc, &file, error)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool WritePdfPaged(const PagedDocument& doc, const QString& path, int* pages, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    if (!PaintPages(doc.Title, doc.Setup, doc.Emit, &file, pages, error)) {
         file.cancelWriting();
         return false;
     }

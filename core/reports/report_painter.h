@@ -30,6 +30,8 @@ void PaintPage(QPainter& painter, const Page& page, double dotsPerMm);
 // Writes the document to a PDF file, replacing it only when the whole document was written.
 // An empty document is not written. False and *error on failure.
 bool WritePdf(const Document& doc, const QString& path, QString* error);
+// The same, painting each page as it is made; *pages the number written.
+bool WritePdfPaged(const PagedDocument& doc, const QString& path, int* pages, QString* error);
 // The PDF file's bytes.
 bool PdfBytes(const Document& doc, QByteArray* out, QString* error);
 

@@ -5,6 +5,7 @@
 #include "gui/cpf/TFormPeriodInitialize.h"
 #include "gui/records/record_windows.h"
 #include "gui/ir8a/TFormIr8s.h"
+#include "gui/reports/TFormRPT.h"
 #include "gui/reports/TQrFormMenu.h"
 #include "gui/setup/TFormCodeSetup.h"
 #include "gui/setup/setup_windows.h"
@@ -40,9 +41,10 @@ void RegisterAllWindows(WindowRegistry& registry) {
         TFormIr8s dialog(w.Data, w.Session, w.Prompt, w.Parent);
         dialog.exec();
     });
-    for (int mode : {1, 50, 99, 100})
+    for (int mode : {1, 2, 3, 4, 5, 50, 99, 100})
         registry.Set(windows::PrintDialog(mode),
                      [mode](WindowContext& w) { OpenPrintDialog(w, mode); });
+    RegisterReportWindows(registry);
     registry.Set(windows::PeriodInitialize, [](WindowContext& w) {
         TFormPeriodInitialize dialog(w.Data, w.Session, w.Prompt, w.Bar, w.Parent);
         dialog.exec();

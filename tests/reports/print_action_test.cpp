@@ -154,12 +154,15 @@ TEST_P(PrintActionTest, ModesChooseTheRunOptionsAndTheReport) {
     }
     output = {};
     prompter.Clear();
+    // The checking report follows the run; its title names the run's income year.
     const PrintActionResult r = Run(Options(modes::CheckingReport));
     EXPECT_TRUE(r.Ran);
     EXPECT_EQ(r.OriginalCount, 4);
-    EXPECT_FALSE(r.Printed);
-    EXPECT_EQ(prompter.Texts(),
-              QStringList({"\"IR8A Checking Report\" is not available in this version yet."}));
+    EXPECT_TRUE(r.Printed);
+    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join("|").toStdString();
+    ASSERT_FALSE(output.Documents.empty());
+    EXPECT_EQ(output.Documents[0].Pages[0].TextOf("Title"),
+              "IR8A CHECKING REPORT FOR THE YEAR ENDED 31 DEC 2014");
 
     // The presealed form instead of the IR8A form when its box is ticked.
     output = {};
