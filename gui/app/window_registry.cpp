@@ -2,6 +2,7 @@
 
 #include "gui/app/TFormBonusRecord.h"
 #include "gui/app/TFormMain.h"
+#include "gui/check/TFormYearEndCheck.h"
 #include "gui/cpf/TFormPeriodInitialize.h"
 #include "gui/records/record_windows.h"
 #include "gui/ir8a/TFormIr8s.h"
@@ -59,6 +60,7 @@ void RegisterAllWindows(WindowRegistry& registry) {
         TFormGenerate dialog(w.Data, w.Session, w.Prompt, w.Today, w.Parent);
         dialog.exec();
     });
+    registry.Set(windows::YearEndCheck, [](WindowContext& w) { OpenYearEndCheck(w); });
     registry.Set(windows::FileChecker, [](WindowContext& w) {
         TFormCheckIRAS dialog(w.Prompt, w.Parent);
         dialog.exec();
