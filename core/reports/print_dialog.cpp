@@ -5,6 +5,7 @@
 #include "reports/appendix8a_report.h"
 #include "reports/checking_report.h"
 #include "reports/ir8s_report.h"
+#include "mail/eiras_documents.h"
 #include "reports/xlsx_export.h"
 
 namespace ye::reports {
@@ -276,6 +277,14 @@ PrintActionResult RunPrintAction(ReportServices& services, Progress& progress,
     case modes::GrandTotal:
         result.Printed = PrintGrandTotalReport(services, options, QDateTime::currentDateTime());
         break;
+    case modes::EIr8a: {
+        // "IRAS Done" only after a generation that went through; a failure was shown instead.
+        const mail::GenerationResult g = mail::GenerateIr8aDocuments(services, progress, options);
+        result.Documents = g.Stored;
+        result.Printed = g.Ok;
+        if (g.Ok) services.Prompt.Information(QStringLiteral("IRAS Done"));
+        break;
+    }
     default:
         services.Prompt.Information(QStringLiteral("\"%1\" is not available in this version yet.")
                                         .arg(ModeReportName(options.PrintMode)));

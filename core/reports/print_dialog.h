@@ -55,6 +55,7 @@ struct PrintActionResult {
     int AmendedCount = 0;   // "Total  IR8A  (amendment)  Employee Count    "
     int Ir21Count = 0;      // "Total   IR21 Employee Count                       "
     bool Printed = false;   // the report of the mode was handed to the output
+    int Documents = 0;      // generate modes: documents stored for mailing
 };
 
 // The counters the dialog shows once a run is done.

@@ -5,6 +5,7 @@
 #include "gui/check/TFormYearEndCheck.h"
 #include "gui/cpf/TFormPeriodInitialize.h"
 #include "gui/records/record_windows.h"
+#include "gui/mail/TFormMailEIras.h"
 #include "gui/ir8a/TFormIr8s.h"
 #include "gui/reports/TFormRPT.h"
 #include "gui/reports/TQrFormMenu.h"
@@ -42,7 +43,7 @@ void RegisterAllWindows(WindowRegistry& registry) {
         TFormIr8s dialog(w.Data, w.Session, w.Prompt, w.Parent);
         dialog.exec();
     });
-    for (int mode : {1, 2, 3, 4, 5, 50, 99, 100})
+    for (int mode : {1, 2, 3, 4, 5, 50, 99, 100, 555})
         registry.Set(windows::PrintDialog(mode),
                      [mode](WindowContext& w) { OpenPrintDialog(w, mode); });
     RegisterReportWindows(registry);
@@ -61,6 +62,7 @@ void RegisterAllWindows(WindowRegistry& registry) {
         dialog.exec();
     });
     registry.Set(windows::YearEndCheck, [](WindowContext& w) { OpenYearEndCheck(w); });
+    registry.Set(windows::MailEIras, [](WindowContext& w) { OpenMailEIras(w); });
     registry.Set(windows::FileChecker, [](WindowContext& w) {
         TFormCheckIRAS dialog(w.Prompt, w.Parent);
         dialog.exec();
