@@ -86,9 +86,9 @@ Placement PlaceLine(const QString& code, bool hasSetup, const QString& t) {
 
 // What the payroll says of one employee.
 struct PayrollSide {
-    bool Paid = false;                 // a pay run of the year
+    bool Paid = false;                    // a pay run of the year
     Money RunGross, LinesInGross, Basic;  // Basic: BASIC + TOTAL_NPL + OT + shift + rest day
-    Money ExtraPaid;                   // lines outside the gross that reach the return
+    Money ExtraPaid;                      // lines outside the gross that reach the return
     Money NotTaxable, Benefits;
     std::array<Money, ColumnCount> Columns{};
     QStringList Unplaced;  // "CODE (why) amount"
