@@ -315,10 +315,10 @@ ParameterClose CloseIrasParameters(Connection& c, const SessionContext& session,
         }
     }
     if (Item5Incomplete(p))
-        return prompter.AskYesNoDefaultYes(kItem5) ? ParameterClose::FocusAuthorisedPerson
+        return prompter.AskYesNo(kItem5) ? ParameterClose::FocusAuthorisedPerson
                                                    : ParameterClose::EndProgram;
     if (state.Changed()) {
-        if (prompter.AskYesNoDefaultYes(QStringLiteral("Save Record ? "))) {
+        if (prompter.AskYesNo(QStringLiteral("Save Record ? "))) {
             try {
                 Transaction t(c);
                 StoreYearRow(c, p, session, prompter);

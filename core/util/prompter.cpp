@@ -3,42 +3,37 @@
 namespace ye {
 
 void RecordingPrompter::Information(const QString& text) {
-    entries_.push_back({PromptKind::Information, text, QString(), false});
+    entries_.push_back({PromptKind::Information, text, QString()});
 }
 void RecordingPrompter::Warning(const QString& text) {
-    entries_.push_back({PromptKind::Warning, text, QString(), false});
+    entries_.push_back({PromptKind::Warning, text, QString()});
 }
 void RecordingPrompter::Error(const QString& text) {
-    entries_.push_back({PromptKind::Error, text, QString(), false});
+    entries_.push_back({PromptKind::Error, text, QString()});
 }
 
 bool RecordingPrompter::AskYesNo(const QString& text) {
-    entries_.push_back({PromptKind::YesNo, text, QString(), false});
-    return NextAnswer();
-}
-
-bool RecordingPrompter::AskYesNoDefaultYes(const QString& text) {
-    entries_.push_back({PromptKind::YesNo, text, QString(), true});
+    entries_.push_back({PromptKind::YesNo, text, QString()});
     return NextAnswer();
 }
 
 bool RecordingPrompter::AskOkCancel(const QString& text, const QString& title) {
-    entries_.push_back({PromptKind::OkCancel, text, title, false});
+    entries_.push_back({PromptKind::OkCancel, text, title});
     return NextAnswer();
 }
 
 QString RecordingPrompter::ChooseOpenFile(const QString& caption, const QString&, const QString&) {
-    entries_.push_back({PromptKind::OpenFile, caption, QString(), false});
+    entries_.push_back({PromptKind::OpenFile, caption, QString()});
     return NextPath();
 }
 
 QString RecordingPrompter::ChooseSaveFile(const QString& caption, const QString&, const QString&) {
-    entries_.push_back({PromptKind::SaveFile, caption, QString(), false});
+    entries_.push_back({PromptKind::SaveFile, caption, QString()});
     return NextPath();
 }
 
 QString RecordingPrompter::ChooseFolder(const QString& caption, const QString&) {
-    entries_.push_back({PromptKind::Folder, caption, QString(), false});
+    entries_.push_back({PromptKind::Folder, caption, QString()});
     return NextPath();
 }
 

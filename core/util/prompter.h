@@ -20,9 +20,6 @@ public:
     virtual void Error(const QString& text) = 0;
     // true for Yes.
     virtual bool AskYesNo(const QString& text) = 0;
-    // A question whose No ends the program or throws work away: Yes is the default answer, so
-    // Enter and Esc both answer Yes. true for Yes.
-    virtual bool AskYesNoDefaultYes(const QString& text) { return AskYesNo(text); }
     // true for OK. title is the box's caption ("" for the program's default).
     virtual bool AskOkCancel(const QString& text, const QString& title = QString()) = 0;
     // The chosen path, or "" when the user cancelled.
@@ -41,14 +38,12 @@ public:
         PromptKind Kind;
         QString Text;
         QString Title;
-        bool DefaultYes = false;  // asked with Yes as the default answer
     };
 
     void Information(const QString& text) override;
     void Warning(const QString& text) override;
     void Error(const QString& text) override;
     bool AskYesNo(const QString& text) override;
-    bool AskYesNoDefaultYes(const QString& text) override;
     bool AskOkCancel(const QString& text, const QString& title = QString()) override;
     QString ChooseOpenFile(const QString& caption, const QString& startPath,
                            const QString& filter) override;

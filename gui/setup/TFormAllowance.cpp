@@ -234,7 +234,7 @@ void TFormAllowance::reject() {
         pending = model_->PendingRow();
     }
     if (pending >= 0) {
-        if (prompter_.AskYesNoDefaultYes("Code Table Changed, Save ?")) {
+        if (prompter_.AskYesNo("Code Table Changed, Save ?")) {
             int stored = pending;
             if (!model_->SaveRow(pending, prompter_, &stored)) return;
         } else {

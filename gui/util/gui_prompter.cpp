@@ -15,16 +15,19 @@ void GuiPrompter::Error(const QString& text) {
     QMessageBox::critical(parent_, "Error", text);
 }
 
-bool GuiPrompter::AskYesNo(const QString& text) {
-    return QMessageBox::question(parent_, "Confirm", text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+bool DefaultYesQuestion(const QString& text) {
+    static const QStringList questions = {
+        QStringLiteral("Code Table Changed, Save ?"), QStringLiteral("Save Record ? "),
+        QStringLiteral("Please ensured Item 5 are filled before proceed! Do you want to proceed?")};
+    return questions.contains(text);
 }
 
-bool GuiPrompter::AskYesNoDefaultYes(const QString& text) {
+bool GuiPrompter::AskYesNo(const QString& text) {
+    const bool yes = DefaultYesQuestion(text);
     QMessageBox box(QMessageBox::Question, "Confirm", text, QMessageBox::Yes | QMessageBox::No,
                     parent_);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::Yes);
+    box.setDefaultButton(yes ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

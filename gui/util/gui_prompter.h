@@ -7,6 +7,10 @@ class QWidget;
 
 namespace ye::gui {
 
+// The questions whose No throws work away or ends the program: their box has Yes as the
+// default button, and Esc answers Yes too. Every other question defaults to No.
+bool DefaultYesQuestion(const QString& text);
+
 class GuiPrompter : public Prompter {
 public:
     explicit GuiPrompter(QWidget* parent = nullptr) : parent_(parent) {}
@@ -15,7 +19,6 @@ public:
     void Warning(const QString& text) override;
     void Error(const QString& text) override;
     bool AskYesNo(const QString& text) override;
-    bool AskYesNoDefaultYes(const QString& text) override;
     bool AskOkCancel(const QString& text, const QString& title = QString()) override;
     QString ChooseOpenFile(const QString& caption, const QString& startPath,
                            const QString& filter) override;

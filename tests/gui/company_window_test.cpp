@@ -279,17 +279,20 @@ TEST(ProgressWindowTest, ShowsInFrontOfTheDialogThatStartedTheRunAndTakesItsKeys
     EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
 }
 
-// The questions whose No throws work away or ends the program answer Yes to Enter and Esc.
-TEST(GuiPrompterTest, DefaultYesQuestionsAnswerYesToEnterAndEsc) {
+// The questions whose No throws work away or ends the program answer Yes to Enter and Esc;
+// the others, such as the main window's close question, answer No.
+TEST(GuiPrompterTest, LosingWorkNeedsAnExplicitNo) {
     gui::GuiPrompter prompter;
+    const QString save = "Save Record ? ";
+    const QString close = gui::TFormMain::CloseQuestion();
     const struct {
+        const QString* Text;
         Qt::Key Key;
-        bool DefaultYes;
         bool Expected;
-    } cases[] = {{Qt::Key_Escape, true, true},
-                 {Qt::Key_Return, true, true},
-                 {Qt::Key_Escape, false, false},
-                 {Qt::Key_Return, false, false}};
+    } cases[] = {{&save, Qt::Key_Escape, true},
+                 {&save, Qt::Key_Return, true},
+                 {&close, Qt::Key_Escape, false},
+                 {&close, Qt::Key_Return, false}};
     for (const auto& c : cases) {
         QString shown;
         QTimer::singleShot(0, [&] {
@@ -298,11 +301,14 @@ TEST(GuiPrompterTest, DefaultYesQuestionsAnswerYesToEnterAndEsc) {
             shown = box->text();
             QTest::keyClick(box, c.Key);
         });
-        const bool answer = c.DefaultYes ? prompter.AskYesNoDefaultYes("Save Record ? ")
-                                         : prompter.AskYesNo("Save Record ? ");
-        EXPECT_EQ(shown, "Save Record ? ");
-        EXPECT_EQ(answer, c.Expected) << c.Key << " default yes " << c.DefaultYes;
+        EXPECT_EQ(prompter.AskYesNo(*c.Text), c.Expected) << c.Text->toStdString() << c.Key;
+        EXPECT_EQ(shown, *c.Text);
     }
+    for (const char* text : {"Code Table Changed, Save ?", "Save Record ? ",
+                             "Please ensured Item 5 are filled before proceed! Do you want to "
+                             "proceed?"})
+        EXPECT_TRUE(gui::DefaultYesQuestion(text)) << text;
+    EXPECT_FALSE(gui::DefaultYesQuestion("Are you sure to delete record ?"));
 }
 
 TEST(ProgressWindowTest, EscapeWithYesStopsAfterTheCurrentStep) {

@@ -7,6 +7,7 @@
 #include "gui/app/TFormMain.h"
 #include "gui/app/TFormQueryGenerator.h"
 #include "gui/setup/TFormCodeSetup.h"
+#include "gui/util/gui_prompter.h"
 #include "tests/support/small_company.h"
 #include "tests/support/test_store.h"
 
@@ -159,7 +160,8 @@ TEST_F(MainWindowTest, EscAsksBeforeTheWindowClosesAndTheCloseBoxDoesNot) {
     EXPECT_TRUE(window.isVisible());
     ASSERT_EQ(prompter.Entries().size(), 1u);
     EXPECT_EQ(prompter.Entries()[0].Text, gui::TFormMain::CloseQuestion());
-    EXPECT_FALSE(prompter.Entries()[0].DefaultYes);  // Enter and Esc keep the window open
+    EXPECT_FALSE(
+        gui::DefaultYesQuestion(prompter.Entries()[0].Text));  // Enter and Esc keep the window open
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
     window.show();

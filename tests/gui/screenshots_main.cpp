@@ -14,6 +14,7 @@
 #include "tests/support/test_store.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QPushButton>
 #include <QTableWidget>

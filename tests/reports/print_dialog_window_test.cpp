@@ -223,7 +223,7 @@ TEST_P(PrintDialogWindowTest, PrintWithoutAPrinterPreviewsWithTheReasonInTheStat
         seen.clear();
         QTest::mouseClick(dialog.PrintButton(), Qt::LeftButton);
         EXPECT_EQ(seen, QStringList({gui::NoPrinterText(), gui::NoPrinterText()}));
-        EXPECT_EQ(pages, 3);
+        EXPECT_EQ(pages, 4);  // E001 to E006: the four employees of the year
         EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join("|").toStdString();
     }
     // A preview on its own has nothing to explain.

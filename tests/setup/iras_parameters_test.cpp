@@ -291,10 +291,17 @@ TEST_P(IrasParameterTest, SavingStoresTheRowTheResidenceSwitchAndStartsTheIr8aMo
     EXPECT_EQ(Stored("9998").Text("INCLUDE2"), "F");
     EXPECT_EQ(module.Calls, 2);
 
-    // Not a converted database: the cut-off is cleared on closing, and that is a change to save.
+    // Not a converted database: the cut-off that opening filled in is no change of the user's,
+    // so closing asks nothing and stores nothing (nothing reads the cut-off of such a database).
     Execute(Db(), "UPDATE IR8APARA SET IS_CONVERTED = 'F' WHERE YEAR = '2014'");
     s = OpenIrasParameters(Db(), session);
     prompter.Clear();
+    EXPECT_EQ(CloseIrasParameters(Db(), session, s, prompter, module), ParameterClose::Closed);
+    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join("|").toStdString();
+    EXPECT_EQ(module.Calls, 2);
+    // With a change of his, the cleared cut-off is stored with it.
+    s = OpenIrasParameters(Db(), session);
+    s.Row.Designation = "Director";
     prompter.QueueAnswers({true});
     EXPECT_EQ(CloseIrasParameters(Db(), session, s, prompter, module), ParameterClose::Closed);
     EXPECT_EQ(prompter.Texts(),

@@ -9,6 +9,7 @@
 #include "gui/setup/TFormMosq.h"
 #include "gui/setup/TFormVoluntary.h"
 #include "gui/setup/setup_widgets.h"
+#include "gui/util/gui_prompter.h"
 #include "tests/support/test_store.h"
 
 #include <QApplication>
@@ -250,7 +251,7 @@ TEST_F(SetupWindowTest, TaxLinesCloseWithNoDiscardsANewCode) {
         QTest::mouseClick(close, Qt::LeftButton);
         ASSERT_EQ(prompter.Entries().size(), 1u) << prompter.Texts().join("|").toStdString();
         EXPECT_EQ(prompter.Entries()[0].Text, "Code Table Changed, Save ?");
-        EXPECT_TRUE(prompter.Entries()[0].DefaultYes);
+        EXPECT_TRUE(gui::DefaultYesQuestion(prompter.Entries()[0].Text));
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(SelectRows(Db(), "SELECT * FROM ALLOWNCE").size(), 1u);
         EXPECT_TRUE(SelectRows(Db(), "SELECT * FROM RTABLE").empty());
@@ -372,7 +373,7 @@ TEST_F(SetupWindowTest, IrasParametersAskToSaveOnlyWhenSomethingChanged) {
                           Qt::LeftButton);
         ASSERT_EQ(prompter.Entries().size(), 1u) << prompter.Texts().join("|").toStdString();
         EXPECT_EQ(prompter.Entries()[0].Text, "Save Record ? ");
-        EXPECT_TRUE(prompter.Entries()[0].DefaultYes);
+        EXPECT_TRUE(gui::DefaultYesQuestion(prompter.Entries()[0].Text));
         EXPECT_EQ(SelectOne(Db(), "SELECT DESIGNATION FROM IR8APARA WHERE YEAR = '2014'")
                       .Text("DESIGNATION"),
                   "Director Manager");
@@ -394,7 +395,8 @@ TEST_F(SetupWindowTest, IrasParametersItem5EitherGoesBackOrEndsTheProgram) {
     prompter.QueueAnswers({true});
     window.reject();
     EXPECT_EQ(prompter.Texts(), QStringList{item5});
-    EXPECT_TRUE(prompter.Entries()[0].DefaultYes);  // Enter and Esc go back to the field
+    EXPECT_TRUE(
+        gui::DefaultYesQuestion(prompter.Entries()[0].Text));  // Enter and Esc go back to the field
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(ended, 0);
     prompter.Clear();
