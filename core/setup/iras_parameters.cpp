@@ -316,7 +316,7 @@ ParameterClose CloseIrasParameters(Connection& c, const SessionContext& session,
     }
     if (Item5Incomplete(p))
         return prompter.AskYesNo(kItem5) ? ParameterClose::FocusAuthorisedPerson
-                                                   : ParameterClose::EndProgram;
+                                         : ParameterClose::EndProgram;
     if (state.Changed()) {
         if (prompter.AskYesNo(QStringLiteral("Save Record ? "))) {
             try {
