@@ -4,7 +4,7 @@
 #include "app/open_company.h"
 #include "app/startup.h"
 #include "data/query.h"
-#include "tests/reports/pdf_support.h"
+#include "tests/support/pdf_support.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/test_store.h"
 

@@ -6,7 +6,7 @@
 #include "app/startup.h"
 #include "data/query.h"
 #include "reports/report_format.h"
-#include "tests/reports/pdf_support.h"
+#include "tests/support/pdf_support.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/test_store.h"
 
