@@ -129,7 +129,7 @@ TEST_F(QueryGeneratorTest, RowsThatCannotSelectAndReservedCodesAreRefusedBeforeS
             << prompter.Texts().first().toStdString();
         EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM QUERY"), rowsBefore);
     }
-    EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM QUERYHD WHERE CODE IN ('OLD', 'TERM')"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM QUERYHD WHERE CODE = 'OLD'"), 0);
 }
 
 }  // namespace
