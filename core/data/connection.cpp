@@ -184,48 +184,21 @@ QStringList Connection::ColumnsOf(const QString& table) const {
     return out;
 }
 
-Transaction::Transaction(Connection& c) : c_(c), depth_(c.transactionDepth_) {
+Transaction::Transaction(Connection& c) : c_(c) {
     QSqlDatabase db = c_.Database();
-    if (depth_ == 0) {
-        open_ = db.transaction();
-        if (!open_) throw DbError(StoreErrorText(db.lastError()));
-    } else {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SAVEPOINT ye_nested_%1").arg(depth_)))
-            throw DbError(StoreErrorText(q.lastError()));
-        open_ = true;
-    }
-    ++c_.transactionDepth_;
+    open_ = db.transaction();
+    if (!open_) throw DbError(StoreErrorText(db.lastError()));
 }
 
 Transaction::~Transaction() {
     if (open_) {
         QSqlDatabase db = c_.Database();
-        if (depth_ == 0) {
-            db.rollback();
-        } else {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ye_nested_%1").arg(depth_));
-            q.exec(QStringLiteral("RELEASE SAVEPOINT ye_nested_%1").arg(depth_));
-        }
+        db.rollback();
     }
-    --c_.transactionDepth_;
 }
 
 void Transaction::Commit() {
     QSqlDatabase db = c_.Database();
-    if (depth_ > 0) {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("RELEASE SAVEPOINT ye_nested_%1").arg(depth_))) {
-            const QString message = q.lastError().text();
-            q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ye_nested_%1").arg(depth_));
-            q.exec(QStringLiteral("RELEASE SAVEPOINT ye_nested_%1").arg(depth_));
-            open_ = false;
-            throw DbError(message);
-        }
-        open_ = false;
-        return;
-    }
     if (!db.commit()) {
         const QString message = StoreErrorText(db.lastError());
         db.rollback();

@@ -55,18 +55,13 @@ public:
     QStringList ColumnsOf(const QString& table) const;
 
 private:
-    friend class Transaction;
     Connection(StoreKind kind, QString name, QString description);
-    int transactionDepth_ = 0;  // open Transaction guards on this connection
     Dialect dialect_;
     QString name_;
     QString description_;
 };
 
-// Rolls back unless committed. One per unit of work. A guard opened while another is open on
-// the same connection is a savepoint inside it: its commit keeps its work inside the outer
-// unit, which still decides (a read-only check runs the writing steps inside an outer guard
-// that is never committed).
+// Rolls back unless committed. One per unit of work; nesting is not supported.
 class Transaction {
 public:
     explicit Transaction(Connection& c);
@@ -79,7 +74,6 @@ public:
 private:
     Connection& c_;
     bool open_ = false;
-    int depth_ = 0;  // 0: the outermost guard; otherwise the savepoint's level
 };
 
 // Company schema name of a company code on PostgreSQL.

@@ -2,7 +2,6 @@
 
 #include "gui/app/TFormBonusRecord.h"
 #include "gui/app/TFormMain.h"
-#include "gui/check/TFormYearEndCheck.h"
 #include "gui/cpf/TFormPeriodInitialize.h"
 #include "gui/records/record_windows.h"
 #include "gui/mail/TFormMailEIras.h"
@@ -61,7 +60,6 @@ void RegisterAllWindows(WindowRegistry& registry) {
         TFormGenerate dialog(w.Data, w.Session, w.Prompt, w.Today, w.Parent);
         dialog.exec();
     });
-    registry.Set(windows::YearEndCheck, [](WindowContext& w) { OpenYearEndCheck(w); });
     registry.Set(windows::MailEIras, [](WindowContext& w) { OpenMailEIras(w); });
     registry.Set(windows::FileChecker, [](WindowContext& w) {
         TFormCheckIRAS dialog(w.Prompt, w.Parent);
