@@ -62,9 +62,38 @@ void DeleteRunFiles(MailRunServices& s, RunFolder& folder) {
         s.Prompt.Error(QStringLiteral("Error in deleting file"));
 }
 
-enum class RunKind { Documents, Passwords };
+// SMTP: a message of its own per employee, from the profile's sender.
+class SmtpTransport : public MailTransport {
+public:
+    explicit SmtpTransport(MailRunServices& s) : s_(s) {}
+    bool Begin(const MailProfile& p) override {
+        server_ = ServerOf(s_, p);
+        from_ = p.Email;
+        return true;
+    }
+    TransportOutcome Send(const EmployeeMail& mail) override {
+        MailMessage message;
+        message.From = from_;
+        message.To = mail.Employee.Email;
+        message.Subject = mail.Subject;
+        message.Text = mail.Text;
+        message.Attachments = mail.Attachments;
+        const SendResult r = s_.Sender.Send(server_, message);
+        if (r.Ok) return TransportOutcome::Sent;
+        s_.Prompt.Error(SendFailureText(r, mail.Employee.Email));
+        return TransportOutcome::Failed;
+    }
 
-MailRunResult PerEmployeeRun(MailRunServices& s, const QStringList& marks, RunKind kind, bool qvn) {
+private:
+    MailRunServices& s_;
+    SmtpServer server_;
+    QString from_;
+};
+
+}  // namespace
+
+MailRunResult RunPerEmployee(MailRunServices& s, const QStringList& marks,
+                             const PerEmployeeRun& run, MailTransport& transport) {
     MailRunResult result;
     if (!HasMarks(s, marks)) {
         result.Stopped = true;
@@ -84,8 +113,11 @@ MailRunResult PerEmployeeRun(MailRunServices& s, const QStringList& marks, RunKi
         result.Stopped = true;
         return result;
     }
+    if (!transport.Begin(p)) {
+        result.Stopped = true;
+        return result;  // the run folder goes with its files
+    }
     result.Ran = true;
-    const SmtpServer server = ServerOf(s, p);
     const QDate today = s.Today.Today();
     std::set<QString> sent;
 
@@ -102,17 +134,16 @@ MailRunResult PerEmployeeRun(MailRunServices& s, const QStringList& marks, RunKi
             FinishSent(result, sent);
             return result;  // the run folder goes with its files
         }
-        const MailEmployee e = MailEmployeeFrom(row);
+        EmployeeMail mail;
+        mail.Employee = MailEmployeeFrom(row);
+        const MailEmployee& e = mail.Employee;
         SetStatus(s, QStringLiteral("Sending To Employee(") + empNo + QLatin1Char(')'));
         s.Bar.SetMessage(QStringLiteral("Sending To Employee(") + empNo + QLatin1Char(')'));
 
-        MailMessage message;
-        message.From = p.Email;
-        message.To = e.Email;
         bool skip = false;
-        if (kind == RunKind::Documents) {
-            message.Subject = p.Desc1.isEmpty() ? QStringLiteral("Mail IRAS") : p.Desc1;
-            message.Text = FillMailText(p.Memo, e, today);
+        if (run.Kind == MailKind::Documents) {
+            mail.Subject = p.Desc1.isEmpty() ? QStringLiteral("Mail IRAS") : p.Desc1;
+            mail.Text = FillMailText(p.Memo, e, today);
             if (e.Password.isEmpty() && s.Settings.EncryptPdf()) {
                 if (s.Prompt.AskYesNo(QStringLiteral("Password for ") + empNo +
                                       QStringLiteral(" is blank. ") +
@@ -123,7 +154,8 @@ MailRunResult PerEmployeeRun(MailRunServices& s, const QStringList& marks, RunKi
             if (!skip) {
                 for (const EirasRow& doc : EirasDocumentsOf(s.Data, s.Session, empNo)) {
                     const QString name =
-                        qvn ? QvnDocumentFileName(empNo, doc.Type, s.Session.IncomeYearText)
+                        run.QvnNames
+                            ? QvnDocumentFileName(empNo, doc.Type, s.Session.IncomeYearText)
                             : DocumentFileName(empNo, doc.Type);
                     const QString path = folder.File(name);
                     QString error;
@@ -136,11 +168,11 @@ MailRunResult PerEmployeeRun(MailRunServices& s, const QStringList& marks, RunKi
                         break;
                     }
                     folder.Files() << path;
-                    message.Attachments.push_back({name, path, QStringLiteral("application/pdf")});
+                    mail.Attachments.push_back({name, path, QStringLiteral("application/pdf")});
                 }
             }
         } else {
-            message.Subject = p.Desc2.isEmpty() ? QStringLiteral("IRAS Password") : p.Desc2;
+            mail.Subject = p.Desc2.isEmpty() ? QStringLiteral("IRAS Password") : p.Desc2;
             const QString name = PasswordFileName(empNo, s.Session.IncomeYearText);
             const QString path = folder.File(name);
             QString error;
@@ -150,18 +182,25 @@ MailRunResult PerEmployeeRun(MailRunServices& s, const QStringList& marks, RunKi
                 skip = true;
             } else {
                 folder.Files() << path;
-                message.Attachments.push_back({name, path, QStringLiteral("text/plain")});
-                message.Text = FillMailText(p.Memo2, e, today);
+                mail.Attachments.push_back({name, path, QStringLiteral("text/plain")});
+                mail.Text = FillMailText(p.Memo2, e, today);
             }
         }
         if (!skip) {
-            const SendResult sentResult = s.Sender.Send(server, message);
-            if (sentResult.Ok) {
+            switch (transport.Send(mail)) {
+            case TransportOutcome::Sent:
                 sent.insert(empNo);
                 ++result.Mails;
-            } else {
+                break;
+            case TransportOutcome::Failed:
                 ++result.Failures;
-                s.Prompt.Error(SendFailureText(sentResult, e.Email));
+                break;
+            case TransportOutcome::Abort:
+                ++result.Failures;
+                CloseProgress(s.Bar);
+                result.Stopped = true;
+                FinishSent(result, sent);
+                return result;  // the run folder goes with its files
             }
         }
         if (!StepProgress(s.Bar)) break;
@@ -171,12 +210,26 @@ MailRunResult PerEmployeeRun(MailRunServices& s, const QStringList& marks, RunKi
     // Ending steps.
     DeleteRunFiles(s, folder);
     FinishSent(result, sent);
-    if (qvn)
-        s.Prompt.Information(QStringLiteral("Email Sending completed."));
-    else if (kind == RunKind::Passwords)
-        s.Prompt.Information(QStringLiteral("Password Sending completed."));
+    if (!run.Completed.isEmpty()) s.Prompt.Information(run.Completed);
+    if (run.Report && s.ShowReport)
+        s.ShowReport(CheckingReport(s.Data, s.Session, result.Sent, today));
     SetStatus(s, QStringLiteral("Send Completed"));
     return result;
+}
+
+namespace {
+
+MailRunResult SmtpPerEmployee(MailRunServices& s, const QStringList& marks, MailKind kind,
+                              bool qvn) {
+    SmtpTransport transport(s);
+    PerEmployeeRun run;
+    run.Kind = kind;
+    run.QvnNames = qvn && kind == MailKind::Documents;
+    if (qvn)
+        run.Completed = QStringLiteral("Email Sending completed.");
+    else if (kind == MailKind::Passwords)
+        run.Completed = QStringLiteral("Password Sending completed.");
+    return RunPerEmployee(s, marks, run, transport);
 }
 
 }  // namespace
@@ -253,7 +306,7 @@ MailRunResult SendDocumentsBySmtp(MailRunServices& s, const QStringList& marks) 
 
 MailRunResult SendDocumentsPerEmployee(MailRunServices& s, const QStringList& marks, bool qvn) {
     try {
-        return PerEmployeeRun(s, marks, RunKind::Documents, qvn);
+        return SmtpPerEmployee(s, marks, MailKind::Documents, qvn);
     } catch (const DbError& e) {
         CloseProgress(s.Bar);
         s.Prompt.Error(e.Message);
@@ -266,7 +319,7 @@ MailRunResult SendDocumentsPerEmployee(MailRunServices& s, const QStringList& ma
 MailRunResult SendPasswordsBySmtp(MailRunServices& s, const QStringList& marks) {
     try {
         bool qvn = QvnSetting(s.Data);
-        return PerEmployeeRun(s, marks, RunKind::Passwords, qvn);
+        return SmtpPerEmployee(s, marks, MailKind::Passwords, qvn);
     } catch (const std::exception&) {
         CloseProgress(s.Bar);
         s.Prompt.Information(QStringLiteral("Please check SMTP server configuration on your PC."));

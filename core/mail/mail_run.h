@@ -1,10 +1,14 @@
 #pragma once
 // The mail window's work without its widgets: the employee list and its selection, and the
-// SMTP runs (documents per employee, the zipped documents to the sender, the passwords), with
-// their shared rules: the profile check, the mail texts, the protected document files, the
-// blank-password question and the ending steps.
+// runs: SMTP (documents per employee, the zipped documents to the sender, the passwords), MS
+// Exchange and Lotus Notes (documents and passwords). The per-employee runs share one loop: the
+// profile check, the mail texts, the protected document files, the password file, the
+// blank-password question, the ending steps and the checking report; the transport is the part
+// that differs.
 
 #include "app/session.h"
+#include "mail/exchange.h"
+#include "mail/lotus_notes.h"
 #include "mail/mail_profile.h"
 #include "mail/mail_settings.h"
 #include "mail/mail_texts.h"
@@ -53,6 +57,8 @@ struct MailRunServices {
     MailWindowSettings& Settings;
     std::function<void(const QString&)> Status = {};  // the first status panel
     int ConnectTimeoutSeconds = 30;
+    // Shows the checking report of a run ("Mail IRAS Checking Report"); unset: not shown.
+    std::function<void(const reports::Document&)> ShowReport = {};
 };
 
 struct MailRunResult {
@@ -63,6 +69,49 @@ struct MailRunResult {
     int Mails = 0;         // mails accepted
 };
 
+enum class MailKind { Documents, Passwords };
+
+// One employee's mail as the shared loop makes it: the filled text, the subject and the files
+// written for him in the run's folder.
+struct EmployeeMail {
+    MailEmployee Employee;
+    QString Subject, Text;
+    std::vector<MailAttachment> Attachments;
+};
+
+enum class TransportOutcome {
+    Sent,    // the mail system accepted the mail
+    Failed,  // not sent (the reason was shown); the run goes on with the next employee
+    Abort,   // not sent (the reason was shown); the run ends without its ending steps
+};
+
+// What differs between the transports of a per-employee run.
+class MailTransport {
+public:
+    virtual ~MailTransport() = default;
+    // After the profile check, before the first employee; false ends the run without its ending
+    // steps (the reason was shown).
+    virtual bool Begin(const MailProfile&) { return true; }
+    virtual TransportOutcome Send(const EmployeeMail& mail) = 0;
+};
+
+struct PerEmployeeRun {
+    MailKind Kind = MailKind::Documents;
+    bool QvnNames = false;  // document files named "ZRB_YA..." (the QVN site setting)
+    QString Completed;      // the completion message of the ending steps ("" none)
+    bool Report = false;    // the checking report at the end
+};
+
+// The per-employee loop shared by every transport: the marks checked, CheckMailProfile, the
+// profile copied over the window settings, then for each marked employee in the order marked his
+// mail (documents: the blank-password question and the protected document files; passwords: the
+// password file), handed to the transport; then the ending steps (the run's files deleted, the
+// completion message, the checking report, "Send Completed"). An employee joins the sent list
+// only when the transport accepted his mail. Throws DbError and what the transport throws; the
+// run's files go in every case.
+MailRunResult RunPerEmployee(MailRunServices& s, const QStringList& marks,
+                             const PerEmployeeRun& run, MailTransport& transport);
+
 // "IRAS By SMTP": per employee with the QVN site setting, otherwise the zipped mailing.
 MailRunResult SendDocumentsBySmtp(MailRunServices& s, const QStringList& marks);
 // The SMTP document mailing per employee (the QVN site setting).
@@ -71,6 +120,20 @@ MailRunResult SendDocumentsPerEmployee(MailRunServices& s, const QStringList& ma
 MailRunResult SendZippedDocuments(MailRunServices& s, const QStringList& marks);
 // "Password By SMTP".
 MailRunResult SendPasswordsBySmtp(MailRunServices& s, const QStringList& marks);
+
+// "IRAS By Exchange Server" and "Password By Exchange Server": the window's session opened
+// first when it is not open (a failed log-on sends nothing), then one message per employee
+// through the run's composer; "Password Sending completed.", or "IRAS Sending completed." and the
+// checking report. An exception from the mail system shows "Please check MS Exchanges server
+// configuration on your PC.".
+MailRunResult SendByExchange(MailRunServices& s, ExchangeConnection& connection,
+                             const QStringList& marks, MailKind kind);
+// "IRAS By Lotus Note" and "Password By Lotus Notes": a Lotus Notes session of the run with the
+// profile's Lotus Notes settings, one Notes document per employee; "Password Sending completed."
+// or the checking report. Any failure of Lotus Notes shows "Please check Lotus Notes
+// configuration on your PC." and ends the run without its ending steps.
+MailRunResult SendByLotusNotes(MailRunServices& s, NotesAutomation& notes, const QStringList& marks,
+                               MailKind kind);
 
 // Whether the QVN site setting is on. Throws DbError.
 bool QvnSetting(Connection& c);

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "gui/mail/TFormUserProfile.h"
 #include "gui/reports/TReportPreview.h"
+#include "gui/reports/report_output_gui.h"
 #include "mail/eiras_documents.h"
 
 #include <QApplication>
@@ -45,30 +46,25 @@ TFormMailEIras::TFormMailEIras(WindowContext& w, const MailWindowServices& servi
         actions_ << a;
         return a;
     };
-    auto notAvailable = [this](const QString& name) {
-        return [this, name] {
-            w_.Prompt.Information(
-                QStringLiteral("\"%1\" is not available in this version yet.").arg(name));
-        };
-    };
+    exchangeConnection_ = std::make_unique<mail::ExchangeConnection>(
+        services_.Mapi ? *services_.Mapi : mail::DefaultExchangeMapi(),
+        [this](const QString& text) { exchange_->setText(text); });
     QMenu* admin = menu_->addMenu(QStringLiteral("Administrator"));
     QMenu* send = admin->addMenu(QStringLiteral("Send"));
     addAction(send, QStringLiteral("IRAS By SMTP"), [this] { SendIras(); });
     addAction(send, QStringLiteral("IRAS By Exchange Server"),
-              notAvailable(QStringLiteral("IRAS By Exchange Server")));
+              [this] { SendByExchange(mail::MailKind::Documents); });
     addAction(send, QStringLiteral("IRAS By Lotus Note"),
-              notAvailable(QStringLiteral("IRAS By Lotus Note")));
+              [this] { SendByLotusNotes(mail::MailKind::Documents); });
     addAction(send, QStringLiteral("Password By SMTP"), [this] { SendPasswords(); });
     addAction(send, QStringLiteral("Password By Exchange Server"),
-              notAvailable(QStringLiteral("Password By Exchange Server")));
+              [this] { SendByExchange(mail::MailKind::Passwords); });
     addAction(send, QStringLiteral("Password By Lotus Notes"),
-              notAvailable(QStringLiteral("Password By Lotus Notes")));
+              [this] { SendByLotusNotes(mail::MailKind::Passwords); });
     QMenu* setting = admin->addMenu(QStringLiteral("Setting"));
     addAction(setting, QStringLiteral("User Profile"), [this] { UserProfile(); });
-    addAction(setting, QStringLiteral("Login to MS Exchange"),
-              notAvailable(QStringLiteral("Login to MS Exchange")));
-    addAction(setting, QStringLiteral("Log off MS Exchange Server"),
-              notAvailable(QStringLiteral("Log off MS Exchange Server")));
+    addAction(setting, QStringLiteral("Login to MS Exchange"), [this] { LoginExchange(); });
+    addAction(setting, QStringLiteral("Log off MS Exchange Server"), [this] { LogOffExchange(); });
     addAction(admin, QStringLiteral("Preview IRAS Report"), [this] { Preview(); });
     addAction(admin, QStringLiteral("View/Edit Password"), [this] { EditPasswords(); });
     addAction(admin, QStringLiteral("Generate password for all employees"),
@@ -153,15 +149,15 @@ TFormMailEIras::TFormMailEIras(WindowContext& w, const MailWindowServices& servi
     exchangePage_ = new QWidget(pages_);
     auto* exchangeRow = new QHBoxLayout(exchangePage_);
     addButton(exchangeRow, "ExchangeIras", QStringLiteral("Send IRAS"),
-              notAvailable(QStringLiteral("IRAS By Exchange Server")));
+              [this] { SendByExchange(mail::MailKind::Documents); });
     addButton(exchangeRow, "ExchangePassword", QStringLiteral("Send Password"),
-              notAvailable(QStringLiteral("Password By Exchange Server")));
+              [this] { SendByExchange(mail::MailKind::Passwords); });
     lotusPage_ = new QWidget(pages_);
     auto* lotusRow = new QHBoxLayout(lotusPage_);
     addButton(lotusRow, "LotusIras", QStringLiteral("Send IRAS"),
-              notAvailable(QStringLiteral("IRAS By Lotus Note")));
+              [this] { SendByLotusNotes(mail::MailKind::Documents); });
     addButton(lotusRow, "LotusPassword", QStringLiteral("Send Password"),
-              notAvailable(QStringLiteral("Password By Lotus Notes")));
+              [this] { SendByLotusNotes(mail::MailKind::Passwords); });
 
     // Status bar.
     auto* statusRow = new QHBoxLayout;
@@ -208,6 +204,14 @@ QString TFormMailEIras::ServerText() const {
     return QStringLiteral("Server:") + settings_.Smtp;
 }
 
+QString TFormMailEIras::ExchangeText() const {
+    return exchange_->text();
+}
+
+bool TFormMailEIras::ExchangeOpen() const {
+    return exchangeConnection_->IsOpen();
+}
+
 void TFormMailEIras::ApplyProtocol() {
     QString protocol;
     try {
@@ -230,6 +234,8 @@ void TFormMailEIras::ApplyProtocol() {
     Action(QStringLiteral("Log off MS Exchange Server"))->setVisible(exchange);
     Action(QStringLiteral("IRAS By Lotus Note"))->setVisible(lotus);
     Action(QStringLiteral("Password By Lotus Notes"))->setVisible(lotus);
+    if (exchange && !exchangeConnection_->IsOpen())
+        exchange_->setText(QString::fromLatin1(mail::kExchangeNotConnected));
 }
 
 void TFormMailEIras::Reload(const QString& orderColumn) {
@@ -359,6 +365,7 @@ mail::MailRunServices TFormMailEIras::RunServices() {
         status_->setText(text);
         QCoreApplication::processEvents();
     };
+    s.ShowReport = [this](const reports::Document& doc) { ShowCheckingReport(doc); };
     return s;
 }
 
@@ -397,6 +404,50 @@ mail::MailRunResult TFormMailEIras::SendPasswords() {
     const mail::MailRunResult r = mail::SendPasswordsBySmtp(services, marks_);
     EndRun();
     return r;
+}
+
+mail::MailRunResult TFormMailEIras::SendByExchange(mail::MailKind kind) {
+    if (!CheckMarks()) return {};
+    auto services = RunServices();
+    const mail::MailRunResult r =
+        mail::SendByExchange(services, *exchangeConnection_, marks_, kind);
+    EndRun();
+    return r;
+}
+
+mail::MailRunResult TFormMailEIras::SendByLotusNotes(mail::MailKind kind) {
+    if (!CheckMarks()) return {};
+    auto services = RunServices();
+    const mail::MailRunResult r = mail::SendByLotusNotes(
+        services, services_.Notes ? *services_.Notes : mail::DefaultNotesAutomation(), marks_,
+        kind);
+    EndRun();
+    return r;
+}
+
+void TFormMailEIras::LoginExchange() {
+    mail::LoginToExchange(*exchangeConnection_, w_.Prompt);
+}
+
+void TFormMailEIras::LogOffExchange() {
+    mail::LogOffExchange(*exchangeConnection_, w_.Prompt);
+}
+
+void TFormMailEIras::ShowCheckingReport(const reports::Document& doc) {
+    TReportPreview preview(
+        doc,
+        [this](const reports::Document& d) {
+            PrintDocument(d, w_.Session.PrinterIndex, w_.Prompt);
+        },
+        this);
+    preview.setWindowTitle(QStringLiteral("Mail IRAS Checking Report"));
+    preview.SetZoom(73);
+    if (services_.ShowPreview) {
+        services_.ShowPreview(preview);
+        return;
+    }
+    preview.setWindowState(Qt::WindowMaximized);
+    preview.exec();
 }
 
 void TFormMailEIras::Preview() {

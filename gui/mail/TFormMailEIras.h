@@ -1,7 +1,8 @@
 #pragma once
 // "Voran Software : Mail E - IRAS": the employees with documents of the year, marked in the
 // order the user marks them, and the runs that mail them their protected documents or their
-// passwords; the mail profile, the preview and the password commands.
+// passwords by SMTP, MS Exchange or Lotus Notes (the profile's transport); the MS Exchange
+// session; the mail profile, the preview and the password commands.
 
 #include "gui/app/window_registry.h"
 #include "mail/mail_run.h"
@@ -18,6 +19,10 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+
+namespace ye::gui {
+class TReportPreview;
+}
 
 namespace ye::gui {
 
@@ -39,6 +44,11 @@ struct MailWindowServices {
     mail::ZipWriter& Zip;
     PdfViewer& Viewer;
     QString SettingsPath;
+    // MS Exchange and Lotus Notes; unset: as this computer offers them.
+    mail::ExchangeMapi* Mapi = nullptr;
+    mail::NotesAutomation* Notes = nullptr;
+    // Shows the checking report's preview; unset: maximised and modal.
+    std::function<void(TReportPreview&)> ShowPreview = {};
 };
 
 class TFormMailEIras : public QDialog {
@@ -60,13 +70,21 @@ public:
 
     mail::MailRunResult SendIras();       // "IRAS By SMTP"
     mail::MailRunResult SendPasswords();  // "Password By SMTP"
-    void Preview();                       // "Preview IRAS Report"
-    void EditPasswords();                 // "View/Edit Password"
-    void GeneratePasswords();             // "Generate password for all employees"
-    void UserProfile();                   // "User Profile"
+    // "IRAS By Exchange Server", "Password By Exchange Server"
+    mail::MailRunResult SendByExchange(mail::MailKind kind);
+    // "IRAS By Lotus Note", "Password By Lotus Notes"
+    mail::MailRunResult SendByLotusNotes(mail::MailKind kind);
+    void LoginExchange();   // "Login to MS Exchange"
+    void LogOffExchange();  // "Log off MS Exchange Server"
+    bool ExchangeOpen() const;
+    void Preview();            // "Preview IRAS Report"
+    void EditPasswords();      // "View/Edit Password"
+    void GeneratePasswords();  // "Generate password for all employees"
+    void UserProfile();        // "User Profile"
 
     QString StatusText() const;
     QString ServerText() const;
+    QString ExchangeText() const;  // the fourth status panel
     QTabWidget* Pages() const { return pages_; }
     QTableWidget* Grid() const { return grid_; }
     QComboBox* QueryChoice() const { return query_; }
@@ -83,6 +101,7 @@ private:
     mail::MailRunServices RunServices();
     void EndRun();
     bool CheckMarks();
+    void ShowCheckingReport(const reports::Document& doc);
 
     WindowContext& w_;
     MailWindowServices services_;
@@ -93,6 +112,7 @@ private:
     SqlClause formula_;
     QString order_ = QStringLiteral("EMP_NO");
     std::unique_ptr<mail::RunFolder> previewFolder_;
+    std::unique_ptr<mail::ExchangeConnection> exchangeConnection_;
 
     QMenuBar* menu_;
     QList<QAction*> actions_;

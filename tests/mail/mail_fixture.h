@@ -43,6 +43,22 @@ inline ToolResult RunTool(const QString& program, const QStringList& args) {
             QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
 }
 
+// What qpdf says of a protected PDF opened with a password.
+inline void ExpectMailProtection(const QString& path, const QString& password) {
+    const ToolResult shown = RunTool("qpdf", {"--password=" + password, "--show-encryption", path});
+    EXPECT_EQ(shown.Exit, 0) << shown.Out.toStdString();
+    EXPECT_TRUE(shown.Out.contains("R = 4")) << shown.Out.toStdString();
+    EXPECT_TRUE(shown.Out.contains("P = -1852")) << shown.Out.toStdString();
+    EXPECT_TRUE(shown.Out.contains("AESv2")) << shown.Out.toStdString();
+    EXPECT_TRUE(shown.Out.contains("Supplied password is user password"))
+        << shown.Out.toStdString();
+    EXPECT_FALSE(shown.Out.contains("owner password")) << "owner password equals the user's";
+    EXPECT_TRUE(shown.Out.contains("print high resolution: allowed")) << shown.Out.toStdString();
+    EXPECT_TRUE(shown.Out.contains("modify anything: not allowed")) << shown.Out.toStdString();
+    EXPECT_TRUE(shown.Out.contains("extract for accessibility: not allowed"))
+        << shown.Out.toStdString();
+}
+
 class MailCompany : public TestCompany {
 protected:
     void SetUp() override {

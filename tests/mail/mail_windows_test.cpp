@@ -3,7 +3,9 @@
 #include "data/query.h"
 #include "gui/mail/TFormMailEIras.h"
 #include "gui/mail/TFormUserProfile.h"
+#include "gui/reports/TReportPreview.h"
 #include "tests/mail/mail_fixture.h"
+#include "tests/mail/recording_transports.h"
 #include "tests/mail/smtp_sink.h"
 
 #include <QAction>
@@ -166,6 +168,150 @@ TEST_P(MailWindows, MailWindowMarksInOrderAndMailsThem) {
     const QString text = QString::fromUtf8(ini.readAll());
     EXPECT_TRUE(text.contains("SMTP=" + sink.Address())) << text.toStdString();
     EXPECT_FALSE(text.contains("smtp-secret"));
+}
+
+TEST_P(MailWindows, ExchangePageLogsOnSendsAndLogsOff) {
+    SetProfile("PROTOCAL", "0");
+    WindowContext w = Context();
+    RecordingMapi mapi;
+    MailWindowServices services = WindowServices();
+    services.Mapi = &mapi;
+    QStringList previews;
+    services.ShowPreview = [&](TReportPreview& preview) {
+        previews << preview.windowTitle() + " " + QString::number(preview.Zoom()) + "% " +
+                        preview.PageText();
+    };
+    TFormMailEIras window(w, services);
+    ASSERT_EQ(window.Pages()->count(), 2);
+    EXPECT_EQ(window.Pages()->tabText(1), "MS Exchange");
+    for (const char* entry : {"IRAS By Exchange Server", "Password By Exchange Server",
+                              "Login to MS Exchange", "Log off MS Exchange Server"})
+        EXPECT_TRUE(window.Action(entry)->isVisible()) << entry;
+    EXPECT_FALSE(window.Action("IRAS By SMTP")->isVisible());
+    EXPECT_FALSE(window.Action("IRAS By Lotus Note")->isVisible());
+    EXPECT_EQ(window.ExchangeText(), "MS Exchange Connection not connected.");
+
+    window.Action("Log off MS Exchange Server")->trigger();
+    window.Action("Login to MS Exchange")->trigger();
+    EXPECT_EQ(window.ExchangeText(), "MS Exchange Connection Established");
+    window.Action("Login to MS Exchange")->trigger();
+    EXPECT_EQ(prompter.Texts(),
+              QStringList({"User not logon into MS Exchange Server. MS Exchanges server "
+                           "connection not yet established.",
+                           "MS Exchanges server connection already established."}));
+
+    // Nothing marked; then two employees by the page's document button.
+    prompter.Clear();
+    window.Button("ExchangeIras")->click();
+    EXPECT_EQ(prompter.Texts(), QStringList({"No employee has been selected."}));
+    prompter.Clear();
+    window.ClickRow(1);  // E001
+    window.ClickRow(0);  // A-01/7
+    window.Button("ExchangeIras")->click();
+    EXPECT_EQ(prompter.Texts(), QStringList({"IRAS Sending completed."}));
+    ASSERT_EQ(mapi.Submitted.size(), 2u);
+    EXPECT_EQ(mapi.Submitted[0].To, QStringList({"e001@example.com"}));
+    EXPECT_EQ(mapi.Submitted[1].Attachments.size(), 2u);
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].startsWith("Mail IRAS Checking Report 73% "))
+        << previews[0].toStdString();
+    EXPECT_TRUE(window.Marks().isEmpty());
+    EXPECT_EQ(window.StatusText(), "Send Completed");
+
+    // The password entry of the menu; then log off.
+    prompter.Clear();
+    window.ClickRow(2);  // E003
+    window.Action("Password By Exchange Server")->trigger();
+    EXPECT_EQ(prompter.Texts(), QStringList({"Password Sending completed."}));
+    EXPECT_EQ(mapi.Submitted.size(), 3u);
+    window.Action("Log off MS Exchange Server")->trigger();
+    EXPECT_EQ(window.ExchangeText(), "MS Exchange Connection not connected.");
+    EXPECT_EQ(mapi.OpenSessions() + mapi.OpenStores() + mapi.Initialized(), 0);
+    EXPECT_TRUE(mapi.Misuse.isEmpty()) << mapi.Misuse.join(",").toStdString();
+}
+
+TEST_P(MailWindows, LotusPageSendsDocumentsAndPasswords) {
+    SetProfile("PROTOCAL", "1");
+    SetProfile("LOTUS_PASSWORD", "notes-secret");
+    WindowContext w = Context();
+    RecordingNotes notes;
+    MailWindowServices services = WindowServices();
+    services.Notes = &notes;
+    int previews = 0;
+    services.ShowPreview = [&](TReportPreview& preview) {
+        ++previews;
+        EXPECT_EQ(preview.windowTitle(), "Mail IRAS Checking Report");
+    };
+    TFormMailEIras window(w, services);
+    ASSERT_EQ(window.Pages()->count(), 2);
+    EXPECT_EQ(window.Pages()->tabText(1), "Lotus Notes");
+    EXPECT_TRUE(window.Action("IRAS By Lotus Note")->isVisible());
+    EXPECT_TRUE(window.Action("Password By Lotus Notes")->isVisible());
+    EXPECT_FALSE(window.Action("Login to MS Exchange")->isVisible());
+
+    window.ClickRow(1);  // E001
+    window.Button("LotusIras")->click();
+    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join("|").toStdString();
+    EXPECT_EQ(previews, 1);
+    ASSERT_EQ(notes.Sent.size(), 1u);
+    EXPECT_EQ(notes.Calls.mid(0, 2), QStringList({"OpenSession", "Initialize(notes-secret)"}));
+    window.ClickRow(1);
+    window.Button("LotusPassword")->click();
+    EXPECT_EQ(prompter.Texts(), QStringList({"Password Sending completed."}));
+    EXPECT_EQ(notes.Sent.size(), 2u);
+
+    // A failure keeps the report away.
+    RecordingNotes failing;
+    failing.FailAt("OpenDatabase");
+    MailWindowServices failingServices = services;
+    failingServices.Notes = &failing;
+    TFormMailEIras second(w, failingServices);
+    prompter.Clear();
+    second.ClickRow(1);
+    second.Action("IRAS By Lotus Note")->trigger();
+    EXPECT_EQ(prompter.Texts(),
+              QStringList({"Please check Lotus Notes configuration on your PC."}));
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(failing.Sent.empty());
+}
+
+// On this system neither MS Exchange nor Lotus Notes exists: the window says so and sends nothing.
+TEST_P(MailWindows, ShippedTransportsSayTheyAreNotAvailable) {
+    SetProfile("PROTOCAL", "0");
+    WindowContext w = Context();
+    int previews = 0;
+    MailWindowServices services = WindowServices();
+    services.ShowPreview = [&](TReportPreview&) { ++previews; };
+    {
+        TFormMailEIras window(w, services);
+        window.Action("Login to MS Exchange")->trigger();
+        EXPECT_FALSE(window.ExchangeOpen());
+        window.ClickRow(1);
+        window.Button("ExchangeIras")->click();
+        window.ClickRow(1);
+        window.Button("ExchangePassword")->click();
+        EXPECT_EQ(prompter.Texts(PromptKind::Error),
+                  QStringList({mail::ExchangeUnavailableText(), mail::ExchangeUnavailableText(),
+                               mail::ExchangeUnavailableText()}));
+        EXPECT_EQ(prompter.Texts().size(), 3);
+        EXPECT_EQ(window.ExchangeText(), "MS Exchange Connection not connected.");
+        EXPECT_TRUE(mail::ExchangeUnavailableText().contains("not available on this platform"));
+    }
+    SetProfile("PROTOCAL", "1");
+    prompter.Clear();
+    {
+        TFormMailEIras window(w, services);
+        window.ClickRow(1);
+        window.Button("LotusIras")->click();
+        window.ClickRow(1);
+        window.Action("Password By Lotus Notes")->trigger();
+        EXPECT_EQ(prompter.Texts(PromptKind::Error),
+                  QStringList({mail::NotesUnavailableText(), mail::NotesUnavailableText()}));
+        EXPECT_EQ(prompter.Texts().size(), 2);
+        EXPECT_TRUE(mail::NotesUnavailableText().contains("not available on this platform"));
+    }
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(LeftInDataPath().isEmpty());
 }
 
 YE_BOTH_STORES(MailWindows);
