@@ -296,7 +296,8 @@ bool ExchangeComposer::Send(const ExchangeMessage& message) {
     }
     MapiHandle m = 0;
     MapiCode code = mapi_.CreateMessage(session_, QStringLiteral("IPM.Note"), &m);
-    if (code != MapiOk || m == 0) return Fail("CreateMessage", code != MapiOk ? code : 1);
+    if (code != MapiOk || m == 0)
+        return Fail("CreateMessage", code != MapiOk ? code : mapi_codes::CallFailed);
     struct Release {
         ExchangeMapi& mapi;
         MapiHandle message;

@@ -230,6 +230,24 @@ TEST_P(MailWindows, ExchangePageLogsOnSendsAndLogsOff) {
     EXPECT_TRUE(mapi.Misuse.isEmpty()) << mapi.Misuse.join(",").toStdString();
 }
 
+TEST_P(MailWindows, ClosingTheWindowEndsTheExchangeSession) {
+    SetProfile("PROTOCAL", "0");
+    WindowContext w = Context();
+    RecordingMapi mapi;
+    MailWindowServices services = WindowServices();
+    services.Mapi = &mapi;
+    {
+        TFormMailEIras window(w, services);
+        window.Action("Login to MS Exchange")->trigger();
+        ASSERT_TRUE(window.ExchangeOpen());
+        EXPECT_EQ(mapi.OpenSessions(), 1);
+        window.reject();
+    }
+    EXPECT_EQ(mapi.OpenSessions() + mapi.OpenStores() + mapi.Initialized(), 0);
+    EXPECT_EQ(mapi.Calls.mid(4), QStringList({"ReleaseStore", "Logoff(1)", "Uninitialize"}));
+    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join("|").toStdString();
+}
+
 TEST_P(MailWindows, LotusPageSendsDocumentsAndPasswords) {
     SetProfile("PROTOCAL", "1");
     SetProfile("LOTUS_PASSWORD", "notes-secret");
