@@ -40,6 +40,36 @@ const BoxFlag kBoxFlags[] = {
     {"--no-truncate", &PrintOptions::NoTruncate},
 };
 
+// "E - Pay History": the IR8A computation with default options, then the pay history report of
+// each employee of the range stored for mailing; the user's IR8AR rows and the E_IRAS rows
+// without an employee go afterwards, as when its dialog closes.
+int EIrasPayHistory(CliContext& ctx, Connection& c, SessionContext& session,
+                    const std::optional<QString>& from, const std::optional<QString>& to) {
+    const ir8a::RunState state =
+        mail::ComputeForPayHistoryDocuments(c, session, ctx.Prompter, ctx.Progress);
+    mail::GenerationResult g;
+    if (state == ir8a::RunState::Completed) {
+        // The dialog's range starts from the first to the last of the user's employees.
+        std::optional<std::vector<ListEntry>> list;
+        try {
+            list = GridEmployees(c, session);
+        } catch (const DbError& e) {
+            ctx.Prompter.Error(e.Message);
+        }
+        if (list) {
+            const QString first = list->empty() ? QString() : list->front().Code;
+            const QString last = list->empty() ? QString() : list->back().Code;
+            g = mail::GeneratePayHistoryDocuments(c, session, ctx.Prompter, ctx.Progress,
+                                                  from.value_or(first), to.value_or(last));
+            ctx.Out << "Documents=" << g.Stored << "\n";
+            ctx.Out.flush();
+        }
+    }
+    const bool deleted = DeleteUserIr8ar(c, session, ctx.Prompter);
+    DeleteEIrasWithoutEmployee(c, ctx.Prompter);
+    return g.Ok && deleted ? int(ExitOk) : int(ExitStopped);
+}
+
 int EIras(CliContext& ctx) {
     if (ctx.Args.isEmpty() || ctx.Args.first().startsWith(QLatin1String("--")))
         return ctx.Usage("e-iras: give the kind (555, 101, 102, 103 or pay-history)");
@@ -71,13 +101,17 @@ int EIras(CliContext& ctx) {
     if (!ctx.Args.isEmpty())
         return ctx.Usage("e-iras: unknown argument \"" + ctx.Args.first() + "\"");
 
+    if (mode == 0) {
+        // The pay history dialog has the employee range only.
+        const bool other = batch || employees || departments || costCentres || includeIr21 ||
+                           designated || !boxFlags.isEmpty();
+        if (other) return ctx.Usage("e-iras: pay-history takes only --from and --to");
+        return RunInCompany(ctx, [&](Connection& c, SessionContext& session) {
+            return EIrasPayHistory(ctx, c, session, from, to);
+        });
+    }
+
     return RunInCompany(ctx, [&](Connection& c, SessionContext& session) {
-        if (mode == 0) {
-            ctx.Prompter.Information(
-                QStringLiteral("\"E - Pay History\" is not available in this version yet."));
-            DeleteEIrasWithoutEmployee(c, ctx.Prompter);
-            return int(ExitStopped);
-        }
         const PrintDialogLayout layout = LayoutForMode(mode);
         PrintOptions o = InitialOptions(mode, session);
         o.ActionLetter = QStringLiteral("G");

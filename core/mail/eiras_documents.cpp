@@ -2,13 +2,20 @@
 
 #include "data/connection.h"
 #include "data/sql_helpers.h"
+#include "ir8a/ir8a_service.h"
 #include "mail/mail_texts.h"
 #include "mail/pdf_encrypt.h"
 #include "mail/private_files.h"
+#include "reports/appendix8a_report.h"
+#include "reports/appendix8b_report.h"
+#include "reports/ir8a_form_data.h"
 #include "reports/ir8a_layouts.h"
+#include "reports/ir8s_report.h"
+#include "reports/management_reports.h"
 #include "reports/report_painter.h"
 
 #include <QDir>
+#include <QFile>
 #include <map>
 
 namespace ye::mail {
@@ -131,6 +138,127 @@ GenerationResult GenerateIr8aDocuments(reports::ReportServices& services, Progre
     return GenerateEirasDocuments(services.Data, services.Session, services.Prompt, progress,
                                   employees, QString::number(kinds::Ir8a), QStringLiteral("IR8A"),
                                   render);
+}
+
+QStringList EirasEmployees(Connection& c, const SessionContext& session,
+                           const reports::PrintOptions& options) {
+    reports::PrintOptions o = options;
+    o.SortIndex = reports::SortEmpNo;
+    const reports::ReportQuery q =
+        reports::FormEmployeeQuery(session, o, reports::FormQueryKind::Ir8aForm);
+    QStringList out;
+    for (const Row& r : SelectRows(c, q.Sql, q.Params)) {
+        // An employee with a current and a supplementary row comes twice, next to each other.
+        const QString emp = r.Text(QStringLiteral("EMP_NO"));
+        if (out.isEmpty() || out.last() != emp) out << emp;
+    }
+    return out;
+}
+
+GenerationResult GenerateEirasDocumentsThroughFiles(Connection& c, const SessionContext& session,
+                                                    Prompter& prompter, Progress& progress,
+                                                    const QStringList& employees,
+                                                    const QString& type, const QString& fileKind,
+                                                    const FileRenderer& render) {
+    RunFolder folder(session.TempFolder);
+    if (!folder.IsValid()) {
+        prompter.Error(QStringLiteral("The working folder cannot be created: ") + folder.Path());
+        return {};
+    }
+    const EmployeeRenderer bytes = [&](const QString& emp, QByteArray* pdf, QString* error) {
+        const QString path = folder.File(FileSafeEmpNo(emp) + fileKind + session.IncomeYearText +
+                                         QStringLiteral(".pdf"));
+        folder.Files() << path;
+        const bool written = render(emp, path, error);
+        if (written) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                *error = QStringLiteral("The file cannot be read: ") + path;
+                return false;
+            }
+            *pdf = file.readAll();
+        }
+        QFile::remove(path);
+        // No file and no error: the report had nothing to print for him.
+        return written || error->isEmpty();
+    };
+    return GenerateEirasDocuments(c, session, prompter, progress, employees, type, fileKind, bytes);
+}
+
+GenerationResult GenerateFormDocuments(reports::ReportServices& services, Progress& progress,
+                                       const reports::PrintOptions& options) {
+    using namespace reports;
+    Connection& c = services.Data;
+    const SessionContext& session = services.Session;
+    QStringList employees;
+    try {
+        employees = EirasEmployees(c, session, options);
+    } catch (const DbError& e) {
+        services.Prompt.Error(e.Message);
+        return {};
+    }
+    int type = 0;
+    QString fileKind;
+    FileRenderer render;
+    switch (options.PrintMode) {
+    case modes::EIr8s:
+        type = kinds::Ir8s;
+        fileKind = QStringLiteral("IR8S");
+        render = [&](const QString& emp, const QString& path, QString* error) {
+            return RenderIr8sDocument(c, session, emp, path, error);
+        };
+        break;
+    case modes::EAppendix8a:
+        type = kinds::Appendix8a;
+        fileKind = QStringLiteral("A8A");
+        render = [&](const QString& emp, const QString& path, QString* error) {
+            return RenderAppendix8ADocument(c, session, emp, options, path, error);
+        };
+        break;
+    case modes::EAppendix8b:
+        type = kinds::Appendix8b;
+        fileKind = QStringLiteral("A8B");
+        render = [&](const QString& emp, const QString& path, QString* error) {
+            return RenderAppendix8BDocument(c, session, emp, path, error);
+        };
+        break;
+    default:
+        return {};
+    }
+    return GenerateEirasDocumentsThroughFiles(c, session, services.Prompt, progress, employees,
+                                              QString::number(type), fileKind, render);
+}
+
+ir8a::RunState ComputeForPayHistoryDocuments(Connection& c, const SessionContext& session,
+                                             Prompter& prompter, Progress& progress) {
+    return ir8a::ComputeIr8a(c, session, prompter, progress, ir8a::Ir8aRunOptions{}).State;
+}
+
+GenerationResult GeneratePayHistoryDocuments(Connection& c, const SessionContext& session,
+                                             Prompter& prompter, Progress& progress,
+                                             const QString& employeeFrom,
+                                             const QString& employeeTo) {
+    if (employeeTo.compare(employeeFrom) < 0) {
+        prompter.Error(QStringLiteral("Invalid Employee No# range !"));
+        return {};
+    }
+    reports::PrintOptions o;
+    o.EmployeeFrom = employeeFrom;
+    o.EmployeeTo = employeeTo;
+    QStringList employees;
+    try {
+        employees = EirasEmployees(c, session, o);
+    } catch (const DbError& e) {
+        prompter.Error(e.Message);
+        return {};
+    }
+    const GenerationResult result = GenerateEirasDocumentsThroughFiles(
+        c, session, prompter, progress, employees, QString::number(kinds::PayHistory),
+        QStringLiteral("PAYHIST"), [&](const QString& emp, const QString& path, QString* error) {
+            return reports::RenderPayHistoryDocument(c, session, emp, path, error);
+        });
+    if (result.Ok) prompter.Information(QStringLiteral("Pay History Done"));
+    return result;
 }
 
 int GenerateMailPasswords(Connection& c, Prompter& prompter) {

@@ -1,5 +1,7 @@
 #include "mail/mail_settings.h"
 
+#include "mail/private_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +75,35 @@ bool WriteMailSettings(const QString& path, const MailWindowSettings& m) {
     s.sync();
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return s.status() == QSettings::NoError;
+}
+
+std::vector<MailFieldName> ReadMailFieldNames(const QString& path) {
+    std::vector<MailFieldName> out;
+    if (!QFile::exists(path)) return out;
+    QSettings s(path, QSettings::IniFormat);
+    for (const QString& section : {QStringLiteral("FIELD"), QStringLiteral("FIELDDIS")}) {
+        s.beginGroup(section);
+        for (const QString& key : s.childKeys())
+            out.push_back({section, key, s.value(key).toString()});
+        s.endGroup();
+    }
+    return out;
+}
+
+QString MailMemoPath(const QString& workFolder) {
+    return QDir(workFolder).filePath(QStringLiteral("MPysMemo.txt"));
+}
+
+QString ReadMailMemo(const QString& workFolder) {
+    QFile f(MailMemoPath(workFolder));
+    // A folder name of another system (C:\temp) is not a place on this one.
+    if (!QDir::isAbsolutePath(workFolder) || !f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+bool WriteMailMemo(const QString& workFolder, const QString& text) {
+    if (!QDir::isAbsolutePath(workFolder)) return false;
+    return WritePrivateFile(MailMemoPath(workFolder), text.toUtf8(), nullptr);
 }
 
 }  // namespace ye::mail

@@ -4,6 +4,7 @@
 // reads as "N", which means unset.
 
 #include <QString>
+#include <vector>
 
 namespace ye::mail {
 
@@ -30,5 +31,19 @@ QString DefaultMailWorkFolder();
 MailWindowSettings ReadMailSettings(const QString& path, const QString& userId);
 // Writes the file (owner-only); FILETYPE is always "PDF". False when it cannot be written.
 bool WriteMailSettings(const QString& path, const MailWindowSettings& settings);
+
+// The display names of the list's fields kept in the sections FIELD and FIELDDIS of the file
+// (shown by the "Field Editor"; the mailing does not use them), section by section.
+struct MailFieldName {
+    QString Section, Field, DisplayName;
+};
+std::vector<MailFieldName> ReadMailFieldNames(const QString& path);
+
+// The mail window's stored message text: "MPysMemo.txt" in the working folder. Reading a
+// missing file gives the empty text; writing replaces the file (owner-only) and gives false
+// when it cannot.
+QString MailMemoPath(const QString& workFolder);
+QString ReadMailMemo(const QString& workFolder);
+bool WriteMailMemo(const QString& workFolder, const QString& text);
 
 }  // namespace ye::mail

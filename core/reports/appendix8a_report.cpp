@@ -451,13 +451,14 @@ bool PrintAppendix8AForms(ReportServices& services, const PrintOptions& options)
 }
 
 bool RenderAppendix8ADocument(Connection& c, const SessionContext& session, const QString& empNo,
-                              const QString& pdfPath, QString* error) {
+                              const PrintOptions& dialog, const QString& pdfPath, QString* error) {
     error->clear();
     PrintOptions o;
     o.PrintMode = modes::EAppendix8a;
     o.EmployeeFrom = o.EmployeeTo = empNo;
+    o.PostalCode = dialog.PostalCode;
     RecordingPrompter quiet;
-    const auto data = LoadAppendix8aData(c, session, o, false, quiet);
+    const auto data = LoadAppendix8aData(c, session, o, dialog.NoTruncate.Checked, quiet);
     if (!data) {
         *error = quiet.Texts().join(QLatin1Char(' ')) + QStringLiteral(" Filename : ") + pdfPath;
         return false;

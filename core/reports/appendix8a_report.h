@@ -54,9 +54,11 @@ Document BuildAppendix8aDocument(const Appendix8aData& data);
 bool PrintAppendix8AForms(ReportServices& services, const PrintOptions& options);
 
 // One employee's Appendix 8A forms written to pdfPath, from the user's IR8AR rows of the last
-// run, amounts in whole dollars. An employee without a form gets no file and false with an
-// empty *error; on a failure *error holds the message, " Filename : " and the file name.
+// run. The generating dialog's "Print (POSTAL CODE )  ?" shapes the address and "Do not round
+// down to the nearest dollar in the IR8A Report? " keeps cents, as on the printed form (both
+// unticked: whole dollars). An employee without a form gets no file and false with an empty
+// *error; on a failure *error holds the message, " Filename : " and the file name.
 bool RenderAppendix8ADocument(Connection& c, const SessionContext& session, const QString& empNo,
-                              const QString& pdfPath, QString* error);
+                              const PrintOptions& dialog, const QString& pdfPath, QString* error);
 
 }  // namespace ye::reports

@@ -4,6 +4,7 @@
 #include "ir8a/cpf_excess.h"
 #include "reports/report_format.h"
 #include "reports/report_layout.h"
+#include "reports/report_painter.h"
 
 #include <QMap>
 
@@ -280,6 +281,28 @@ TableReport PayHistoryReport(Connection& c, const SessionContext& session,
               QString(), QString(), QString(), QString(), QString(), A(it.value()), QString()},
              true});
     return r;
+}
+
+bool RenderPayHistoryDocument(Connection& c, const SessionContext& session, const QString& empNo,
+                              const QString& pdfPath, QString* error) {
+    error->clear();
+    try {
+        const Row runs = SelectOne(
+            c,
+            QStringLiteral("SELECT COUNT(*) AS N FROM P_HTRX WHERE EMPCODE = :EMPNO AND PERIOD >= "
+                           ":PERIOD1 AND PERIOD <= :PERIOD2"),
+            {{QStringLiteral("EMPNO"), empNo},
+             {QStringLiteral("PERIOD1"), session.IncomeYearText + QStringLiteral("01")},
+             {QStringLiteral("PERIOD2"), session.IncomeYearText + QStringLiteral("12")}});
+        if (runs.Int("N") == 0) return false;
+        const TableReport report = PayHistoryReport(c, session, {empNo, empNo});
+        QString why;
+        if (WritePdf(BuildTableDocument(report), pdfPath, &why)) return true;
+        *error = why + QStringLiteral(" Filename : ") + pdfPath;
+    } catch (const DbError& e) {
+        *error = e.Message + QStringLiteral(" Filename : ") + pdfPath;
+    }
+    return false;
 }
 
 TableReport CpfVarianceReport(Connection& c, const SessionContext& session, Progress& progress,

@@ -50,6 +50,11 @@ TableReport VoluntaryReport(Connection& c, const SessionContext& session,
 // (P_DTRXAW) and totals; grand totals. Throws DbError.
 TableReport PayHistoryReport(Connection& c, const SessionContext& session,
                              const ManagementRange& range);
+// One employee's pay history report written to pdfPath. An employee without a pay run of the
+// income year gets no file and false with an empty *error; on a failure *error holds the
+// message followed by " Filename : " and the file name.
+bool RenderPayHistoryDocument(Connection& c, const SessionContext& session, const QString& empNo,
+                              const QString& pdfPath, QString* error);
 // "CPF VARIANCE REPORT": per employee with CPF rows of the year, the contributions paid and
 // those due under the CPF rules and ceilings, and the excess (+) or shortfall (-). Throws
 // DbError.

@@ -285,6 +285,19 @@ PrintActionResult RunPrintAction(ReportServices& services, Progress& progress,
         if (g.Ok) services.Prompt.Information(QStringLiteral("IRAS Done"));
         break;
     }
+    case modes::EIr8s:
+    case modes::EAppendix8a:
+    case modes::EAppendix8b: {
+        const mail::GenerationResult g = mail::GenerateFormDocuments(services, progress, options);
+        result.Documents = g.Stored;
+        result.Printed = g.Ok;
+        if (g.Ok)
+            services.Prompt.Information(
+                options.PrintMode == modes::EIr8s         ? QStringLiteral("IR8S Done")
+                : options.PrintMode == modes::EAppendix8a ? QStringLiteral("Appendic Done")
+                                                          : QStringLiteral("Share option Done"));
+        break;
+    }
     default:
         services.Prompt.Information(QStringLiteral("\"%1\" is not available in this version yet.")
                                         .arg(ModeReportName(options.PrintMode)));

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -36,7 +37,7 @@ TFormMailEIras::TFormMailEIras(WindowContext& w, const MailWindowServices& servi
     : QDialog(w.Parent), w_(w), services_(services), menu_(new QMenuBar(this)),
       query_(new QComboBox(this)), grid_(new QTableWidget(this)), pages_(new QTabWidget(this)),
       status_(new QLabel(QStringLiteral("Ready to send"), this)), bar_(new QProgressBar(this)),
-      server_(new QLabel(this)), exchange_(new QLabel(this)) {
+      server_(new QLabel(this)), exchange_(new QLabel(this)), memo_(new QPlainTextEdit(this)) {
     setWindowTitle(QStringLiteral("Voran Software : Mail E - IRAS"));
     settings_ = mail::ReadMailSettings(services_.SettingsPath, w_.Session.UserId);
 
@@ -90,6 +91,7 @@ TFormMailEIras::TFormMailEIras(WindowContext& w, const MailWindowServices& servi
               [this] { RefreshQuery(); });
     addButton(queryRow, "SelectAll", QStringLiteral("Select &All"), [this] { SelectAll(); });
     addButton(queryRow, "UnselectAll", QStringLiteral("Unselect All"), [this] { UnselectAll(); });
+    addButton(queryRow, "FieldEditor", QStringLiteral("Field Editor"), [this] { FieldEditor(); });
     try {
         int all = -1;
         for (const LookupRow& r : SavedSelections(w_.Data)) {
@@ -128,7 +130,9 @@ TFormMailEIras::TFormMailEIras(WindowContext& w, const MailWindowServices& servi
 
     // Pages.
     auto* option = new QWidget(pages_);
-    auto* optionRow = new QHBoxLayout(option);
+    auto* optionColumn = new QVBoxLayout(option);
+    auto* optionRow = new QHBoxLayout;
+    optionColumn->addLayout(optionRow);
     addButton(optionRow, "Profile", QStringLiteral("User Profile"), [this] { UserProfile(); });
     addButton(optionRow, "Preview", QStringLiteral("Preview"), [this] { Preview(); });
     addButton(optionRow, "EditPasswords", QStringLiteral("View/Edit Password"),
@@ -138,6 +142,14 @@ TFormMailEIras::TFormMailEIras(WindowContext& w, const MailWindowServices& servi
     addButton(optionRow, "OptionSelectAll", QStringLiteral("Select All"), [this] { SelectAll(); });
     addButton(optionRow, "OptionClear", QStringLiteral("Clear"), [this] { UnselectAll(); });
     addButton(optionRow, "Close", QStringLiteral("Close"), [this] { reject(); });
+    // The stored message text, kept in the working folder between sessions.
+    auto* memoLabel = new QLabel(QStringLiteral("&Message"), option);
+    memoLabel->setBuddy(memo_);
+    memo_->setParent(option);
+    memo_->setMaximumHeight(60);
+    memo_->setPlainText(mail::ReadMailMemo(settings_.TempDir));
+    optionColumn->addWidget(memoLabel);
+    optionColumn->addWidget(memo_);
     pages_->addTab(option, QStringLiteral("Option"));
 
     smtpPage_ = new QWidget(pages_);
@@ -495,8 +507,40 @@ void TFormMailEIras::UserProfile() {
     ApplyProtocol();
 }
 
+void TFormMailEIras::FieldEditor() {
+    auto* editor = new QDialog(this);
+    editor->setObjectName(QStringLiteral("FieldEditor"));
+    editor->setWindowTitle(QStringLiteral("Field Editor"));
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    const std::vector<mail::MailFieldName> names = mail::ReadMailFieldNames(services_.SettingsPath);
+    auto* list = new QTableWidget(static_cast<int>(names.size()), 3, editor);
+    list->setHorizontalHeaderLabels(
+        {QStringLiteral("Section"), QStringLiteral("Field"), QStringLiteral("Display Name")});
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->verticalHeader()->setVisible(false);
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        const auto& n = names[static_cast<size_t>(i)];
+        list->setItem(i, 0, new QTableWidgetItem(n.Section));
+        list->setItem(i, 1, new QTableWidgetItem(n.Field));
+        list->setItem(i, 2, new QTableWidgetItem(n.DisplayName));
+    }
+    list->horizontalHeader()->setStretchLastSection(true);
+    auto* layout = new QVBoxLayout(editor);
+    if (names.empty())
+        layout->addWidget(
+            new QLabel(QStringLiteral("No display names are kept in the settings file."), editor));
+    layout->addWidget(list);
+    auto* close = new QPushButton(QStringLiteral("Close"), editor);
+    connect(close, &QPushButton::clicked, editor, &QDialog::accept);
+    layout->addWidget(close);
+    editor->resize(420, 320);
+    editor->open();
+}
+
 void TFormMailEIras::done(int result) {
-    // Preview copies go with their folder; the settings are kept (failures are ignored).
+    // The message text is kept in the working folder; preview copies go with their folder; the
+    // settings are kept (failures are ignored).
+    mail::WriteMailMemo(settings_.TempDir, memo_->toPlainText());
     previewFolder_.reset();
     mail::WriteMailSettings(services_.SettingsPath, settings_);
     QDialog::done(result);

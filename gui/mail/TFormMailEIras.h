@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -81,6 +82,7 @@ public:
     void EditPasswords();      // "View/Edit Password"
     void GeneratePasswords();  // "Generate password for all employees"
     void UserProfile();        // "User Profile"
+    void FieldEditor();        // the grid's field-editor button
 
     QString StatusText() const;
     QString ServerText() const;
@@ -88,6 +90,7 @@ public:
     QTabWidget* Pages() const { return pages_; }
     QTableWidget* Grid() const { return grid_; }
     QComboBox* QueryChoice() const { return query_; }
+    QPlainTextEdit* Memo() const { return memo_; }  // the stored message text
     QAction* Action(const QString& caption) const;
     QPushButton* Button(const QString& name) const;
     mail::MailWindowSettings& Settings() { return settings_; }
@@ -127,6 +130,7 @@ private:
     QProgressBar* bar_;
     QLabel* server_;
     QLabel* exchange_;
+    QPlainTextEdit* memo_;
 };
 
 // The window on the desktop, with the system's mail transport, PDF protection and viewer.

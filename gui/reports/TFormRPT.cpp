@@ -1,6 +1,7 @@
 #include "gui/reports/TFormRPT.h"
 
 #include "gui/reports/report_output_gui.h"
+#include "mail/eiras_documents.h"
 #include "reports/management_reports.h"
 #include "reports/print_dialog.h"
 
@@ -97,10 +98,11 @@ Appendix8bPrintResult TFormRPT::Preview() {
 
 TFormReportParameter::TFormReportParameter(Connection& c, SessionContext& session,
                                            Prompter& prompter, ReportOutput& output,
-                                           QWidget* parent)
+                                           QWidget* parent, Progress* generating)
     : QDialog(parent), c_(c), session_(session), prompter_(prompter), output_(output),
-      from_(Lookup(this)), to_(Lookup(this)),
-      process_(new QPushButton(QStringLiteral("P&rocess"), this)) {
+      generating_(generating), from_(Lookup(this)), to_(Lookup(this)),
+      process_(new QPushButton(QStringLiteral("P&rocess"), this)),
+      generate_(new QPushButton(QStringLiteral("&Generate"), this)) {
     setWindowTitle(QStringLiteral("Reports  Parameter"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("From Employee :"), from_);
@@ -109,12 +111,16 @@ TFormReportParameter::TFormReportParameter(Connection& c, SessionContext& sessio
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     buttons->addStretch();
     buttons->addWidget(process_);
+    buttons->addWidget(generate_);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    process_->setDefault(true);
+    process_->setVisible(!generating_);
+    generate_->setVisible(generating_ != nullptr);
+    (generating_ ? generate_ : process_)->setDefault(true);
     connect(process_, &QPushButton::clicked, this, [this] { Process(); });
+    connect(generate_, &QPushButton::clicked, this, [this] { Generate(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     FillRange(c_, session_, prompter_, from_, to_);
 }
@@ -139,6 +145,18 @@ bool TFormReportParameter::Process() {
     return true;
 }
 
+int TFormReportParameter::Generate() {
+    if (!generating_) return -1;
+    generate_->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const mail::GenerationResult g = mail::GeneratePayHistoryDocuments(
+        c_, session_, prompter_, *generating_, from_->currentData().toString(),
+        to_->currentData().toString());
+    QApplication::restoreOverrideCursor();
+    generate_->setEnabled(true);
+    return g.Ok ? g.Stored : -1;
+}
+
 void RegisterReportWindows(WindowRegistry& registry) {
     registry.Set(windows::Appendix8bReport, [](WindowContext& w) {
         GuiReportOutput output(w.Session, w.Prompt, w.Parent);
@@ -151,6 +169,21 @@ void RegisterReportWindows(WindowRegistry& registry) {
         TFormReportParameter dialog(w.Data, w.Session, w.Prompt, output, w.Parent);
         output.SetParent(&dialog);
         dialog.exec();
+    });
+    // "E - Pay History": the IR8A computation with default options, then the dialog that
+    // generates; the user's IR8AR rows made for it go when it closes.
+    registry.Set(windows::PayHistoryGenerate, [](WindowContext& w) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const ir8a::RunState state =
+            mail::ComputeForPayHistoryDocuments(w.Data, w.Session, w.Prompt, w.Bar);
+        QApplication::restoreOverrideCursor();
+        if (state == ir8a::RunState::Completed) {
+            GuiReportOutput output(w.Session, w.Prompt, w.Parent);
+            TFormReportParameter dialog(w.Data, w.Session, w.Prompt, output, w.Parent, &w.Bar);
+            output.SetParent(&dialog);
+            dialog.exec();
+        }
+        DeleteUserIr8ar(w.Data, w.Session, w.Prompt);
     });
     // The two reports print at once to the preview; a read error prints nothing.
     auto atOnce = [](WindowContext& w, bool variance) {

@@ -43,29 +43,36 @@ private:
 };
 
 // "Reports  Parameter": From and To employees and "P&rocess", which prints the pay history
-// report of the range to the preview.
+// report of the range to the preview. Given a progress window it is the dialog of "E - Pay
+// History": "P&rocess" is hidden and "Generate" stores each employee's report for mailing.
 class TFormReportParameter : public QDialog {
     Q_OBJECT
 public:
     TFormReportParameter(Connection& c, SessionContext& session, Prompter& prompter,
-                         reports::ReportOutput& output, QWidget* parent = nullptr);
+                         reports::ReportOutput& output, QWidget* parent = nullptr,
+                         Progress* generating = nullptr);
     // False when the data could not be read (the error was shown).
     bool Process();
+    // "Generate": the number of documents stored, -1 when it did not go through.
+    int Generate();
     QComboBox* EmployeeFrom() const { return from_; }
     QComboBox* EmployeeTo() const { return to_; }
     QPushButton* ProcessButton() const { return process_; }
+    QPushButton* GenerateButton() const { return generate_; }
 
 private:
     Connection& c_;
     SessionContext& session_;
     Prompter& prompter_;
     reports::ReportOutput& output_;
+    Progress* generating_;
     QComboBox *from_, *to_;
     QPushButton* process_;
+    QPushButton* generate_;
 };
 
-// Registers "Report Printing", "Reports  Parameter", "CPF Voluntary Report" and
-// "CPF Excess/Short".
+// Registers "Report Printing", "Reports  Parameter" (and its "E - Pay History" form), "CPF
+// Voluntary Report" and "CPF Excess/Short".
 void RegisterReportWindows(WindowRegistry& registry);
 
 }  // namespace ye::gui

@@ -43,11 +43,41 @@ TEST(MailCliTest, DemoCompanyDocumentsAreStoredAndMailed) {
     EXPECT_EQ(static_cast<int>(stored.size()), docs.captured(1).toInt());
     ASSERT_GE(stored.size(), 1u);
 
-    // The other kinds say that they are not in this version yet.
-    r = test::RunYearendCli(base + QStringList{"e-iras", "pay-history"}, password);
+    // The other kinds: the final message and the count, one stored row per document.
+    const struct {
+        const char* kind;
+        const char* type;
+        const char* done;
+    } kinds[] = {{"101", "2", "IR8S Done"},
+                 {"102", "3", "Appendic Done"},
+                 {"103", "5", "Share option Done"},
+                 {"pay-history", "4", "Pay History Done"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        r = test::RunYearendCli(base + QStringList{"e-iras", k.kind}, password);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith(QString(k.done) + "\n")) << r.err.toStdString();
+        const auto count = QRegularExpression(R"(^Documents=(\d+)\n$)").match(r.out);
+        ASSERT_TRUE(count.hasMatch()) << r.out.toStdString();
+        EXPECT_GE(count.captured(1).toInt(), 1);
+        EXPECT_EQ(static_cast<int>(SelectRows(*db,
+                                              "SELECT EMPNO FROM E_IRAS WHERE YEAR = '2014' AND "
+                                              "TYPE = :T",
+                                              {{"T", k.type}})
+                                       .size()),
+                  count.captured(1).toInt());
+    }
+    // The pay history dialog has the range only.
+    r = test::RunYearendCli(base + QStringList{"e-iras", "pay-history", "--batch", "O"}, password);
+    EXPECT_EQ(r.exitCode, 2);
+    r = test::RunYearendCli(
+        base + QStringList{"e-iras", "pay-history", "--from", second, "--to", first}, password);
     EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Invalid Employee No# range !")) << r.err.toStdString();
     r = test::RunYearendCli(base + QStringList{"e-iras", "556"}, password);
     EXPECT_EQ(r.exitCode, 2);
+    // The user's IR8A rows made for the documents are gone afterwards.
+    EXPECT_TRUE(SelectRows(*db, "SELECT * FROM IR8AR").empty());
 
     test::SmtpSink sink;
     ASSERT_TRUE(sink.Running());

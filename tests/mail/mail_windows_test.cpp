@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -330,6 +331,68 @@ TEST_P(MailWindows, ShippedTransportsSayTheyAreNotAvailable) {
     }
     EXPECT_EQ(previews, 0);
     EXPECT_TRUE(LeftInDataPath().isEmpty());
+}
+
+TEST_P(MailWindows, MessageTextIsKeptInTheWorkingFolderAndFieldNamesAreListed) {
+    const QString folder = work.File("workfolder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QSettings ini(work.File("cfg/mpayslip.ini"), QSettings::IniFormat);
+        ini.setValue("PROFILE/TEMPDIR", folder);
+        ini.setValue("FIELD/EMP_NO", "EMP_NO");
+        ini.setValue("FIELDDIS/EMP_NO", "Employee No");
+        ini.setValue("FIELDDIS/EMAIL_AC_NO", "Email Address");
+    }
+    {
+        QFile memo(folder + "/MPysMemo.txt");
+        ASSERT_TRUE(memo.open(QIODevice::WriteOnly));
+        memo.write("Forms of 2014\nsent in March");
+    }
+    WindowContext w = Context();
+    {
+        TFormMailEIras window(w, WindowServices());
+        EXPECT_EQ(window.Memo()->toPlainText(), "Forms of 2014\nsent in March");
+
+        window.Button("FieldEditor")->click();
+        auto* editor = window.findChild<QDialog*>("FieldEditor");
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->windowTitle(), "Field Editor");
+        auto* list = editor->findChild<QTableWidget*>();
+        ASSERT_NE(list, nullptr);
+        QStringList rows;
+        for (int i = 0; i < list->rowCount(); ++i)
+            rows << list->item(i, 0)->text() + "/" + list->item(i, 1)->text() + "=" +
+                        list->item(i, 2)->text();
+        EXPECT_EQ(rows, QStringList({"FIELD/EMP_NO=EMP_NO", "FIELDDIS/EMAIL_AC_NO=Email Address",
+                                     "FIELDDIS/EMP_NO=Employee No"}));
+        editor->reject();
+
+        window.Memo()->setPlainText("Call IRAS about E004");
+        window.reject();
+    }
+    QFile memo(folder + "/MPysMemo.txt");
+    ASSERT_TRUE(memo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(memo.readAll()), "Call IRAS about E004");
+    EXPECT_EQ(QFile::permissions(folder + "/MPysMemo.txt") &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                   QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+
+    // A working folder that cannot be written: the text is not kept and closing goes on; a
+    // missing file gives an empty text.
+    {
+        QSettings ini(work.File("cfg/mpayslip.ini"), QSettings::IniFormat);
+        ini.setValue("PROFILE/TEMPDIR", work.File("no/such/folder"));
+    }
+    {
+        TFormMailEIras window(w, WindowServices());
+        EXPECT_TRUE(window.Memo()->toPlainText().isEmpty());
+        window.Memo()->setPlainText("lost");
+        window.reject();
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_FALSE(QFile::exists(work.File("no/such/folder/MPysMemo.txt")));
+    EXPECT_TRUE(prompter.Texts(PromptKind::Error).isEmpty());
 }
 
 YE_BOTH_STORES(MailWindows);
