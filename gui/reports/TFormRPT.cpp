@@ -102,7 +102,7 @@ TFormReportParameter::TFormReportParameter(Connection& c, SessionContext& sessio
     : QDialog(parent), c_(c), session_(session), prompter_(prompter), output_(output),
       generating_(generating), from_(Lookup(this)), to_(Lookup(this)),
       process_(new QPushButton(QStringLiteral("P&rocess"), this)),
-      generate_(new QPushButton(QStringLiteral("&Generate"), this)) {
+      generate_(new QPushButton(QStringLiteral("Generate"), this)) {
     setWindowTitle(QStringLiteral("Reports  Parameter"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("From Employee :"), from_);
