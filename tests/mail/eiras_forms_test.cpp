@@ -16,6 +16,7 @@
 #include "app/employees.h"
 #include "app/login.h"
 #include "gui/reports/TFormRPT.h"
+#include "gui/reports/TQrFormMenu.h"
 #include "mail/eiras_documents.h"
 #include "reports/management_reports.h"
 #include "reports/print_dialog.h"
@@ -26,6 +27,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTableWidget>
 
 using namespace ye;
 using namespace ye::test;
@@ -210,6 +212,27 @@ TEST_P(EirasForms, EachKindStoresOnlyTheQualifyingEmployeesOwnForms) {
     // Every document of the three kinds stays; no file is left behind.
     EXPECT_EQ(SelectRows(Db(), "SELECT * FROM E_IRAS").size(), 4u);
     EXPECT_TRUE(LeftInWork().isEmpty());
+}
+
+TEST_P(EirasForms, PrintDialogGeneratesForThePickedEmployeesOnly) {
+    {
+        gui::TQrFormMenu dialog(Db(), session, prompter, progress, reports::modes::EIr8s, output,
+                                nullptr);
+        EXPECT_EQ(dialog.windowTitle(), "IR8S Form Print Dialog");
+        EXPECT_TRUE(dialog.GenerateButton()->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.PrintButton()->isVisibleTo(&dialog));
+        // E002 picked on the "EMPLOYEE" page: E001's IR8S is not made.
+        const auto e002 = dialog.EmployeeGrid()->findItems("E002", Qt::MatchExactly);
+        ASSERT_EQ(e002.size(), 1);
+        dialog.EmployeeGrid()->selectRow(e002[0]->row());
+        dialog.GenerateButton()->click();
+        EXPECT_EQ(dialog.ActionLetter(), "G");
+        EXPECT_EQ(prompter.Texts(), QStringList({"IR8S Done"}));
+    }
+    EXPECT_EQ(Stored("2"), QStringList({"E002"}));
+    EXPECT_TRUE(StoredText("E002", "2").contains("2,500.00"));
+    // The user's IR8A rows went with the dialog.
+    EXPECT_TRUE(SelectRows(Db(), "SELECT * FROM IR8AR").empty());
 }
 
 TEST_P(EirasForms, PayHistoryDialogGeneratesEachEmployeesReport) {
