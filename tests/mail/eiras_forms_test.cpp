@@ -15,6 +15,8 @@
 
 #include "app/employees.h"
 #include "app/login.h"
+#include "gui/app/TFormMain.h"
+#include "gui/app/window_registry.h"
 #include "gui/reports/TFormRPT.h"
 #include "gui/reports/TQrFormMenu.h"
 #include "mail/eiras_documents.h"
@@ -25,9 +27,12 @@
 #include "tests/reports/report_fixture.h"
 #include "tests/support/small_company.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 using namespace ye;
 using namespace ye::test;
@@ -273,6 +278,37 @@ TEST_P(EirasForms, PayHistoryDialogGeneratesEachEmployeesReport) {
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_FALSE(QFile::exists(none));
     EXPECT_EQ(Stored("4"), QStringList({"E001", "E002"}));
+}
+
+TEST_P(EirasForms, PayHistoryEntryOfTheMainWindowComputesGeneratesAndCleansUp) {
+    Insert("E_IRAS", {{"EMPNO", ""}, {"YEAR", "2014"}, {"TYPE", "4"}, {"USERID", "MASTER"}});
+    gui::WindowRegistry registry;
+    gui::RegisterAllWindows(registry);
+    FixedClock clock{QDateTime(QDate(2015, 3, 5), QTime(10, 0))};
+    gui::TFormMain window(Db(), session, prompter, progress, clock, registry);
+    window.Prepare();
+    QAction* entry = window.Action("E - Pay History");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isEnabled());
+    // The dialog shows once the computation is done: the whole range is generated, then it is
+    // closed.
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<gui::TFormReportParameter*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        shown = true;
+        EXPECT_GT(SelectRows(Db(), "SELECT * FROM IR8AR").size(), 0u);
+        dialog->GenerateButton()->click();
+        dialog->reject();
+    });
+    prompter.Clear();
+    entry->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(prompter.Texts(), QStringList({"Pay History Done"}));
+    EXPECT_EQ(Stored("4"), QStringList({"E001", "E002", "E003", "E006"}));
+    // The user's IR8A rows and the row without an employee are gone.
+    EXPECT_TRUE(SelectRows(Db(), "SELECT * FROM IR8AR").empty());
+    EXPECT_TRUE(SelectRows(Db(), "SELECT * FROM E_IRAS WHERE EMPNO = '' OR EMPNO IS NULL").empty());
 }
 
 TEST_P(EirasForms, StoredFormsAreMailedProtected) {
