@@ -1,18 +1,13 @@
 #include "gui/submission/TFormGenerate.h"
 
-#include "gui/setup/TFormCodeSetup.h"
-#include "submission/text/error_listing.h"
-
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace ye::gui {
@@ -20,77 +15,16 @@ namespace ye::gui {
 using namespace ye::submission;
 using namespace ye::submission::crimson;
 
-namespace {
-
-// The repair and mapping windows of the checks, opened through the dialog's hooks.
-class GenerateChecks : public PrecheckWindows {
-public:
-    GenerateChecks(TFormGenerate& dialog, Connection& c, Prompter& prompter)
-        : dialog_(dialog), c_(c), prompter_(prompter) {}
-    void OpenNationalityMapping(const std::vector<UnmappedCode>&) override {
-        TFormCodeSetup window(c_, prompter_, &dialog_);
-        dialog_.ShowMappingWindow(window);
-    }
-    void OpenEmployeeGrid(const EmployeeGridSpec& grid) override {
-        TFormCodeSetupNAT window(c_, prompter_, grid, &dialog_);
-        const int charWidth = window.Grid()->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-        for (int i = 0; i < static_cast<int>(grid.Columns.size()); ++i)
-            window.Grid()->setColumnWidth(
-                i, (RepairColumnWidth(grid.Columns[static_cast<size_t>(i)].Field) + 1) * charWidth);
-        dialog_.ShowRepairWindow(window);
-    }
-
-private:
-    TFormGenerate& dialog_;
-    Connection& c_;
-    Prompter& prompter_;
-};
-
-// The listing as a PDF in the temporary folder, shown in "Error Report".
-class GenerateListing : public ErrorListing {
-public:
-    GenerateListing(TFormGenerate& dialog, const SessionContext& session, Prompter& prompter)
-        : dialog_(dialog), session_(session), prompter_(prompter) {}
-    void PrintErrorListing(const QStringList& messages, const QDate& printDate) override {
-        const QString folder =
-            session_.TempFolder.isEmpty() ? QDir::tempPath() + "/" : session_.TempFolder;
-        const QString path = QDir(folder).filePath(
-            QStringLiteral("IRASLINE_ERROR_LISTING_%1.pdf").arg(session_.UserId));
-        QString error;
-        if (!WriteErrorListingPdf(path, messages, printDate, &error)) {
-            prompter_.Error(error);
-            return;
-        }
-        dialog_.ShowErrorReport(path, ErrorListingLines(messages, printDate));
-    }
-
-private:
-    TFormGenerate& dialog_;
-    const SessionContext& session_;
-    Prompter& prompter_;
-};
-
-QLineEdit* FileRow(QGridLayout* grid, int row, const QString& label, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    auto* caption = new QLabel(label, parent);
-    caption->setBuddy(edit);
-    grid->addWidget(caption, row, 0);
-    grid->addWidget(edit, row, 1);
-    return edit;
-}
-
-}  // namespace
-
 TFormGenerate::TFormGenerate(Connection& c, const SessionContext& session, Prompter& prompter,
                              const Clock& clock, QWidget* parent)
-    : QDialog(parent), c_(c), session_(session), prompter_(prompter), clock_(clock) {
+    : GeneratorWindow(c, session, prompter, clock, parent) {
     setWindowTitle(QStringLiteral("IRAS Generator - Crimson Logic Format"));
     auto* files = new QGridLayout;
-    edit1_ = FileRow(files, 0, QStringLiteral("IR8A"), this);
-    edit2_ = FileRow(files, 1, QStringLiteral("IR8S"), this);
-    edit3_ = FileRow(files, 2, QStringLiteral("Appendix 8A"), this);
-    edit4_ = FileRow(files, 3, QStringLiteral("IR8A Supplement"), this);
-    editIr8ab_ = FileRow(files, 4, QStringLiteral("IR8AB "), this);
+    edit1_ = AddFileRow(files, 0, QStringLiteral("IR8A"));
+    edit2_ = AddFileRow(files, 1, QStringLiteral("IR8S"));
+    edit3_ = AddFileRow(files, 2, QStringLiteral("Appendix 8A"));
+    edit4_ = AddFileRow(files, 3, QStringLiteral("IR8A Supplement"));
+    editIr8ab_ = AddFileRow(files, 4, QStringLiteral("IR8AB "));
     auto* button3 = new QPushButton(QStringLiteral("..."), this);
     button3->setToolTip(QStringLiteral("Change Path"));
     files->addWidget(button3, 0, 2);
@@ -117,12 +51,7 @@ TFormGenerate::TFormGenerate(Connection& c, const SessionContext& session, Promp
     chkIr21_ = new QCheckBox(QStringLiteral("Staffs Excludes From IR8A Submission Run ?"), this);
     chkIr21_->setChecked(true);
 
-    labelIr8a_ = new QLabel(QStringLiteral("Total IR8A Employee Count : 0 "), this);
-    labelIr8s_ = new QLabel(QStringLiteral("Total IR8S Employee Count : 0 "), this);
-    labelAp8a_ = new QLabel(QStringLiteral("Total  AP8A  Employee Count :0 "), this);
-    labelIr8aSup_ = new QLabel(QStringLiteral("Total IR8A Supplement Employee Count : 0 "), this);
-    labelIr8ab_ = new QLabel(QStringLiteral("Total   IR8AB Employee Count :  0"), this);
-    lblAmendment_ = new QLabel(QStringLiteral("Amendment : 0"), this);
+    const QList<QLabel*> counts = CreateCountLabels();
 
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     generate_ = new QPushButton(QStringLiteral("&Generate"), this);
@@ -135,19 +64,11 @@ TFormGenerate::TFormGenerate(Connection& c, const SessionContext& session, Promp
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(files);
     for (QCheckBox* box : {checkIr8a_, checkResident_, chkZero_, chkIr21_}) layout->addWidget(box);
-    for (QLabel* label :
-         {labelIr8a_, labelIr8s_, labelAp8a_, labelIr8aSup_, labelIr8ab_, lblAmendment_})
-        layout->addWidget(label);
+    for (QLabel* label : counts) layout->addWidget(label);
     layout->addLayout(buttons);
     resize(640, 480);
 
-    try {
-        const SupplementChoice supplement = SupplementDefault(c_, session_);
-        checkIr8a_->setEnabled(supplement.Enabled);
-        checkIr8a_->setChecked(supplement.Checked);
-    } catch (const DbError& e) {
-        prompter_.Error(e.Message);
-    }
+    SetSupplementDefault(checkIr8a_);
     const CrimsonFileNames names =
         DefaultCrimsonFileNames(DefaultCrimsonFolder(), session_.CompanyCode);
     edit1_->setText(names.Ir8a);
@@ -155,13 +76,6 @@ TFormGenerate::TFormGenerate(Connection& c, const SessionContext& session, Promp
     edit3_->setText(names.App8a);
     edit4_->setText(names.Ir8aSupplement);
     editIr8ab_->setText(names.App8b);
-
-    ShowMappingWindow = [](TFormCodeSetup& dialog) { dialog.exec(); };
-    ShowRepairWindow = [](TFormCodeSetupNAT& dialog) { dialog.exec(); };
-    ShowErrorReport = [this](const QString& pdfPath, const QStringList& lines) {
-        ErrorReportWindow report(pdfPath, lines, this);
-        report.exec();
-    };
 
     connect(button3, &QPushButton::clicked, this, &TFormGenerate::ChangePath);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -193,39 +107,12 @@ CrimsonOptions TFormGenerate::Options() const {
 }
 
 std::optional<CrimsonResult> TFormGenerate::Generate() {
-    GenerateChecks checks(*this, c_, prompter_);
-    if (!RunSubmissionPrechecks(c_, session_, prompter_, checks, PrecheckFormat::CrimsonLogic))
-        return std::nullopt;
-    try {
-        MarkForeignAddresses(c_, session_, PrecheckFormat::CrimsonLogic);
-    } catch (const DbError& e) {
-        prompter_.Error(e.Message);
-        return std::nullopt;
-    }
-
-    generate_->setEnabled(false);
-    // Hidden as a widget only, so that the dialog's exec() goes on after the run.
-    QWidget::setVisible(false);
-    TFormGenIRASTxt window(prompter_, this);
-    window.show();
-    if (OnRunWindow) OnRunWindow(window);
-    DiskFiles disk;
-    GenerateListing listing(*this, session_, prompter_);
-    const CrimsonResult result = GenerateCrimsonFiles(c_, session_, prompter_, window, clock_,
-                                                      Files ? *Files : disk, listing, Options());
-    window.Finish();
-    window.hide();
-
-    show();
-    generate_->setEnabled(true);
-    const std::pair<QLabel*, const QString*> counters[] = {{labelIr8a_, &Ir8aCountLabel},
-                                                           {labelIr8s_, &Ir8sCountLabel},
-                                                           {labelAp8a_, &App8aCountLabel},
-                                                           {labelIr8ab_, &Ir8abCountLabel},
-                                                           {labelIr8aSup_, &SupplementCountLabel}};
-    for (const auto& [label, caption] : counters)
-        if (const auto n = result.Counter(*caption)) label->setText(*caption + QString::number(*n));
-    lblAmendment_->setText(QStringLiteral("Amendment : ") + QString::number(result.AdjustedCount));
+    if (!RunChecks(PrecheckFormat::CrimsonLogic)) return std::nullopt;
+    const CrimsonResult result = RunInProgressWindow(
+        generate_, [&](Progress& progress, OutputFiles& files, ErrorListing& listing) {
+            return GenerateCrimsonFiles(c_, session_, prompter_, progress, clock_, files, listing,
+                                        Options());
+        });
     return result;
 }
 

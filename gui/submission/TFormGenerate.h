@@ -4,12 +4,14 @@
 // "&Generate" with the same data checks, the run in the progress window "Progress Indicator"
 // and the counts afterwards.
 
-#include "gui/submission/TFormIRMenu.h"
+#include "gui/submission/generator_window.h"
 #include "submission/crimson/crimson_run.h"
+
+class QComboBox;
 
 namespace ye::gui {
 
-class TFormGenerate : public QDialog {
+class TFormGenerate : public GeneratorWindow {
     Q_OBJECT
 public:
     TFormGenerate(Connection& c, const SessionContext& session, Prompter& prompter,
@@ -31,27 +33,10 @@ public:
     QCheckBox* ChkZero() const { return chkZero_; }
     QCheckBox* CheckBoxIr8a() const { return checkIr8a_; }
     QCheckBox* CheckBoxResident() const { return checkResident_; }
-    QLabel* LabelIR8A() const { return labelIr8a_; }
-    QLabel* LabelCountIR8S() const { return labelIr8s_; }
-    QLabel* LabelCountAP8A() const { return labelAp8a_; }
-    QLabel* LabelIR8ASUP() const { return labelIr8aSup_; }
-    QLabel* LabelCountIR8AB() const { return labelIr8ab_; }
-    QLabel* LblAmendment() const { return lblAmendment_; }
     QPushButton* GenerateButton() const { return generate_; }
     submission::crimson::CrimsonOptions Options() const;
 
-    // As in the Income Tax Format window: tests replace the windows of the run.
-    std::function<void(TFormCodeSetup&)> ShowMappingWindow;
-    std::function<void(TFormCodeSetupNAT&)> ShowRepairWindow;
-    std::function<void(const QString& pdfPath, const QStringList& messages)> ShowErrorReport;
-    submission::OutputFiles* Files = nullptr;
-    std::function<void(TFormGenIRASTxt&)> OnRunWindow;
-
 private:
-    Connection& c_;
-    const SessionContext& session_;
-    Prompter& prompter_;
-    const Clock& clock_;
     QLineEdit* edit1_;
     QLineEdit* edit2_;
     QLineEdit* edit3_;
@@ -63,12 +48,6 @@ private:
     QCheckBox* chkZero_;
     QCheckBox* checkIr8a_;
     QCheckBox* checkResident_;
-    QLabel* labelIr8a_;
-    QLabel* labelIr8s_;
-    QLabel* labelAp8a_;
-    QLabel* labelIr8aSup_;
-    QLabel* labelIr8ab_;
-    QLabel* lblAmendment_;
     QPushButton* generate_;
 };
 
