@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace ye::cli {
@@ -54,8 +55,26 @@ private:
     QTextStream& out_;
 };
 
-int SubmitText(CliContext& ctx) {
-    IncomeTaxOptions options;
+// What submit-text and submit-crimson share: the options of the format's window, the
+// checks before the run and the counts, files and end line after it. Options is the format's
+// option struct.
+template <class Options> struct SubmitFormat {
+    using Names = decltype(Options::Files);
+    const char* Command;
+    PrecheckFormat Checks;
+    // The file names without --out, and after "--out DIR".
+    std::function<Names(const SessionContext&)> DefaultNames;
+    Names (*ChosenNames)(const QString& folder, const QString& companyCode);
+    SubmissionResult (*Run)(Connection&, const SessionContext&, Prompter&, Progress&, const Clock&,
+                            OutputFiles&, ErrorListing&, const Options&);
+    // Options only this format takes, read after --supplement: nullopt, or a usage error's
+    // exit status.
+    std::function<std::optional<int>(CliContext&, Options&)> TakeOwnOptions = nullptr;
+};
+
+template <class Options> int Submit(CliContext& ctx, const SubmitFormat<Options>& format) {
+    using Names = typename SubmitFormat<Options>::Names;
+    Options options;
     const auto out = ctx.TakeOption("--out");
     if (const auto batch = ctx.TakeOption("--batch")) {
         if (*batch != "O" && *batch != "A")
@@ -65,15 +84,17 @@ int SubmitText(CliContext& ctx) {
     if (ctx.TakeFlag("--include-ir21")) options.ExcludeIr21 = false;
     if (ctx.TakeFlag("--negate")) options.NegateResults = true;
     const bool supplement = ctx.TakeFlag("--supplement");
+    if (format.TakeOwnOptions)
+        if (const auto status = format.TakeOwnOptions(ctx, options)) return *status;
     const struct {
         const char* option;
-        QString IncomeTaxFileNames::*name;
-    } names[] = {{"--name-ir8a", &IncomeTaxFileNames::Ir8a},
-                 {"--name-ir8s", &IncomeTaxFileNames::Ir8s},
-                 {"--name-app8a", &IncomeTaxFileNames::App8a},
-                 {"--name-ir8asup", &IncomeTaxFileNames::Ir8aSupplement},
-                 {"--name-app8b", &IncomeTaxFileNames::App8b}};
-    std::vector<std::pair<QString IncomeTaxFileNames::*, QString>> typed;
+        QString Names::*name;
+    } names[] = {{"--name-ir8a", &Names::Ir8a},
+                 {"--name-ir8s", &Names::Ir8s},
+                 {"--name-app8a", &Names::App8a},
+                 {"--name-ir8asup", &Names::Ir8aSupplement},
+                 {"--name-app8b", &Names::App8b}};
+    std::vector<std::pair<QString Names::*, QString>> typed;
     for (const auto& n : names)
         if (const auto value = ctx.TakeOption(n.option)) {
             if (value->trimmed().isEmpty())
@@ -81,13 +102,13 @@ int SubmitText(CliContext& ctx) {
             typed.emplace_back(n.name, *value);
         }
     if (!ctx.Args.isEmpty())
-        return ctx.Usage("submit-text: unknown argument \"" + ctx.Args.first() + "\"");
+        return ctx.Usage(QString::fromLatin1(format.Command) + ": unknown argument \"" +
+                         ctx.Args.first() + "\"");
 
     return RunInCompany(ctx, [&](Connection& c, SessionContext& s) {
         try {
-            options.Files = out ? ChosenFolderFileNames(QDir(*out).absolutePath(), s.CompanyCode)
-                                : DefaultIncomeTaxFileNames(DefaultIncomeTaxFolder(), s.CompanyCode,
-                                                            s.AssessmentYearText);
+            options.Files = out ? format.ChosenNames(QDir(*out).absolutePath(), s.CompanyCode)
+                                : format.DefaultNames(s);
             for (const auto& [member, value] : typed) options.Files.*member = value;
             const SupplementChoice choice = SupplementDefault(c, s);
             if (supplement && !choice.Enabled) {
@@ -98,16 +119,17 @@ int SubmitText(CliContext& ctx) {
             options.Supplement = choice.Checked || supplement;
 
             CliPrecheckWindows windows(ctx, c);
-            if (!RunSubmissionPrechecks(c, s, ctx.Prompter, windows)) return int(ExitStopped);
-            MarkForeignAddresses(c, s);
+            if (!RunSubmissionPrechecks(c, s, ctx.Prompter, windows, format.Checks))
+                return int(ExitStopped);
+            MarkForeignAddresses(c, s, format.Checks);
         } catch (const DbError& e) {
             ctx.Prompter.Error(e.Message);
             return int(ExitStopped);
         }
         DiskFiles files;
         CliErrorListing listing(ctx.Out);
-        const IncomeTaxResult r = GenerateIncomeTaxFiles(c, s, ctx.Prompter, ctx.Progress,
-                                                         ctx.Clock, files, listing, options);
+        const SubmissionResult r =
+            format.Run(c, s, ctx.Prompter, ctx.Progress, ctx.Clock, files, listing, options);
         for (const auto& [label, count] : r.Counters) ctx.Out << label << count << "\n";
         ctx.Out << "Amendment : " << r.AdjustedCount << "\n";
         for (const QString& file : r.WrittenFiles) ctx.Out << file << "\n";
@@ -117,73 +139,39 @@ int SubmitText(CliContext& ctx) {
     });
 }
 
+int SubmitText(CliContext& ctx) {
+    return Submit<IncomeTaxOptions>(ctx, {.Command = "submit-text",
+                                          .Checks = PrecheckFormat::IncomeTax,
+                                          .DefaultNames =
+                                              [](const SessionContext& s) {
+                                                  return DefaultIncomeTaxFileNames(
+                                                      DefaultIncomeTaxFolder(), s.CompanyCode,
+                                                      s.AssessmentYearText);
+                                              },
+                                          .ChosenNames = ChosenFolderFileNames,
+                                          .Run = GenerateIncomeTaxFiles});
+}
+
 // "&Generate" of "IRAS Generator - Crimson Logic Format" without windows.
 int SubmitCrimson(CliContext& ctx) {
     using namespace ye::submission::crimson;
-    CrimsonOptions options;
-    const auto out = ctx.TakeOption("--out");
-    if (const auto batch = ctx.TakeOption("--batch")) {
-        if (*batch != "O" && *batch != "A")
-            return ctx.Usage("--batch takes O (original) or A (amendment)");
-        options.BatchIndicator = *batch;
-    }
-    if (ctx.TakeFlag("--include-ir21")) options.ExcludeIr21 = false;
-    if (ctx.TakeFlag("--negate")) options.NegateResults = true;
-    const bool supplement = ctx.TakeFlag("--supplement");
-    if (const auto fund = ctx.TakeOption("--fund-name")) {
-        if (fund->trimmed().isEmpty()) return ctx.Usage("--fund-name needs the name of the fund");
-        options.DesignatedFundName = *fund;
-    }
-    const struct {
-        const char* option;
-        QString CrimsonFileNames::*name;
-    } names[] = {{"--name-ir8a", &CrimsonFileNames::Ir8a},
-                 {"--name-ir8s", &CrimsonFileNames::Ir8s},
-                 {"--name-app8a", &CrimsonFileNames::App8a},
-                 {"--name-ir8asup", &CrimsonFileNames::Ir8aSupplement},
-                 {"--name-app8b", &CrimsonFileNames::App8b}};
-    std::vector<std::pair<QString CrimsonFileNames::*, QString>> typed;
-    for (const auto& n : names)
-        if (const auto value = ctx.TakeOption(n.option)) {
-            if (value->trimmed().isEmpty())
-                return ctx.Usage(QStringLiteral("%1 needs a file name").arg(n.option));
-            typed.emplace_back(n.name, *value);
-        }
-    if (!ctx.Args.isEmpty())
-        return ctx.Usage("submit-crimson: unknown argument \"" + ctx.Args.first() + "\"");
-
-    return RunInCompany(ctx, [&](Connection& c, SessionContext& s) {
-        try {
-            options.Files = out ? ChosenFolderCrimsonNames(QDir(*out).absolutePath(), s.CompanyCode)
-                                : DefaultCrimsonFileNames(DefaultCrimsonFolder(), s.CompanyCode);
-            for (const auto& [member, value] : typed) options.Files.*member = value;
-            const SupplementChoice choice = SupplementDefault(c, s);
-            if (supplement && !choice.Enabled) {
-                ctx.Prompter.Error("The IR8A supplement is not paid this year (IRAS parameters): "
-                                   "--supplement cannot be used.");
-                return int(ExitStopped);
-            }
-            options.Supplement = choice.Checked || supplement;
-
-            CliPrecheckWindows windows(ctx, c);
-            if (!RunSubmissionPrechecks(c, s, ctx.Prompter, windows, PrecheckFormat::CrimsonLogic))
-                return int(ExitStopped);
-            MarkForeignAddresses(c, s, PrecheckFormat::CrimsonLogic);
-        } catch (const DbError& e) {
-            ctx.Prompter.Error(e.Message);
-            return int(ExitStopped);
-        }
-        DiskFiles files;
-        CliErrorListing listing(ctx.Out);
-        const CrimsonResult r = GenerateCrimsonFiles(c, s, ctx.Prompter, ctx.Progress, ctx.Clock,
-                                                     files, listing, options);
-        for (const auto& [label, count] : r.Counters) ctx.Out << label << count << "\n";
-        ctx.Out << "Amendment : " << r.AdjustedCount << "\n";
-        for (const QString& file : r.WrittenFiles) ctx.Out << file << "\n";
-        if (r.Outcome == IncomeTaxOutcome::Completed) ctx.Out << "-- COMPLETED PROCESS --\n";
-        ctx.Out.flush();
-        return r.Outcome == IncomeTaxOutcome::Completed ? int(ExitOk) : int(ExitStopped);
-    });
+    return Submit<CrimsonOptions>(
+        ctx, {.Command = "submit-crimson",
+              .Checks = PrecheckFormat::CrimsonLogic,
+              .DefaultNames =
+                  [](const SessionContext& s) {
+                      return DefaultCrimsonFileNames(DefaultCrimsonFolder(), s.CompanyCode);
+                  },
+              .ChosenNames = ChosenFolderCrimsonNames,
+              .Run = GenerateCrimsonFiles,
+              .TakeOwnOptions = [](CliContext& ctx, CrimsonOptions& options) -> std::optional<int> {
+                  if (const auto fund = ctx.TakeOption("--fund-name")) {
+                      if (fund->trimmed().isEmpty())
+                          return ctx.Usage("--fund-name needs the name of the fund");
+                      options.DesignatedFundName = *fund;
+                  }
+                  return std::nullopt;
+              }});
 }
 
 int CheckFile(CliContext& ctx) {
