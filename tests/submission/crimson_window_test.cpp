@@ -3,7 +3,7 @@
 
 #include "gui/setup/TFormCodeSetup.h"
 #include "gui/submission/TFormGenerate.h"
-#include "tests/submission/submission_fixture.h"
+#include "tests/submission/generator_window_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,24 +19,7 @@ using namespace ye::submission;
 
 namespace {
 
-class CrimsonWindowTest : public ye::test::SubmissionCompany {
-protected:
-    void SetUp() override {
-        SubmissionCompany::SetUp();
-        if (IsSkipped() || HasFailure()) return;
-        oldHome = qgetenv("HOME");
-        qputenv("HOME", home.Path().toLocal8Bit());
-    }
-    void TearDown() override {
-        qputenv("HOME", oldHome);
-        SubmissionCompany::TearDown();
-    }
-    ye::test::TempDir home;
-    ye::test::TempDir out;
-    QByteArray oldHome;
-    RecordingPrompter prompter;
-    FixedClock clock{QDateTime(QDate(2015, 2, 10), QTime(9, 0))};
-};
+class CrimsonWindowTest : public ye::test::GeneratorWindowCompany {};
 YE_BOTH_STORES(CrimsonWindowTest);
 
 TEST_P(CrimsonWindowTest, DefaultsAndTheFolderChooser) {

@@ -6,7 +6,7 @@
 #include "gui/submission/TFormCheckIRAS.h"
 #include "gui/submission/TFormIRMenu.h"
 #include "submission/text/error_listing.h"
-#include "tests/submission/submission_fixture.h"
+#include "tests/submission/generator_window_fixture.h"
 #include "tests/support/pdf_support.h"
 
 #include <QCheckBox>
@@ -27,24 +27,7 @@ namespace {
 
 using ye::test::PdfText;
 
-class SubmissionWindowTest : public ye::test::SubmissionCompany {
-protected:
-    void SetUp() override {
-        SubmissionCompany::SetUp();
-        if (IsSkipped() || HasFailure()) return;
-        oldHome = qgetenv("HOME");
-        qputenv("HOME", home.Path().toLocal8Bit());
-    }
-    void TearDown() override {
-        qputenv("HOME", oldHome);
-        SubmissionCompany::TearDown();
-    }
-    ye::test::TempDir home;
-    ye::test::TempDir out;
-    QByteArray oldHome;
-    RecordingPrompter prompter;
-    FixedClock clock{QDateTime(QDate(2015, 2, 10), QTime(9, 0))};
-};
+class SubmissionWindowTest : public ye::test::GeneratorWindowCompany {};
 YE_BOTH_STORES(SubmissionWindowTest);
 
 TEST_P(SubmissionWindowTest, DefaultsNamesAndTheFolderChooser) {
