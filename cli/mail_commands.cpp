@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "cli/cli_context.h"
+#include "cli/print_dialog_args.h"
 #include "mail/eiras_documents.h"
 #include "mail/mail_run.h"
 #include "reports/print_dialog.h"
@@ -12,13 +13,6 @@ namespace ye::cli {
 namespace {
 
 using namespace ye::reports;
-
-QStringList CodesOf(const QString& list) {
-    QStringList out;
-    for (const QString& code : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        out << code.trimmed();
-    return out;
-}
 
 // The documents are stored, never printed or previewed.
 class NoOutput : public ReportOutput {
@@ -87,12 +81,8 @@ int EIras(CliContext& ctx) {
         return ctx.Usage("e-iras: unknown kind \"" + kind + "\"");
     const auto from = ctx.TakeOption("--from");
     const auto to = ctx.TakeOption("--to");
-    const auto batch = ctx.TakeOption("--batch");
-    if (batch && *batch != "O" && *batch != "A")
-        return ctx.Usage("e-iras: --batch takes O (original) or A (amended)");
-    const auto employees = ctx.TakeOption("--employees");
-    const auto departments = ctx.TakeOption("--departments");
-    const auto costCentres = ctx.TakeOption("--cost-centres");
+    DialogPicks picks;
+    if (const auto status = TakeDialogPicks(ctx, "e-iras", picks)) return *status;
     const bool includeIr21 = ctx.TakeFlag("--include-ir21");
     const bool designated = ctx.TakeFlag("--designated-fund");
     QStringList boxFlags;
@@ -103,8 +93,8 @@ int EIras(CliContext& ctx) {
 
     if (mode == 0) {
         // The pay history dialog has the employee range only.
-        const bool other = batch || employees || departments || costCentres || includeIr21 ||
-                           designated || !boxFlags.isEmpty();
+        const bool other = picks.Batch || picks.Employees || picks.Departments ||
+                           picks.CostCentres || includeIr21 || designated || !boxFlags.isEmpty();
         if (other) return ctx.Usage("e-iras: pay-history takes only --from and --to");
         return RunInCompany(ctx, [&](Connection& c, SessionContext& session) {
             return EIrasPayHistory(ctx, c, session, from, to);
@@ -135,23 +125,8 @@ int EIras(CliContext& ctx) {
                         .arg(mode));
             o.FundChoice = 1;
         }
-        if (includeIr21) o.StaffExclusion.Checked = false;
-        if (batch) o.BatchKind = *batch;
-        if (employees) o.PickedEmployees = CodesOf(*employees);
-        if (departments) o.PickedDepartments = CodesOf(*departments);
-        if (costCentres) o.PickedCostCentres = CodesOf(*costCentres);
-        try {
-            const auto list = LookupEmployees(c, session, SortEmpNo);
-            if (!list.empty()) {
-                o.EmployeeFrom = list.front().Code;
-                o.EmployeeTo = list.back().Code;
-            }
-        } catch (const DbError& e) {
-            ctx.Prompter.Error(e.Message);
-            return int(ExitStopped);
-        }
-        if (from) o.EmployeeFrom = *from;
-        if (to) o.EmployeeTo = *to;
+        ApplyDialogPicks(picks, includeIr21, o);
+        if (!SetEmployeeRange(ctx, c, session, SortEmpNo, from, to, o)) return int(ExitStopped);
 
         NoOutput output;
         ReportServices services{c, session, ctx.Prompter, output, nullptr};

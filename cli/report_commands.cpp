@@ -2,6 +2,7 @@
 // spreadsheet export of the IR8A data.
 
 #include "cli/cli_context.h"
+#include "cli/print_dialog_args.h"
 #include "ir8a/ir8a_service.h"
 #include "reports/appendix8b_report.h"
 #include "reports/management_reports.h"
@@ -14,13 +15,6 @@ namespace ye::cli {
 namespace {
 
 using namespace ye::reports;
-
-QStringList CodesOf(const QString& list) {
-    QStringList out;
-    for (const QString& code : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        out << code.trimmed();
-    return out;
-}
 
 struct BoxFlag {
     const char* flag;
@@ -83,12 +77,8 @@ int Print(CliContext& ctx) {
         if (!ok || sort < SortEmpNo || sort > SortSection)
             return ctx.Usage("print: --sort takes 0 to 7");
     }
-    const auto batch = ctx.TakeOption("--batch");
-    if (batch && *batch != "O" && *batch != "A")
-        return ctx.Usage("print: --batch takes O (original) or A (amended)");
-    const auto employees = ctx.TakeOption("--employees");
-    const auto departments = ctx.TakeOption("--departments");
-    const auto costCentres = ctx.TakeOption("--cost-centres");
+    DialogPicks picks;
+    if (const auto status = TakeDialogPicks(ctx, "print", picks)) return *status;
     const auto exportFile = ctx.TakeOption("--export-xlsx");
     const bool noIr8e = ctx.TakeFlag("--no-ir8e");
     const bool includeIr21 = ctx.TakeFlag("--include-ir21");
@@ -130,33 +120,17 @@ int Print(CliContext& ctx) {
                         .arg(mode));
             o.FundChoice = 1;
         }
-        if ((includeIr21 || batch) && !layout.ComputationGroup)
+        if ((includeIr21 || picks.Batch) && !layout.ComputationGroup)
             return ctx.Usage(
                 QStringLiteral("print: %1 is not an option of mode %2")
                     .arg(includeIr21 ? QStringLiteral("--include-ir21") : QStringLiteral("--batch"))
                     .arg(mode));
-        if (includeIr21) o.StaffExclusion.Checked = false;
-        if (batch) o.BatchKind = *batch;
-        if (employees) o.PickedEmployees = CodesOf(*employees);
-        if (departments) o.PickedDepartments = CodesOf(*departments);
-        if (costCentres) o.PickedCostCentres = CodesOf(*costCentres);
+        ApplyDialogPicks(picks, includeIr21, o);
         if (exportFile) {
             o.ExportSpreadsheet = true;
             o.ExportPath = *exportFile;
         }
-        // The range starts as the dialog's: the first and last employee of the lookup list.
-        try {
-            const auto list = LookupEmployees(c, session, sort);
-            if (!list.empty()) {
-                o.EmployeeFrom = list.front().Code;
-                o.EmployeeTo = list.back().Code;
-            }
-        } catch (const DbError& e) {
-            ctx.Prompter.Error(e.Message);
-            return int(ExitStopped);
-        }
-        if (from) o.EmployeeFrom = *from;
-        if (to) o.EmployeeTo = *to;
+        if (!SetEmployeeRange(ctx, c, session, sort, from, to, o)) return int(ExitStopped);
 
         PdfFileOutput output(*pdf, ctx.Prompter);
         ReportServices services{c, session, ctx.Prompter, output, nullptr};
