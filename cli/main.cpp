@@ -46,12 +46,13 @@ void QuietRuntimeFolder(QtMsgType type, const QMessageLogContext& context, const
 }  // namespace
 
 int main(int argc, char** argv) {
-    // "print", "print-app8b", "report" and "e-iras" paint forms and reports: they
+    // "print", "print-app8b", "report", "e-iras" and "check-year" paint forms and reports: they
     // need the font machinery of a GUI application, on the offscreen platform since there may be no
     // display.
     std::unique_ptr<QCoreApplication> app;
     const auto word = CommandWord(argc, argv);
-    if (word == "print" || word == "print-app8b" || word == "report" || word == "e-iras") {
+    if (word == "print" || word == "print-app8b" || word == "report" || word == "e-iras" ||
+        word == "check-year") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         defaultHandler = qInstallMessageHandler(QuietRuntimeFolder);
         app = std::make_unique<QGuiApplication>(argc, argv);

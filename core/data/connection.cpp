@@ -184,21 +184,64 @@ QStringList Connection::ColumnsOf(const QString& table) const {
     return out;
 }
 
-Transaction::Transaction(Connection& c) : c_(c) {
+Transaction::Transaction(Connection& c, Reads reads) : c_(c), depth_(c.transactionDepth_) {
     QSqlDatabase db = c_.Database();
-    open_ = db.transaction();
-    if (!open_) throw DbError(StoreErrorText(db.lastError()));
+    if (depth_ == 0) {
+        if (reads == Reads::OneState && c_.Kind() == StoreKind::Sqlite) {
+            // The write lock at once, waiting for another writer up to the busy timeout; a
+            // unit that first reads and then writes would be refused at once instead.
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                throw DbError(StoreErrorText(q.lastError()));
+        } else if (!db.transaction()) {
+            throw DbError(StoreErrorText(db.lastError()));
+        }
+        if (reads == Reads::OneState && c_.Kind() == StoreKind::Postgres) {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"))) {
+                const QString message = StoreErrorText(q.lastError());
+                db.rollback();
+                throw DbError(message);
+            }
+        }
+        open_ = true;
+    } else {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SAVEPOINT ye_nested_%1").arg(depth_)))
+            throw DbError(StoreErrorText(q.lastError()));
+        open_ = true;
+    }
+    ++c_.transactionDepth_;
 }
 
 Transaction::~Transaction() {
     if (open_) {
         QSqlDatabase db = c_.Database();
-        db.rollback();
+        if (depth_ == 0) {
+            db.rollback();
+        } else {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ye_nested_%1").arg(depth_));
+            q.exec(QStringLiteral("RELEASE SAVEPOINT ye_nested_%1").arg(depth_));
+        }
     }
+    --c_.transactionDepth_;
 }
 
 void Transaction::Commit() {
     QSqlDatabase db = c_.Database();
+    if (depth_ > 0) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("RELEASE SAVEPOINT ye_nested_%1").arg(depth_))) {
+            const QString message = StoreErrorText(q.lastError());
+            q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ye_nested_%1").arg(depth_));
+            q.exec(QStringLiteral("RELEASE SAVEPOINT ye_nested_%1").arg(depth_));
+            open_ = false;
+            throw DbError(message);
+        }
+        open_ = false;
+        return;
+    }
     if (!db.commit()) {
         const QString message = StoreErrorText(db.lastError());
         db.rollback();

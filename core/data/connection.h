@@ -53,18 +53,34 @@ public:
     bool HasTable(const QString& name) const;
     // Column names of a table, upper case.
     QStringList ColumnsOf(const QString& table) const;
+    // True while a Transaction or a ReadSnapshot is open on this connection.
+    bool InTransaction() const { return transactionDepth_ > 0; }
 
 private:
+    friend class Transaction;
+    friend class ReadSnapshot;
     Connection(StoreKind kind, QString name, QString description);
+    int transactionDepth_ = 0;  // open Transaction and ReadSnapshot guards on this connection
     Dialect dialect_;
     QString name_;
     QString description_;
 };
 
-// Rolls back unless committed. One per unit of work; nesting is not supported.
+// Rolls back unless committed. One per unit of work. A guard opened while another is open on
+// the same connection is a savepoint inside it: its commit keeps its work inside the outer
+// unit, which still decides (a read-only check runs the writing steps inside an outer guard
+// that is never committed).
 class Transaction {
 public:
-    explicit Transaction(Connection& c);
+    // What the reads of an outermost unit see. Committed: the store's default (PostgreSQL
+    // sees each statement's own moment; SQLite always sees one state). OneState: every read of
+    // the unit sees one state of the data and the unit may still write, so a ReadSnapshot may
+    // be opened inside it: SQLite takes the write lock at the start (waiting for another
+    // writer up to the busy timeout); PostgreSQL is repeatable read, and a row that another
+    // connection changed after the unit's first read cannot be written (the unit fails with
+    // the "in use" message). A unit inside another takes the outer unit's reads.
+    enum class Reads { Committed, OneState };
+    explicit Transaction(Connection& c, Reads reads = Reads::Committed);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -74,6 +90,7 @@ public:
 private:
     Connection& c_;
     bool open_ = false;
+    int depth_ = 0;  // 0: the outermost guard; otherwise the savepoint's level
 };
 
 // Company schema name of a company code on PostgreSQL.

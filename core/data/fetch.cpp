@@ -17,11 +17,13 @@ QString StoreErrorText(const QSqlError& error) {
     const QString text = error.text();
     // SQLite (codes of at most four digits): SQLITE_BUSY (5) and SQLITE_LOCKED (6), also as
     // extended codes (the low byte); PostgreSQL (five-character SQLSTATE): lock_not_available
-    // (lock_timeout) and deadlock_detected.
+    // (lock_timeout), deadlock_detected and serialization_failure (a one-state unit of work
+    // that would write a row another user changed after its first read).
     bool number = false;
     const int sqliteCode = code.size() <= 4 ? code.toInt(&number) : 0;
     const bool busy = (number && ((sqliteCode & 0xff) == 5 || (sqliteCode & 0xff) == 6)) ||
                       code == QLatin1String("55P03") || code == QLatin1String("40P01") ||
+                      code == QLatin1String("40001") ||
                       text.contains(QLatin1String("database is locked"));
     if (!busy) return text;
     return QStringLiteral("The data are in use by another user or program; try again when "

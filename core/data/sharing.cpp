@@ -68,8 +68,27 @@ void LockForRefill(Connection& c, const QString& table) {
 
 ReadSnapshot::ReadSnapshot(Connection& c) : c_(c) {
     QSqlDatabase db = c_.Database();
-    open_ = db.transaction();
-    if (!open_) throw DbError(StoreErrorText(db.lastError()));
+    if (c_.InTransaction()) {
+        // An SQLite transaction reads one state anyway; a PostgreSQL one only when it is
+        // repeatable read (or serializable).
+        if (c_.Kind() == StoreKind::Postgres) {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SHOW transaction_isolation")) || !FetchNext(q))
+                throw DbError(StoreErrorText(q.lastError()));
+            const QString level = q.value(0).toString();
+            if (level != QLatin1String("repeatable read") && level != QLatin1String("serializable"))
+                throw DbError(QStringLiteral(
+                    "The data cannot be read as one state inside this unit of work: its reads "
+                    "see other users' work as it is committed."));
+        }
+        joined_ = true;
+        open_ = true;
+        ++c_.transactionDepth_;
+        return;
+    }
+    if (!db.transaction()) throw DbError(StoreErrorText(db.lastError()));
+    open_ = true;
+    ++c_.transactionDepth_;
     if (c_.Kind() == StoreKind::Postgres) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"))) {
@@ -87,6 +106,9 @@ ReadSnapshot::~ReadSnapshot() {
 void ReadSnapshot::End() {
     if (!open_) return;
     open_ = false;
+    --c_.transactionDepth_;
+    // The caller's unit of work goes on.
+    if (joined_) return;
     QSqlDatabase db = c_.Database();
     // Nothing was written: ending it either way releases the snapshot.
     if (!db.commit()) db.rollback();

@@ -34,7 +34,9 @@ void LockForRefill(Connection& c, const QString& table);
 // connection commits meanwhile (a CPF recalculation) is seen wholly or not at all. SQLite: a
 // read transaction (the other connection's commit waits for End, up to the busy timeout);
 // PostgreSQL: a repeatable-read, read-only transaction. Nothing may be written in between.
-// Ended when destroyed.
+// Ended when destroyed. Opened inside a unit of work of the caller (a Transaction), it reads in
+// that unit, which must itself see one state (Transaction::Reads::OneState on PostgreSQL;
+// otherwise DbError), and its end leaves that unit open.
 class ReadSnapshot {
 public:
     explicit ReadSnapshot(Connection& c);  // throws DbError
@@ -46,6 +48,7 @@ public:
 private:
     Connection& c_;
     bool open_ = false;
+    bool joined_ = false;  // inside the caller's unit of work, which it leaves open
 };
 
 }  // namespace ye

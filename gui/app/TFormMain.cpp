@@ -54,6 +54,7 @@ TFormMain::TFormMain(Connection& data, SessionContext& session, Prompter& prompt
     AddWindowAction(eIrasMenu_, "Mail E - IRAS", windows::MailEIras);
     AddAction(eIrasMenu_, "Clear All E-IRAS Records", [this] { ClearAllEIras(); });
     AddWindowAction(reportMenu, "IR8A Adjustment", windows::AdjustmentRecord);
+    AddWindowAction(reportMenu, "Year-End Check", windows::YearEndCheck);
     report->setMenu(reportMenu);
 
     auto* submission = AddButton("5.) e-Submission");

@@ -2,6 +2,7 @@
 
 #include "gui/app/TFormBonusRecord.h"
 #include "gui/app/TFormMain.h"
+#include "gui/check/TFormYearEndCheck.h"
 #include "gui/cpf/TFormPeriodInitialize.h"
 #include "gui/records/record_windows.h"
 #include "gui/mail/TFormMailEIras.h"
@@ -61,6 +62,7 @@ void RegisterAllWindows(WindowRegistry& registry) {
         dialog.exec();
     });
     registry.Set(windows::MailEIras, [](WindowContext& w) { OpenMailEIras(w); });
+    registry.Set(windows::YearEndCheck, [](WindowContext& w) { OpenYearEndCheck(w); });
     registry.Set(windows::FileChecker, [](WindowContext& w) {
         TFormCheckIRAS dialog(w.Prompt, w.Parent);
         dialog.exec();

@@ -53,6 +53,7 @@ inline const char* const CrimsonLogicFormat = "IRAS Generator - Crimson Logic Fo
 inline const char* const FileChecker = "IRAS Checker Dialog";
 inline const char* const ImportShareOption = "Import Share option ";
 inline const char* const NationalityCodeSetup = "Nationality Code Setup";
+inline const char* const YearEndCheck = "Year-End Check";
 // The print dialog in a mode.
 QString PrintDialog(int printMode);
 }  // namespace windows

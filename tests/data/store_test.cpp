@@ -97,6 +97,43 @@ TEST_P(StoreTest, TransactionLeavesDataAsItWasUnlessCommitted) {
     EXPECT_EQ(SelectRows(Db(), "SELECT * FROM ERRORLOG").size(), 1u);
 }
 
+TEST_P(StoreTest, InnerTransactionIsASavepointOfTheOuterOne) {
+    // The inner unit's commit keeps its rows inside the outer unit; a failing inner unit
+    // takes back only its own rows; the outer unit, never committed, takes back everything.
+    {
+        Transaction outer(Db());
+        Insert("ERRORLOG", {{"USERID", "ANN"}, {"MSG", "outer"}});
+        {
+            Transaction inner(Db());
+            Insert("ERRORLOG", {{"USERID", "ANN"}, {"MSG", "inner kept"}});
+            inner.Commit();
+        }
+        try {
+            Transaction inner(Db());
+            Insert("ERRORLOG", {{"USERID", "ANN"}, {"MSG", "inner lost"}});
+            Execute(Db(), "INSERT INTO NO_SUCH_TABLE VALUES (1)");
+            inner.Commit();
+            FAIL() << "the failing statement did not throw";
+        } catch (const DbError&) {
+        }
+        QStringList messages;
+        for (const Row& r : SelectRows(Db(), "SELECT MSG FROM ERRORLOG ORDER BY MSG"))
+            messages << r.Text("MSG");
+        EXPECT_EQ(messages, QStringList({"inner kept", "outer"}));
+    }
+    EXPECT_TRUE(SelectRows(Db(), "SELECT * FROM ERRORLOG").empty());
+    {
+        Transaction outer(Db());
+        {
+            Transaction inner(Db());
+            Insert("ERRORLOG", {{"USERID", "ANN"}, {"MSG", "both committed"}});
+            inner.Commit();
+        }
+        outer.Commit();
+    }
+    EXPECT_EQ(SelectRows(Db(), "SELECT * FROM ERRORLOG").size(), 1u);
+}
+
 TEST_P(StoreTest, RunSqlShowsTheEngineMessageAndReturnsFalse) {
     RecordingPrompter prompter;
     SqlQuery q(Db());
