@@ -2,11 +2,12 @@
 # Times the year-end check (check-year) on demo companies against the IR8A run alone (ir8a),
 # both without the login, and records their peak memory.
 #   bench/check_scale.sh [N ...]     default: 50000
+# YE_BENCH_BUILD names the Release build folder (default build-bench).
 # Results go to bench/results/check_scale.txt (and standard output).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps
-build=build-bench
+build=${YE_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DYE_BUILD_TESTS=OFF >/dev/null
 ninja -C "$build" yearend-cli >/dev/null
 cli="$PWD/$build/cli/yearend-cli"
@@ -19,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 seconds() { /usr/bin/time -f "%e %M" "$@" 2>&1 >/dev/null | tail -n 1; }
 
 {
-  echo "# Year-end check against the IR8A run ($(date -u +%Y-%m-%d), $(nproc) cores, Release build)"
+  echo "# Year-end check against the IR8A run ($(date -u +%Y-%m-%d), $(nproc) cores, Release build, shared machine)"
   echo "# employees  login_s  ir8a_s  check_s  ratio  ir8a_peak_MB  check_peak_MB  findings"
 } | tee "$out"
 for n in "${sizes[@]}"; do
