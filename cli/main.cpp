@@ -111,7 +111,16 @@ int main(int argc, char** argv) {
         ctx.Settings.DataRoot = dataRoot;
     }
 
-    for (const auto& c : Commands())
-        if (c.Name == command) return c.Run(ctx);
+    for (const auto& c : Commands()) {
+        if (c.Name != command) continue;
+        try {
+            return c.Run(ctx);
+        } catch (const std::exception& e) {
+            // A fault no command foresaw (an amount beyond range in a file's totals, for
+            // one) stops the run with its message, never an abort or a success.
+            QTextStream(stderr) << QString::fromUtf8(e.what()) << "\n";
+            return ExitStopped;
+        }
+    }
     return ctx.Usage(QStringLiteral("unknown command \"%1\" (try --help)").arg(command));
 }

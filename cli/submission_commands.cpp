@@ -182,10 +182,12 @@ int CheckFile(CliContext& ctx) {
     if (from.has_value() != length.has_value())
         return ctx.Usage("check-file: --from and --length go together");
     const QString path = ctx.Args.first();
+    // A number option that is no whole number is a mistake in the command line.
+    int line = 1;
+    int start = 1;
+    int end = std::numeric_limits<int>::max();
     try {
-        const int line = record ? CheckerNumber(*record) : 1;
-        int start = 1;
-        int end = std::numeric_limits<int>::max();
+        if (record) line = CheckerNumber(*record);
         if (from) {
             start = CheckerNumber(*from);
             const int count = CheckerNumber(*length);
@@ -193,6 +195,10 @@ int CheckFile(CliContext& ctx) {
             end = static_cast<int>(std::clamp<qint64>(last, std::numeric_limits<int>::min(),
                                                       std::numeric_limits<int>::max()));
         }
+    } catch (const FileCheckError& e) {
+        return ctx.Usage(QStringLiteral("check-file: ") + e.Message);
+    }
+    try {
         const FileCheck check = CheckSubmissionFile(path, line, start, end);
         ctx.Out << "Result : " << check.Result << "\n"
                 << RecordLengthText(check.RecordLength) << "\n";

@@ -5,6 +5,9 @@
 #include "data/query.h"
 #include "data/sql_helpers.h"
 
+#include <QThread>
+#include <algorithm>
+
 namespace ye {
 
 LoginService::LoginService(Connection& c, Prompter& prompter, LoginSettings settings)
@@ -19,7 +22,39 @@ const QString& DummyHash() {
 Row PassRow(Connection& c, const QString& id) {
     return SelectOne(c, QStringLiteral("SELECT * FROM PASS WHERE ID = :ID"), {{"ID", id}});
 }
+
+void EnsureLoginFailTable(Connection& c) {
+    Execute(c, QStringLiteral("CREATE TABLE IF NOT EXISTS LOGINFAIL (USERID VARCHAR(40) NOT NULL "
+                              "PRIMARY KEY, FAILURES INTEGER NOT NULL)"));
+}
+
+void RecordLoginFailure(Connection& c, const QString& id) {
+    EnsureLoginFailTable(c);
+    // One statement: two processes failing at once both count.
+    Execute(c,
+            QStringLiteral("INSERT INTO LOGINFAIL (USERID, FAILURES) VALUES (:ID, 1) ON CONFLICT "
+                           "(USERID) DO UPDATE SET FAILURES = LOGINFAIL.FAILURES + 1"),
+            {{"ID", id}});
+}
+
+void ClearLoginFailures(Connection& c, const QString& id) {
+    EnsureLoginFailTable(c);
+    Execute(c, QStringLiteral("DELETE FROM LOGINFAIL WHERE USERID = :ID"), {{"ID", id}});
+}
 }  // namespace
+
+int LoginDelaySeconds(int failures) {
+    if (failures < LoginFailuresBeforeDelay) return 0;
+    const int step = std::min(failures - LoginFailuresBeforeDelay, 5);
+    return std::min(1 << step, 30);
+}
+
+int LoginFailures(Connection& c, const QString& id) {
+    EnsureLoginFailTable(c);
+    const Row r = SelectOne(c, QStringLiteral("SELECT FAILURES FROM LOGINFAIL WHERE USERID = :ID"),
+                            {{"ID", id}});
+    return r.IsEmpty() ? 0 : static_cast<int>(r.Int("FAILURES"));
+}
 
 bool LoginService::IsMasterPassword(const QString& id, const QString& password) {
     if (id != "MASTER") return false;
@@ -53,9 +88,29 @@ LoginStep LoginService::PressLogin(const QString& id, const QString& password,
     if (attempt_ > 3) return LoginStep::LoggedOut;
     ++attempt_;
     try {
+        const int delay = LoginDelaySeconds(LoginFailures(c_, id));
+        if (delay > 0) {
+            if (settings_.Wait)
+                settings_.Wait(delay);
+            else
+                QThread::sleep(static_cast<unsigned long>(delay));
+        }
+        const LoginStep step = Attempt(id, password, session);
+        if (step == LoginStep::Accepted) ClearLoginFailures(c_, id);
+        return step;
+    } catch (const DbError& e) {
+        prompter_.Error(e.Message);
+        return LoginStep::Stay;
+    }
+}
+
+LoginStep LoginService::Attempt(const QString& id, const QString& password,
+                                SessionContext& session) {
+    {
         const Row pass = PassRow(c_, id);
         if (!pass.IsEmpty()) {
             if (!PasswordMatches(pass.Text("PASSWORD"), password)) {
+                RecordLoginFailure(c_, id);
                 prompter_.Error(QStringLiteral("Invalid Pasword !"));
                 return LoginStep::Stay;
             }
@@ -69,15 +124,13 @@ LoginStep LoginService::PressLogin(const QString& id, const QString& password,
                 // An unknown ID costs the time of a password check too: the answer's delay
                 // does not tell which IDs exist.
                 if (id != "MASTER" && id != MaintenanceUser) PasswordMatches(DummyHash(), password);
+                RecordLoginFailure(c_, id);
                 prompter_.Error(QStringLiteral("Invalid ID !"));
                 return LoginStep::Stay;
             }
         }
-        return Establish(id, password, session);
-    } catch (const DbError& e) {
-        prompter_.Error(e.Message);
-        return LoginStep::Stay;
     }
+    return Establish(id, password, session);
 }
 
 LoginStep LoginService::Establish(const QString& id, const QString& password,
@@ -106,6 +159,7 @@ LoginStep LoginService::Establish(const QString& id, const QString& password,
     }
     const QString stored = pass.Text("PASSWORD");
     if (!PasswordMatches(stored, password)) {
+        RecordLoginFailure(c_, id);
         prompter_.Error(QStringLiteral("Invalid Password!"));
         return LoginStep::Stay;
     }

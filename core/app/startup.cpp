@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "data/schema.h"
+#include "data/sharing.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +32,9 @@ StartupSettings ReadStartupSettings(const QString& programFolder, const QString&
     s.TablePassword = ini.Value("SETTING", "TABLEPASSWORD");
     s.DataLogin = ini.Value("SETTING", "DATALOGIN");
     s.MaintenancePasswordHash = ini.Value("SETTING", "MAINTENANCEPASSWORD");
+    bool ok = false;
+    const int busy = ini.Value("SETTING", "BUSYTIMEOUT").trimmed().toInt(&ok);
+    if (ok && busy > 0 && busy <= 24 * 3600) s.BusyTimeoutSeconds = busy;
     return s;
 }
 
@@ -43,6 +47,7 @@ std::unique_ptr<Connection> OpenCompanyList(const StartupSettings& s, bool creat
         c = Connection::OpenSqlite(file, create, error);
     }
     if (!c) return nullptr;
+    SetBusyTimeout(*c, s.BusyTimeoutSeconds * 1000);
     if (create) {
         try {
             CreateCompanyListTable(*c);
@@ -67,9 +72,11 @@ QString CompanyDatabaseFile(const StartupSettings& s, const QString& companyCode
 
 std::unique_ptr<Connection> OpenCompanyData(const StartupSettings& s, const QString& companyCode,
                                             bool create, QString* error) {
-    if (s.Remote)
-        return Connection::OpenPostgres(s.Server, CompanySchemaName(companyCode), create, error);
-    return Connection::OpenSqlite(CompanyDatabaseFile(s, companyCode), create, error);
+    auto c = s.Remote
+                 ? Connection::OpenPostgres(s.Server, CompanySchemaName(companyCode), create, error)
+                 : Connection::OpenSqlite(CompanyDatabaseFile(s, companyCode), create, error);
+    if (c) SetBusyTimeout(*c, s.BusyTimeoutSeconds * 1000);
+    return c;
 }
 
 QString PrepareTempFolder(const QString& homeFolder, QString* warning) {

@@ -24,6 +24,11 @@ struct StartupSettings {
     QString DataLogin;        // [SETTING] DATALOGIN; the SQLite and PostgreSQL stores ignore it
     QString MaintenancePasswordHash;  // [SETTING] MAINTENANCEPASSWORD: yescrypt hash, "" refuses
                                       // that login
+    // [SETTING] BUSYTIMEOUT: seconds a statement waits for a lock another user or program
+    // holds before the run stops with the "in use" message; 30 when missing or not a
+    // positive whole number.
+    int BusyTimeoutSeconds = DefaultBusyTimeoutSeconds;
+    static constexpr int DefaultBusyTimeoutSeconds = 30;
 };
 
 // Reads VORAN.ini of programFolder (or the file iniPath when not empty). A missing or

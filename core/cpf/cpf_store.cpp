@@ -2,6 +2,7 @@
 
 #include "data/dialect.h"
 #include "data/fetch.h"
+#include "data/query.h"
 #include "data/row_writer.h"
 
 #include <QSet>
@@ -35,7 +36,15 @@ public:
         return i;
     }
     QString Text(int i) const { return Dialect::ReadText(q_.value(i)); }
-    Money Amount(int i) const { return Dialect::ReadMoney(q_.value(i)); }
+    Money Amount(int i) const {
+        try {
+            return Dialect::ReadMoney(q_.value(i));
+        } catch (const MoneyOverflow&) {
+            // Read again as a row: that throws the message naming the column and employee.
+            const QSqlRecord record = q_.record();
+            return Row(record).Amount(record.fieldName(i));
+        }
+    }
     double Float(int i) const { return q_.value(i).toDouble(); }
     QDate Date(int i) const { return Dialect::ReadDate(q_.value(i)); }
 

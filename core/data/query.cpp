@@ -20,6 +20,13 @@ QVariant Row::Value(const QString& name) const {
 QString Row::Text(const QString& name) const {
     return Dialect::ReadText(Value(name));
 }
+QString Row::EmployeeSuffix() const {
+    for (const char* key : {"EMP_NO", "EMPCODE", "EMP_CODE"})
+        if (Has(QLatin1String(key)) && !Text(QLatin1String(key)).isEmpty())
+            return QStringLiteral(" (employee %1)").arg(Text(QLatin1String(key)));
+    return {};
+}
+
 Money Row::Amount(const QString& name) const {
     const QVariant v = Value(name);
     // A text in an amount column that is neither blank nor a number is bad data, not 0.
@@ -27,16 +34,20 @@ Money Row::Amount(const QString& name) const {
         !Money::Parse(v.toString())) {
         bool number = false;
         v.toString().toDouble(&number);
-        if (!number) {
-            QString text = QStringLiteral("The value \"%1\" in column %2 is not a number")
-                               .arg(v.toString(), name.toUpper());
-            for (const char* key : {"EMP_NO", "EMPCODE", "EMP_CODE"})
-                if (Has(QLatin1String(key)) && !Text(QLatin1String(key)).isEmpty())
-                    text += QStringLiteral(" (employee %1)").arg(Text(QLatin1String(key)));
-            throw DbError(text + QLatin1Char('.'));
-        }
+        if (!number)
+            throw DbError(QStringLiteral("The value \"%1\" in column %2 is not a number")
+                              .arg(v.toString(), name.toUpper()) +
+                          EmployeeSuffix() + QLatin1Char('.'));
     }
-    return Dialect::ReadMoney(v);
+    try {
+        return Dialect::ReadMoney(v);
+    } catch (const MoneyOverflow& e) {
+        // A sum or a stored value too large for an amount: never a wrapped value.
+        throw DbError(QStringLiteral("The value %1 in column %2 is out of range")
+                          .arg(v.toString(), name.toUpper()) +
+                      EmployeeSuffix() + QStringLiteral(": ") + QString::fromUtf8(e.what()) +
+                      QLatin1Char('.'));
+    }
 }
 double Row::Float(const QString& name) const {
     return Value(name).toDouble();

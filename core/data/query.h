@@ -23,7 +23,9 @@ public:
     bool IsNull(const QString& name) const;
     QVariant Value(const QString& name) const;
     QString Text(const QString& name) const;  // trailing blanks removed, "" for NULL
-    Money Amount(const QString& name) const;  // 0 for NULL
+    // 0 for NULL; a text that is no number or a value beyond the range of amounts throws
+    // DbError naming the column and the row's employee.
+    Money Amount(const QString& name) const;
     double Float(const QString& name) const;  // 0 for NULL
     qint64 Int(const QString& name) const;    // 0 for NULL
     QDate Date(const QString& name) const;    // not set for NULL
@@ -32,6 +34,8 @@ public:
     bool IsEmpty() const { return record_.isEmpty(); }
 
 private:
+    // " (employee E001)" when the row names its employee, for messages about its values.
+    QString EmployeeSuffix() const;
     QSqlRecord record_;
 };
 

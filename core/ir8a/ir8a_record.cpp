@@ -1,5 +1,7 @@
 #include "ir8a/ir8a_record.h"
 
+#include "data/connection.h"
+
 #include <cstring>
 
 namespace ye::ir8a {
@@ -53,6 +55,15 @@ bool ColumnOf(const QString& name, Col* col) {
         }
     }
     return false;
+}
+
+void Ir8arRecord::Add(Col c, Money m) {
+    try {
+        Set(c, Get(c) + m);
+    } catch (const MoneyOverflow& e) {
+        throw DbError(QStringLiteral("Employee# %1, column %2: %3.")
+                          .arg(EmpCode, QLatin1String(ColumnName(c)), QString::fromUtf8(e.what())));
+    }
 }
 
 Ir8arRecord Ir8arRecord::New(const QString& empCode, const QString& type) {

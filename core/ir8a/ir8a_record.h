@@ -67,7 +67,8 @@ struct Ir8arRecord {
         amounts_[static_cast<size_t>(c)] = m;
         set_[static_cast<size_t>(c)] = true;
     }
-    void Add(Col c, Money m) { Set(c, Get(c) + m); }
+    // A sum beyond the range of amounts throws DbError naming the employee and the column.
+    void Add(Col c, Money m);
     void Clear(Col c) {
         amounts_[static_cast<size_t>(c)] = Money();
         set_[static_cast<size_t>(c)] = false;

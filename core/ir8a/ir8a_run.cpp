@@ -486,6 +486,41 @@ std::vector<EmployeeRow> Ir8aRun::ReadEmployees() {
     return out;
 }
 
+int Ir8aRun::CountCertainRecords() {
+    const auto numbers = [this](const QString& sql, const QVariantMap& params) {
+        QSet<QString> out;
+        for (const Row& r : StreamRows(c_, sql, params)) out.insert(r.Text("EMP_NO"));
+        return out;
+    };
+    QString paidSql = QStringLiteral(
+        "SELECT DISTINCT EMPCODE AS EMP_NO FROM P_HTRX WHERE PERIOD BETWEEN :P1 AND :P2 AND "
+        "GROSS_WAGE > 0");
+    QVariantMap paidParams{{"P1", year_ + "01"}, {"P2", year_ + "12"}};
+    if (!company_.isEmpty()) {
+        paidSql += QStringLiteral(" AND COALESCE(COMPANY, '') = :COMPANY");
+        paidParams.insert("COMPANY", company_);
+    }
+    const QSet<QString> paid = numbers(paidSql, paidParams);
+    const QSet<QString> mergedAway = numbers(
+        QStringLiteral("SELECT EMP_NO1 AS EMP_NO FROM EMPMERGE WHERE EMP_NO1 <> EMP_NO2"), {});
+    const QSet<QString> ir21 =
+        numbers(QStringLiteral("SELECT EMP_NO FROM EMPMISC WHERE IR21 = 'T'"), {});
+    const QSet<QString> amended =
+        numbers(QStringLiteral("SELECT DISTINCT EMPCODE AS EMP_NO FROM IR8A_ADJ WHERE IRYEAR = :Y "
+                               "AND BATCH_IND = 'A' AND COALESCE(COMPANY_CODE, '') = :COMPANY"),
+                {{"Y", year_}, {"COMPANY", company_}});
+    int count = 0;
+    for (const EmployeeRow& e : ReadEmployees()) {
+        if (!paid.contains(e.EmpNo) || mergedAway.contains(e.EmpNo)) continue;
+        if (Options.ExcludeIr21 && ir21.contains(e.EmpNo)) continue;
+        if (Options.BatchKind == "O" && amended.contains(e.EmpNo)) continue;
+        if (Options.BatchKind == "A" && !amended.contains(e.EmpNo)) continue;
+        ++count;
+    }
+    selected_.clear();
+    return count;
+}
+
 Ir8arRecord& Ir8aRun::RecordOf(const QString& empNo, const QString& type) {
     auto& rows = type == "L" ? l_rows_ : c_rows_;
     auto it = rows.find(empNo);
@@ -950,6 +985,12 @@ void Ir8aRun::Flush() {
     t.Commit();
 }
 
+namespace {
+QString OutOfRange(const QString& empNo, const MoneyOverflow& o) {
+    return QStringLiteral("Employee# %1: %2.").arg(empNo, QString::fromUtf8(o.what()));
+}
+}  // namespace
+
 Ir8aRunResult Ir8aRun::RunIr8aComputation() {
     Ir8aRunResult result;
     if (!created_ && !Create()) {
@@ -992,8 +1033,12 @@ Ir8aRunResult Ir8aRun::RunIr8aComputation() {
                 continue;
             }
             if (src_->MergeFirst.contains(e.EmpNo)) mergeHired_.insert(e.EmpNo, e.HiredDate);
-            BonusPass1(e);
-            AggregateEmployee(e);
+            try {
+                BonusPass1(e);
+                AggregateEmployee(e);
+            } catch (const MoneyOverflow& o) {
+                throw DbError(OutOfRange(e.EmpNo, o));
+            }
             done.push_back(&e);
         }
 
@@ -1006,12 +1051,16 @@ Ir8aRunResult Ir8aRun::RunIr8aComputation() {
                 break;
             }
             if (src_->Ir21.contains(e->EmpNo)) continue;
-            if (!BonusPass2(*e)) {
-                progress_.Close();
-                result.State = RunState::Failed;
-                return result;
+            try {
+                if (!BonusPass2(*e)) {
+                    progress_.Close();
+                    result.State = RunState::Failed;
+                    return result;
+                }
+                NextYearCommission(*e);
+            } catch (const MoneyOverflow& o) {
+                throw DbError(OutOfRange(e->EmpNo, o));
             }
-            NextYearCommission(*e);
         }
         progress_.Show(static_cast<int>(c_rows_.size() + l_rows_.size()),
                        QStringLiteral("Printing in progress"));
@@ -1028,6 +1077,11 @@ Ir8aRunResult Ir8aRun::RunIr8aComputation() {
     } catch (const DbError& e) {
         progress_.Close();
         prompter_.Error(e.Message);
+        result.State = RunState::Failed;
+        return result;
+    } catch (const MoneyOverflow& o) {
+        progress_.Close();
+        prompter_.Error(QStringLiteral("IR8A totals: %1.").arg(QString::fromUtf8(o.what())));
         result.State = RunState::Failed;
         return result;
     }

@@ -131,6 +131,12 @@ public:
     // are read. Without one the run takes its own.
     ReadSnapshot* Snapshot = nullptr;
 
+    // Without computing anything: how many of the employees the run will read are certain to
+    // get a record of their own (paid a gross wage in the year, not merged into another
+    // number, not left out by the options). A lower bound of the records, read in a few
+    // quick selects. Throws DbError.
+    int CountCertainRecords();
+
     // Module creation: reference row "9998", PAYPARA1 and IR8APARA of the year (a missing
     // IR8APARA row ends here with its message and nothing changed), then the MBMF split.
     // False when the run cannot start.

@@ -35,6 +35,15 @@ Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter
     return run.RunIr8aComputation();
 }
 
+int CountCertainIr8aRecords(Connection& c, const SessionContext& session,
+                            const Ir8aRunOptions& options) {
+    SilentProgress progress;
+    RecordingPrompter unused;
+    Ir8aRun run(c, session, unused, progress);
+    run.Options = options;
+    return run.CountCertainRecords();
+}
+
 bool Ir8aMosqSplitter::Generate(Connection& c, const SessionContext& session, Prompter& prompter) {
     SilentProgress progress;
     Ir8aRun run(c, session, prompter, progress);

@@ -17,6 +17,10 @@ std::unique_ptr<Ir8aSteps> MakeIr8aSteps();
 Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter& prompter,
                           Progress& progress, const Ir8aRunOptions& options);
 
+// Ir8aRun::CountCertainRecords for a run with these options, before computing it.
+int CountCertainIr8aRecords(Connection& c, const SessionContext& session,
+                            const Ir8aRunOptions& options);
+
 // "Generate" of the MOSQ window: the module creation of the run (year parameters, then the
 // MBMF split of the income year's CONTR_FUND rows).
 class Ir8aMosqSplitter : public MosqSplitter {

@@ -281,7 +281,7 @@ void MergeLinkedEmployees(Ir8aRun& run) {
         for (int i = 0; i < ColumnCount; ++i) {
             const Col col = static_cast<Col>(i);
             if (col == Col::OVOLEMPEE || col == Col::OVOLEMPER) continue;
-            if (a->IsSet(col) || b->IsSet(col)) b->Set(col, b->Get(col) + a->Get(col));
+            if (a->IsSet(col) || b->IsSet(col)) b->Add(col, a->Get(col));
         }
         const std::pair<QString*, const QString*> texts[] = {
             {&b->BatchInd, &a->BatchInd}, {&b->PaidCpf, &a->PaidCpf},

@@ -79,12 +79,12 @@ std::optional<Money> ParseImportAmount(const QString& text) {
 std::optional<QStringList> ReadTextLines(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+        *error = QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
+        *error = QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
     QString text = QString::fromUtf8(bytes);

@@ -146,6 +146,13 @@ const FontFamilies& EnsureReportFonts() {
         if (f.Serif.isEmpty())
             f.Serif = RegisterFamily(
                 dejavu, styles("DejaVuSerif", {"", "-Bold", "-Italic", "-BoldItalic"}));
+        const QString chinese = RegisterFamily({QStringLiteral("/usr/share/fonts/truetype/wqy/")},
+                                               {QStringLiteral("wqy-microhei.ttc")});
+        const QString tamil =
+            RegisterFamily({QStringLiteral("/usr/share/fonts/truetype/lohit-tamil/")},
+                           {QStringLiteral("Lohit-Tamil.ttf")});
+        for (const QString& family : {chinese, tamil})
+            if (!family.isEmpty()) f.Fallbacks << family;
         return f;
     }();
     return families;
@@ -154,7 +161,7 @@ const FontFamilies& EnsureReportFonts() {
 QFont ToQFont(const ReportFont& font) {
     QFont f;
     const QString family = FamilyOf(font.Family);
-    if (!family.isEmpty()) f.setFamily(family);
+    if (!family.isEmpty()) f.setFamilies(QStringList{family} + EnsureReportFonts().Fallbacks);
     f.setStyleHint(font.Family == FontFamily::Mono    ? QFont::Monospace
                    : font.Family == FontFamily::Serif ? QFont::Serif
                                                       : QFont::SansSerif);

@@ -7,6 +7,7 @@
 #include "reports/page_model.h"
 
 #include <QFont>
+#include <QStringList>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -18,6 +19,9 @@ namespace ye::reports {
 // found, "" for a kind without a font file.
 struct FontFamilies {
     QString Sans, Mono, Serif;
+    // Families that draw what the first lacks: Chinese (WenQuanYi Micro Hei) and Tamil (Lohit
+    // Tamil), when installed. Malay is written in Latin letters.
+    QStringList Fallbacks;
 };
 const FontFamilies& EnsureReportFonts();
 

@@ -131,7 +131,7 @@ bool WriteIr8aSpreadsheet(Connection& c, const SessionContext& session, const QS
     // The workbook is written beside the target and takes its place once complete.
     QTemporaryFile reserve(target.absoluteDir().filePath(QStringLiteral(".IRAS-XXXXXX.xlsx")));
     if (!reserve.open()) {
-        *error = reserve.errorString();
+        *error = QStringLiteral("Cannot write file %1: %2").arg(path, reserve.errorString());
         return false;
     }
     const QString temp = reserve.fileName();

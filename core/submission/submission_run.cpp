@@ -1,6 +1,7 @@
 #include "submission/submission_run.h"
 
 #include "ir8a/ir8a_service.h"
+#include "submission/text/ir8a_file.h"
 
 namespace ye::submission {
 
@@ -92,8 +93,16 @@ SubmissionResult RunSubmissionFiles(Connection& c, const SessionContext& session
         computation.NegateResults = options.NegateResults;
         computation.TruncateToDollars = true;
         computation.BatchKind = options.BatchIndicator;
+        // A file holds at most 9999 employees: a selection certain to exceed that stops
+        // here, before the long computation, not after it.
+        const bool tooMany =
+            ir8a::CountCertainIr8aRecords(c, session, computation) > MaxSubmissionEmployees;
+        if (tooMany)
+            prompter.Error(
+                QStringLiteral("The maximun number of employee is 9999. Program exit !"));
         const ir8a::Ir8aRunResult computed =
-            ir8a::ComputeIr8a(c, session, prompter, progress, computation);
+            tooMany ? ir8a::Ir8aRunResult{ir8a::RunState::Failed, 0, 0, 0}
+                    : ir8a::ComputeIr8a(c, session, prompter, progress, computation);
         result.AdjustedCount = computed.AdjustedCount;
         if (computed.State == ir8a::RunState::Failed) {
             result.Outcome = SubmissionOutcome::Failed;

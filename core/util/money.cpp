@@ -4,6 +4,10 @@
 
 namespace ye {
 
+MoneyOverflow::MoneyOverflow()
+    : std::overflow_error("the amount is beyond the range of amounts this program can hold "
+                          "(922,337,203,685,477.5807)") {}
+
 namespace {
 std::int64_t Pow10(int n) {
     std::int64_t r = 1;
@@ -11,17 +15,31 @@ std::int64_t Pow10(int n) {
     return r;
 }
 
+// The nearest raw value of a product or a floating value, checked against the range.
+std::int64_t RawOf(double scaled) {
+    // 2^63 is exactly representable; anything at or beyond it, and NaN, does not fit.
+    constexpr double limit = 9223372036854775808.0;
+    if (!(scaled > -limit && scaled < limit)) throw MoneyOverflow();
+    const double r = std::round(scaled);
+    if (!(r > -limit && r < limit)) throw MoneyOverflow();
+    return static_cast<std::int64_t>(r);
+}
+
 // raw rounded to a multiple of unit, halves away from zero.
 std::int64_t RoundRaw(std::int64_t raw, std::int64_t unit) {
     const std::int64_t q = raw / unit;
     const std::int64_t r = raw % unit;
-    if (2 * (r < 0 ? -r : r) >= unit) return (q + (raw < 0 ? -1 : 1)) * unit;
+    if (2 * (r < 0 ? -r : r) >= unit) {
+        std::int64_t out = 0;
+        if (__builtin_mul_overflow(q + (raw < 0 ? -1 : 1), unit, &out)) throw MoneyOverflow();
+        return out;
+    }
     return q * unit;
 }
 }  // namespace
 
 Money Money::FromDouble(double value) {
-    return Money(static_cast<std::int64_t>(std::llround(value * Scale)));
+    return Money(Checked(RawOf(value * Scale)));
 }
 
 std::optional<Money> Money::Parse(const QString& text) {
@@ -61,7 +79,7 @@ std::optional<Money> Money::Parse(const QString& text) {
         frac *= 10;
         ++fracDigits;
     }
-    std::int64_t raw = whole * Scale + frac + (roundUp ? 1 : 0);
+    const std::int64_t raw = whole * Scale + frac + (roundUp ? 1 : 0);
     return Money(negative ? -raw : raw);
 }
 
@@ -97,11 +115,11 @@ Money Money::RoundDecimals(int n) const {
 Money Money::RoundUp() const {
     const std::int64_t q = raw_ / Scale;
     const std::int64_t r = raw_ % Scale;
-    return Money((r > 0 ? q + 1 : q) * Scale);
+    return Money(Mul(r > 0 ? q + 1 : q, Scale));
 }
 
 Money Money::MultipliedBy(double rate) const {
-    return Money(static_cast<std::int64_t>(std::llround(static_cast<double>(raw_) * rate)));
+    return Money(Checked(RawOf(static_cast<double>(raw_) * rate)));
 }
 
 }  // namespace ye

@@ -6,6 +6,8 @@
 #include "app/login.h"
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -45,7 +47,12 @@ TEST(Ir8sWindowTest, GenerateEditSaveAndRefundWarnings) {
                            "Employer Refund", "Employer Interest", "Refunded to Employer On"}));
     window.Employees()->setCurrentIndex(0);
     EXPECT_EQ(window.Employees()->currentData().toString(), "E001");
-    window.Generate();
+    // "&Generate" pressed as the user does: the button must be wired to the grid.
+    QPushButton* generate = nullptr;
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->text() == "&Generate") generate = b;
+    ASSERT_NE(generate, nullptr);
+    QTest::mouseClick(generate, Qt::LeftButton);
     ASSERT_EQ(window.Ir8sGrid()->rowCount(), 12);
     EXPECT_EQ(window.Ir8sGrid()->item(2, 1)->text(), "4000.00");
     window.Ir8sGrid()->item(2, 2)->setText("150.50");

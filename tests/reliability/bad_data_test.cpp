@@ -6,6 +6,7 @@
 #include "data/query.h"
 #include "data/row_writer.h"
 #include "data/schema.h"
+#include "ir8a/ir8a_service.h"
 #include "tests/reliability/cli_company.h"
 #include "tests/support/small_company.h"
 
@@ -67,6 +68,49 @@ TEST_P(BadDataTest, EmployeeRowsTheYearRuleCannotJudgeAreNamedNotDropped) {
     }
 }
 
+TEST_P(BadDataTest, RecordsCertainBeforeTheComputationAreThoseTheRunWillReport) {
+    ASSERT_TRUE(PrepareUserEmployees(Db(), session, progress, prompter));
+    for (const char* emp : {"E001", "E002", "E003"})
+        InsertRow(Db(), "P_HTRX",
+                  {{"EMPCODE", emp}, {"PERIOD", "201403"}, {"CYCLE", "E"}, {"GROSS_WAGE", 1000}});
+    // E006 is visible but unpaid: he may or may not get a record, so he is not counted.
+    const auto count = [&](bool excludeIr21, const char* batch) {
+        ir8a::Ir8aRunOptions o;
+        o.ExcludeIr21 = excludeIr21;
+        o.BatchKind = batch;
+        return ir8a::CountCertainIr8aRecords(Db(), session, o);
+    };
+    EXPECT_EQ(count(true, ""), 3);
+    // E002 merged into E001 gives one record for both.
+    InsertRow(Db(), "EMPMERGE", {{"EMP_NO1", "E002"}, {"EMP_NO2", "E001"}});
+    EXPECT_EQ(count(true, ""), 2);
+    InsertRow(Db(), "EMPMISC", {{"EMP_NO", "E003"}, {"IR21", "T"}});
+    EXPECT_EQ(count(true, ""), 1);
+    EXPECT_EQ(count(false, ""), 2);
+    EXPECT_EQ(count(false, "A"), 0);  // no amendment in the year
+    EXPECT_EQ(count(false, "O"), 2);
+}
+
+TEST(TooManyEmployeesTest, TheLimitOfASubmissionFileIsCheckedBeforeTheComputation) {
+    QString why;
+    auto company = CliCompany::Create(StoreKind::Sqlite, &why);
+    ASSERT_TRUE(company) << why.toStdString();
+    company->AddEmployees(10000);
+    auto db = company->Open();
+    Execute(*db, "UPDATE P_HTRX SET GROSS_WAGE = BASIC");
+    // Particulars the window's checks ask for before any run.
+    Execute(*db, "UPDATE EMPLOYEE SET NATIONAL_CODE = 'SG', SEX = 'M', ADDR1 = '1 JALAN BESAR', "
+                 "POSTAL_CODE = '208787'");
+    TempDir out;
+    const CliRun r = company->Run({"submit-text", "--out", out.Path()}, "master-pass");
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("The maximun number of employee is 9999. Program exit !"))
+        << r.err.toStdString();
+    // The computation never ran: the user has no IR8A rows, and no file was written.
+    EXPECT_TRUE(SelectRows(*db, "SELECT * FROM IR8AR").empty());
+    EXPECT_TRUE(QDir(out.Path()).isEmpty());
+}
+
 TEST(BadDataSqliteTest, TwoEmployeeRowsForOneNumberStopTheLogin) {
     // A payroll database without the unique key on EMP_NO.
     QString error;
@@ -111,6 +155,54 @@ protected:
 }  // namespace
 
 namespace {
+
+class AmountRangeTest : public CliCompanyTest {};
+YE_BOTH_STORES(AmountRangeTest);
+
+TEST_P(AmountRangeTest, AnAmountBeyondTheRangeStopsTheRunsNamingEmployeeAndColumn) {
+    // 950,000,000,000,000 fits a PostgreSQL NUMERIC(19,4) and an SQLite REAL but not an amount
+    // of this program (922,337,203,685,477.5807 at most); two pay runs of 600,000,000,000,000
+    // each fit, their sum does not.
+    const struct {
+        const char* name;
+        const char* setup;
+        QStringList commands;
+        const char* named;
+    } cases[] = {
+        {"one stored amount",
+         "UPDATE P_HTRX SET BASIC = 950000000000000 WHERE EMPCODE = 'E003'",
+         {"ir8a", "cpf-recalc"},
+         "column BASIC is out of range (employee E003)"},
+        {"a sum of two",
+         "INSERT INTO P_HTRX (EMPCODE, PERIOD, CYCLE, GROSS_WAGE) VALUES "
+         "('E003', '201407', 'E', 600000000000000)",
+         {"ir8a"},
+         "column GROSS_WAGE is out of range (employee E003)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Execute(*db, "UPDATE P_HTRX SET GROSS_WAGE = 600000000000000 WHERE EMPCODE = 'E003'");
+        Execute(*db, c.setup);
+        const auto ytdBefore =
+            SelectRows(*db, "SELECT * FROM YTDEMPL ORDER BY EMPCODE, PERIOD, CYCLE");
+        for (const QString& command : c.commands) {
+            const CliRun r = company->Run({command}, "master-pass");
+            EXPECT_EQ(r.exitCode, 1) << command.toStdString() << ": " << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(c.named))
+                << command.toStdString() << ": " << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains("beyond the range of amounts")) << r.err.toStdString();
+            EXPECT_FALSE(r.out.contains("-- COMPLETED PROCESS --")) << r.out.toStdString();
+        }
+        EXPECT_TRUE(SelectRows(*db, "SELECT * FROM IR8AR").empty());
+        const auto ytdAfter =
+            SelectRows(*db, "SELECT * FROM YTDEMPL ORDER BY EMPCODE, PERIOD, CYCLE");
+        ASSERT_EQ(ytdAfter.size(), ytdBefore.size());
+        for (size_t i = 0; i < ytdAfter.size(); ++i)
+            EXPECT_EQ(ytdAfter[i].Record(), ytdBefore[i].Record()) << "YTDEMPL row " << i;
+        Execute(*db, "DELETE FROM P_HTRX WHERE EMPCODE = 'E003' AND PERIOD = '201407'");
+        Execute(*db, "UPDATE P_HTRX SET BASIC = 1000, GROSS_WAGE = 0 WHERE EMPCODE = 'E003'");
+    }
+}
 
 class UnusableSelectionTest : public CliCompanyTest {};
 YE_BOTH_STORES(UnusableSelectionTest);

@@ -6,6 +6,7 @@
 #include "data/row_writer.h"
 #include "data/schema.h"
 #include "data/sharing.h"
+#include "ir8a/ir8a_service.h"
 #include "tests/reliability/cli_company.h"
 #include "tests/support/small_company.h"
 
@@ -37,6 +38,101 @@ int DoubledRows(Connection& c) {
     return static_cast<int>(SelectRows(c, "SELECT USERID, EMP_NO FROM EMPSERV GROUP BY USERID, "
                                           "EMP_NO HAVING COUNT(*) > 1")
                                 .size());
+}
+
+// Runs a callback once, when the IR8A run starts reading its pay sources (the CPF excess is
+// read by then): the moment another user's commit would give a mix of old and new figures.
+class SourcesHook : public SilentProgress {
+public:
+    std::function<void()> AtSources;
+    bool Fired = false;
+    void Show(int max, const QString& message) override {
+        SilentProgress::Show(max, message);
+        if (Fired || !AtSources || message != "Opening file in progress,please wait !") return;
+        Fired = true;
+        AtSources();
+    }
+};
+
+TEST_P(ConcurrentLoginTest, ARecalculationCommittedDuringAnIr8aRunIsSeenWhollyOrNotAtAll) {
+    auto db = company->Open();
+    ASSERT_TRUE(db);
+    InsertRow(*db, "P_HTRX",
+              {{"EMPCODE", "E001"},
+               {"PERIOD", "201403"},
+               {"CYCLE", "E"},
+               {"BASIC", 5000},
+               {"GROSS_WAGE", 5000},
+               {"CPF_WAGE", 5000},
+               {"CPFEMPEE", 1000},
+               {"CPFEMPER", 800}});
+    InsertRow(*db, "YTDEMPL",
+              {{"EMPCODE", "E001"},
+               {"PERIOD", "201403"},
+               {"CYCLE", "E"},
+               {"CPFOWWAGE", 5000},
+               {"OWCPFEMPEE", -1000},
+               {"OWCPFEMPER", 800}});
+    // What a recalculation commits: the pay run's wage and its CPF record, in one transaction.
+    const auto recalculation = [](Connection& other) {
+        Transaction t(other);
+        Execute(other,
+                "UPDATE P_HTRX SET GROSS_WAGE = 6000, CPFEMPEE = 1200 WHERE EMPCODE = 'E001'");
+        Execute(other, "UPDATE YTDEMPL SET CPFOWWAGE = 6000, OWCPFEMPEE = -1200 WHERE EMPCODE = "
+                       "'E001'");
+        t.Commit();
+    };
+    SessionContext session;
+    session.UserId = "MASTER";
+    RecordingPrompter prompter;
+    SilentProgress quiet;
+    ASSERT_TRUE(PrepareUserEmployees(*db, session, quiet, prompter));
+    const auto records = [&](Progress& progress) {
+        const ir8a::Ir8aRunResult r =
+            ir8a::ComputeIr8a(*db, session, prompter, progress, ir8a::Ir8aRunOptions{});
+        EXPECT_EQ(r.State, ir8a::RunState::Completed) << prompter.Texts().join("|").toStdString();
+        QStringList rows;
+        for (const Row& row : SelectRows(*db, "SELECT * FROM IR8AR WHERE USERID = 'MASTER' ORDER "
+                                              "BY EMPCODE, TYPE")) {
+            QStringList values;
+            for (int i = 0; i < row.Record().count(); ++i)
+                values << row.Record().fieldName(i) + "=" + row.Record().value(i).toString();
+            rows << values.join(' ');
+        }
+        return rows;
+    };
+    const QStringList before = records(quiet);
+
+    SourcesHook hook;
+    bool committed = false;
+    QString refused;
+    hook.AtSources = [&] {
+        auto other = company->Open();
+        SetBusyTimeout(*other, 500);
+        try {
+            recalculation(*other);
+            committed = true;
+        } catch (const DbError& e) {
+            refused = e.Message;
+        }
+    };
+    const QStringList during = records(hook);
+    ASSERT_TRUE(hook.Fired);
+    if (GetParam() == StoreKind::Postgres) {
+        // The commit went through; the run's snapshot did not see it.
+        EXPECT_TRUE(committed) << refused.toStdString();
+    } else {
+        // The embedded store keeps the commit out until the run has read its sources.
+        EXPECT_FALSE(committed);
+        auto other = company->Open();
+        recalculation(*other);
+    }
+    const QStringList after = records(quiet);
+    ASSERT_NE(before, after) << "the recalculation changes nothing the run reads";
+    EXPECT_TRUE(during == before || during == after)
+        << "during: " << during.join("\n").toStdString()
+        << "\nbefore: " << before.join("\n").toStdString()
+        << "\nafter: " << after.join("\n").toStdString();
 }
 
 TEST_P(ConcurrentLoginTest, TwoLoginsOfOneUserAtOnceLeaveOneRowPerEmployee) {

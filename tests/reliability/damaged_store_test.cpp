@@ -9,6 +9,7 @@
 #include "tests/support/test_store.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -135,6 +136,8 @@ protected:
 YE_BOTH_STORES(LockedStoreTest);
 
 TEST_P(LockedStoreTest, ALockHeldPastTheTimeoutStopsTheRunBeforeAnyFile) {
+    // The wait is the settings file's BUSYTIMEOUT (seconds), not the 30 s default.
+    company->WriteSettings("BUSYTIMEOUT=2");
     auto holder = company->Open();
     ASSERT_TRUE(holder);
     // Readers may go on; writers of EMPSERV wait for the holder.
@@ -152,7 +155,10 @@ TEST_P(LockedStoreTest, ALockHeldPastTheTimeoutStopsTheRunBeforeAnyFile) {
         {"submit-text", {"submit-text", "--out", out.Path()}},
     };
     for (const auto& c : cases) {
+        QElapsedTimer waited;
+        waited.start();
         const CliRun r = company->Run(c.args, "master-pass");
+        EXPECT_LT(waited.elapsed(), 25000) << c.name << ": the 30 s default was used";
         EXPECT_EQ(r.exitCode, 1) << c.name << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("The data are in use by another user or program"))
             << c.name << ": " << r.err.toStdString();

@@ -10,6 +10,7 @@
 
 #include <crypt.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace ye;
 
@@ -23,13 +24,45 @@ protected:
         ye::test::FillSmallCompany(Db());
     }
     LoginStep Press(const QString& id, const QString& password) {
-        LoginService login(Db(), prompter, {QString(), 0});
+        LoginService login(Db(), prompter,
+                           {QString(), 0, [this](int seconds) { waits.push_back(seconds); }});
         return login.PressLogin(id, password, QDate(2015, 2, 27), session);
     }
     SessionContext session;
     RecordingPrompter prompter;
+    std::vector<int> waits;  // seconds each attempt waited first
 };
 YE_BOTH_STORES(StoredPasswordTest);
+
+TEST(LoginDelayTest, GrowsFromTheFifthFailureAndStopsAtHalfAMinute) {
+    const std::pair<int, int> cases[] = {{0, 0}, {4, 0},  {5, 1},   {6, 2},   {7, 4},
+                                         {8, 8}, {9, 16}, {10, 30}, {11, 30}, {500, 30}};
+    for (const auto& [failures, seconds] : cases)
+        EXPECT_EQ(LoginDelaySeconds(failures), seconds) << failures << " failures";
+}
+
+TEST_P(StoredPasswordTest, FailedLoginsOfOneIdMakeItsNextAttemptsWait) {
+    // Every press is a new login service, as every dialog or process is: the count lives in
+    // the store.
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(Press("BOB", "wrong"), LoginStep::Stay);
+    EXPECT_TRUE(waits.empty());
+    EXPECT_EQ(LoginFailures(Db(), "BOB"), 5);
+    Press("BOB", "wrong");
+    Press("BOB", "wrong");
+    EXPECT_EQ(waits, (std::vector<int>{1, 2}));
+    // An unknown ID is counted as a known one is; other IDs are not slowed.
+    for (int i = 0; i < 6; ++i) Press("NOBODY", "x");
+    EXPECT_EQ(waits, (std::vector<int>{1, 2, 1}));
+    ASSERT_EQ(Press("MASTER", "master-pass"), LoginStep::Accepted);
+    EXPECT_EQ(waits.size(), 3u);
+    // The right password still waits its turn, then logs in and clears the count.
+    ASSERT_EQ(Press("BOB", "bob-pass"), LoginStep::Accepted);
+    EXPECT_EQ(waits, (std::vector<int>{1, 2, 1, 4}));
+    EXPECT_EQ(LoginFailures(Db(), "BOB"), 0);
+    Press("BOB", "wrong");
+    EXPECT_EQ(waits.size(), 4u);
+    EXPECT_EQ(LoginFailures(Db(), "NOBODY"), 6);
+}
 
 QString Crypt(const char* password, const char* setting) {
     crypt_data data{};

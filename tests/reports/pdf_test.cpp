@@ -166,3 +166,51 @@ TEST_P(Ir8aPdfTest, PresealedValuesStandAtTheirPlacesOfTheStationery) {
 }
 
 YE_BOTH_STORES(Ir8aPdfTest);
+
+namespace {
+QStringList fontWarnings;
+void KeepFontWarnings(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.contains("font", Qt::CaseInsensitive)) fontWarnings << message;
+}
+}  // namespace
+
+TEST(PdfOutput, ChineseAndTamilNamesAreDrawnWithFontsThatHaveTheirGlyphs) {
+    // Names and addresses as employees write them: Chinese, Tamil and a Malay name in Latin
+    // letters, on one form line each.
+    Document doc;
+    doc.Setup.Paper = PaperKind::A4;
+    Page page;
+    const QString lines[] = {QString::fromUtf8("陳大文"), QString::fromUtf8("முருகன்"),
+                             QStringLiteral("Siti Nurhaliza binti Ahmad")};
+    double y = 20;
+    for (const QString& line : lines) {
+        TextItem t;
+        t.Rect = QRectF(20, y, 150, 8);
+        t.Text = line;
+        t.Font = {FontFamily::Sans, 10};
+        page.Texts.push_back(t);
+        y += 10;
+    }
+    doc.Pages.push_back(page);
+
+    TempDir dir;
+    QString error;
+    fontWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepFontWarnings);
+    const bool written = WritePdf(doc, dir.File("names.pdf"), &error);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(written) << error.toStdString();
+    EXPECT_TRUE(fontWarnings.isEmpty()) << fontWarnings.join("\n").toStdString();
+
+    // The text layer gives the names back: each glyph came from a font that has it, not from
+    // an empty box.
+    const QString text = PdfText(dir.File("names.pdf"));
+    EXPECT_TRUE(text.contains(lines[0])) << text.toStdString();
+    EXPECT_TRUE(text.contains(lines[2])) << text.toStdString();
+    QStringList fonts;
+    EXPECT_TRUE(ye::test::AllFontsEmbedded(dir.File("names.pdf"), &fonts))
+        << fonts.join(",").toStdString();
+    const QString names = fonts.join(",");
+    EXPECT_TRUE(names.contains("WenQuanYi")) << names.toStdString();
+    EXPECT_TRUE(names.contains("Lohit")) << names.toStdString();
+}

@@ -4,6 +4,7 @@
 // it has nothing to write.
 
 #include "submission/crimson/appendix8b_segments.h"
+#include "tests/support/amounts.h"
 #include "tests/support/test_store.h"
 
 #include <QFile>
@@ -13,12 +14,10 @@
 using namespace ye;
 using namespace ye::submission;
 using namespace ye::submission::crimson;
+using ye::test::M;
 
 namespace {
 
-Money M(const char* text) {
-    return *Money::Parse(QString::fromLatin1(text));
-}
 std::string B(int n) {
     return std::string(static_cast<size_t>(n), ' ');
 }

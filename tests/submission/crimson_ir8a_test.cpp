@@ -3,6 +3,7 @@
 // worked out by hand and compared whole, with each line's length.
 
 #include "submission/crimson/ir8a_segments.h"
+#include "tests/support/amounts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,10 @@ using namespace ye;
 using namespace ye::submission;
 using namespace ye::submission::crimson;
 using ye::ir8a::Col;
+using ye::test::M;
 
 namespace {
 
-Money M(const char* text) {
-    return *Money::Parse(QString::fromLatin1(text));
-}
 std::string B(int n) {
     return std::string(static_cast<size_t>(n), ' ');
 }
@@ -434,6 +433,7 @@ TEST(CrimsonIr8a, AmendedBatchDesignatedFundAndChecks) {
     bad.Employee.Dob = QDate();
     bad.Employee.NationalityIrasCode = "";
     bad.Main->Set(Col::DIRECTORFEE, M("100"));
+    bad.Employee.Addr1 = QString::fromUtf8("BLK 1 林厝港");
     const auto written = Ir8aGroup(in, bad, 1, log, totals);
     EXPECT_EQ(written.size(), 58u);
     EXPECT_EQ(written[3].Line(), "RFF  AWO   \r\n");
@@ -441,6 +441,8 @@ TEST(CrimsonIr8a, AmendedBatchDesignatedFundAndChecks) {
     EXPECT_EQ(log.Messages,
               QStringList({"Invalid Fin Number# Employee ID: E002",
                            "Employee # E002 blank IRAS national_code ID : MY",
+                           QString::fromUtf8("Employee E002 Address line 1 has characters the "
+                                             "submission file cannot carry: 林厝港"),
                            "Employee No E002 Sex cannot be blank !",
                            "Employee # E002 blank IRAS Country ID : MY",
                            "Director Fee is not zero, Director approval date cannot be blank !  "

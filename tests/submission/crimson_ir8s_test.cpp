@@ -5,6 +5,7 @@
 // employees are reported and their figures come from the run's employee figures.
 
 #include "submission/crimson/ir8s_segments.h"
+#include "tests/support/amounts.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -13,12 +14,10 @@ using namespace ye;
 using namespace ye::submission;
 using namespace ye::submission::crimson;
 using ye::ir8a::Col;
+using ye::test::M;
 
 namespace {
 
-Money M(const char* text) {
-    return *Money::Parse(QString::fromLatin1(text));
-}
 std::string B(int n) {
     return std::string(static_cast<size_t>(n), ' ');
 }

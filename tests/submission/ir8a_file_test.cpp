@@ -261,6 +261,23 @@ TEST(Ir8aFileTest, ValidationMessagesOfADetail) {
          },
          {"Employee E001 NRIC/Fin/Work Permit#/Passport# cannot be blank!",
           "Employee E001 Name cannot be blank !", "Employee No E001 Sex cannot be blank !"}},
+        {"name and address in scripts the file cannot carry",
+         [](Ir8aEmployee& r, Ir8aFileInput&) {
+             r.Employee.Name = QString::fromUtf8("TAN 陳大文");
+             r.Employee.Addr2 = QString::fromUtf8("சென்னை ROAD");
+             r.Employee.OccupationDescription = QString::fromUtf8("CHEF 🍜");
+         },
+         {QString::fromUtf8("Employee E001 Name has characters the submission file cannot "
+                            "carry: 陳大文"),
+          QString::fromUtf8("Employee E001 Address line 2 has characters the submission file "
+                            "cannot carry: சென்னை"),
+          QString::fromUtf8("Employee E001 Occupation has characters the submission file "
+                            "cannot carry: 🍜")}},
+        {"Latin-1 letters are carried",
+         [](Ir8aEmployee& r, Ir8aFileInput&) {
+             r.Employee.Name = QString::fromUtf8("JOSÉ MÜLLER");
+         },
+         {}},
         {"local address without postal code",
          [](Ir8aEmployee& r, Ir8aFileInput&) { r.Employee.PostalCode = "000000"; },
          {"ERR 1000. Employee No E001 Invalid Postal code!"}},

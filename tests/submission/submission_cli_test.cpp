@@ -103,9 +103,14 @@ TEST_F(SubmissionCliTest, TheDemoCompanyGivesAFileOfWholeRecordsThatTheCheckerRe
     EXPECT_EQ(check.exitCode, 1);
     EXPECT_TRUE(check.err.startsWith("Cannot open file " + out.Path() + "none.txt"))
         << check.err.toStdString();
-    check = Run({"check-file", Ir8aFile(), "--record", "x"});
-    EXPECT_EQ(check.exitCode, 1);
-    EXPECT_EQ(check.err, "'x' is not a valid integer value\n");
+    // A number option that is no whole number is a usage error, before the file is read.
+    for (const QStringList& bad : {QStringList{"--record", "x"}, QStringList{"--record", "abc"},
+                                   QStringList{"--from", "1", "--length", "two"}}) {
+        check = Run(QStringList{"check-file", Ir8aFile()} + bad);
+        EXPECT_EQ(check.exitCode, 2) << bad.join(' ').toStdString();
+        EXPECT_EQ(check.err,
+                  "yearend-cli: check-file: '" + bad.last() + "' is not a valid integer value\n");
+    }
 }
 
 TEST_F(SubmissionCliTest, TheDemoCompanyGivesTheWholeFileSet) {

@@ -94,10 +94,9 @@ TEST_P(SubmissionWindowTest, GenerateRepairsTheGenderThenWritesTheFile) {
         EXPECT_FALSE(window.GenerateButton()->isEnabled());
         ++showsDuringRun;
     };
-    const auto result = window.Generate();
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->Outcome, IncomeTaxOutcome::Completed)
-        << prompter.Texts().join("|").toStdString();
+    QTest::mouseClick(window.GenerateButton(), Qt::LeftButton);
+    EXPECT_TRUE(window.StatusLine().startsWith("All files have been generated successfully."))
+        << window.StatusLine().toStdString() << prompter.Texts().join("|").toStdString();
     EXPECT_EQ(captions, QStringList({"Update Gender Dialog / Please fill the gender."}));
     EXPECT_EQ(showsDuringRun, 1);
     EXPECT_EQ(prompter.Texts(), QStringList({"Save changes ?", "-- COMPLETED PROCESS --"}));
@@ -117,9 +116,11 @@ TEST_P(SubmissionWindowTest, GenerateRepairsTheGenderThenWritesTheFile) {
         static_cast<QDialog&>(grid).reject();
     };
     prompter.Clear();
-    EXPECT_FALSE(window.Generate().has_value());
+    ASSERT_TRUE(QFile::remove(out.Path() + "ABC_IR8A.txt"));
+    QTest::mouseClick(window.GenerateButton(), Qt::LeftButton);
     EXPECT_EQ(prompter.Texts(),
               QStringList({"Please fill in Gender to continue the IRAS submission!"}));
+    EXPECT_FALSE(QFileInfo::exists(out.Path() + "ABC_IR8A.txt"));
 }
 
 TEST_P(SubmissionWindowTest, ValidationErrorsShowTheListingAsAPdf) {
@@ -135,9 +136,8 @@ TEST_P(SubmissionWindowTest, ValidationErrorsShowTheListingAsAPdf) {
         pdf = path;
         shown = lines;
     };
-    const auto result = window.Generate();
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->Outcome, IncomeTaxOutcome::ValidationErrors);
+    QTest::mouseClick(window.GenerateButton(), Qt::LeftButton);
+    EXPECT_EQ(window.StatusLine(), "Validation errors: no submission file was kept.");
     EXPECT_EQ(pdf, out.Path() + "IRASLINE_ERROR_LISTING_ANN.pdf");
     EXPECT_EQ(shown, QStringList({"IRASLINE ERROR LISTING", "Date :10/02/2015", "",
                                   "Employee E001 DOB cannot be blank!"}));
@@ -160,19 +160,16 @@ TEST_P(SubmissionWindowTest, CancelAsksAndYesEndsTheRun) {
         run.CancelButton()->click();
     };
     prompter.QueueAnswers({false});  // No: the request is forgotten and the run goes on
-    auto result = window.Generate();
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->Outcome, IncomeTaxOutcome::Completed);
+    QTest::mouseClick(window.GenerateButton(), Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo::exists(out.Path() + "ABC_IR8A.txt"));
     EXPECT_EQ(prompter.Texts(),
               QStringList({"Cancel the process..........", "-- COMPLETED PROCESS --"}));
 
     prompter.Clear();
     ASSERT_TRUE(QFile::remove(out.Path() + "ABC_IR8A.txt"));
     prompter.DefaultAnswer = true;  // Yes, at every question
-    result = window.Generate();
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->Outcome, IncomeTaxOutcome::Cancelled);
-    EXPECT_EQ(result->Status, "User cancels the process....");
+    QTest::mouseClick(window.GenerateButton(), Qt::LeftButton);
+    EXPECT_EQ(window.StatusLine(), "User cancels the process.... No submission file was kept.");
     EXPECT_FALSE(prompter.Texts().contains("-- COMPLETED PROCESS --"));
     EXPECT_TRUE(prompter.Texts().contains("Cancel the process.........."));
     EXPECT_FALSE(QFileInfo::exists(out.Path() + "ABC_IR8A.txt"));
@@ -233,7 +230,7 @@ TEST_P(SubmissionWindowTest, TheWindowStaysOpenAfterARunInsideItsOwnLoop) {
     bool visibleAfterRun = false;
     QString label;
     QTimer::singleShot(0, &window, [&] {
-        window.Generate();
+        QTest::mouseClick(window.GenerateButton(), Qt::LeftButton);
         QTimer::singleShot(0, &window, [&] {
             visibleAfterRun = window.isVisible();
             label = window.LabelIR8A()->text();

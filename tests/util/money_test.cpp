@@ -1,5 +1,7 @@
 #include "util/money.h"
 
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ye;
@@ -82,4 +84,46 @@ TEST(MoneyTest, RoundingRulesAtEachThreshold) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.got, c.want) << c.name << ": " << c.got.Text(4).toStdString();
+}
+
+TEST(MoneyTest, ResultsBeyondTheRangeThrowInsteadOfWrapping) {
+    const Money max = Money::FromRaw(INT64_MAX);
+    const Money min = Money::FromRaw(-INT64_MAX);
+    const Money one = Money::FromRaw(1);
+    const struct {
+        const char* name;
+        std::function<Money()> op;
+    } beyond[] = {
+        {"max + 1", [&] { return max + one; }},
+        {"min - 1", [&] { return min - one; }},
+        {"max += 1",
+         [&] {
+             Money m = max;
+             m += one;
+             return m;
+         }},
+        {"min -= 1",
+         [&] {
+             Money m = min;
+             m -= one;
+             return m;
+         }},
+        {"max * 2", [&] { return max * 2; }},
+        {"lowest raw negated", [&] { return -Money::FromRaw(INT64_MIN); }},
+        {"dollars beyond range", [] { return Money::Dollars(1'000'000'000'000'000LL); }},
+        {"cents beyond range", [] { return Money::Cents(INT64_MAX / 10); }},
+        {"from 1e15 dollars", [] { return Money::FromDouble(1e15); }},
+        {"from -1e300", [] { return Money::FromDouble(-1e300); }},
+        {"from infinity", [] { return Money::FromDouble(HUGE_VAL); }},
+        {"from not a number", [] { return Money::FromDouble(std::nan("")); }},
+        {"rate beyond range",
+         [&] { return Money::Dollars(900'000'000'000'000LL).MultipliedBy(2); }},
+        {"round up at the top", [&] { return max.RoundUp(); }},
+    };
+    for (const auto& c : beyond) EXPECT_THROW(c.op(), MoneyOverflow) << c.name;
+    // The edges themselves are amounts.
+    EXPECT_EQ((max - one + one).Raw(), INT64_MAX);
+    EXPECT_EQ((-max).Raw(), -INT64_MAX);
+    EXPECT_EQ(Money::FromDouble(922'337'203'685'477.0).Text(0), "922337203685477");
+    EXPECT_EQ(Money::Dollars(-922'337'203'685'477LL).Text(2), "-922337203685477.00");
 }

@@ -1,6 +1,7 @@
 #include "submission/crimson/ir8a_segments.h"
 
 #include "submission/employee_rules.h"
+#include "submission/text/text_records.h"
 #include "util/date.h"
 
 namespace ye::submission::crimson {
@@ -53,6 +54,7 @@ QString Occupation(const CrimsonEmployee& e) {
 Segment PersonSegment(const CrimsonEmployee& row, const QString& occupation,
                       const QString& idNumber, bool checkPostalCode, MessageLog& log) {
     const SubmissionEmployee& e = row.Employee;
+    CheckCarriedTexts(e, log);
     const bool foreign = Trimmed(e.IsEaOld) == QLatin1String("F");
     const bool blank = Trimmed(e.Addr1 + e.Addr2 + e.Addr3).isEmpty();
     std::array<QString, 3> lines;

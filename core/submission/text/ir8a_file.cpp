@@ -108,6 +108,7 @@ std::string Ir8aDetailRecord(const Ir8aFileInput& input, const Ir8aEmployee& row
                                    ? QStringLiteral("Employee Name# empty. Employee ID: ") + emp
                                    : QStringLiteral("Employee ") + emp +
                                          QStringLiteral(" Name cannot be blank !"));
+    CheckCarriedTexts(e, log);
     r.Field(15, 40, LeftField(e.Name, 40));
     r.Field(55, 40, Filler(40));
 

@@ -5,6 +5,24 @@
 
 namespace ye::submission {
 
+void CheckCarriedTexts(const SubmissionEmployee& e, MessageLog& log) {
+    const std::pair<const char*, const QString*> fields[] = {
+        {"Name", &e.Name},
+        {"Address line 1", &e.Addr1},
+        {"Address line 2", &e.Addr2},
+        {"Address line 3", &e.Addr3},
+        {"Occupation", &e.OccupationDescription}};
+    for (const auto& [field, value] : fields) {
+        QString outside;
+        for (const QChar ch : *value)
+            if (ch.unicode() > 0xFF) outside += ch;
+        if (outside.isEmpty()) continue;
+        log.LogSubmissionError(QStringLiteral("Employee %1 %2 has characters the submission file "
+                                              "cannot carry: %3")
+                                   .arg(e.EmpNo, QLatin1String(field), outside));
+    }
+}
+
 std::string Flag(const QString& value) {
     return LeftField(value, 1);
 }

@@ -35,6 +35,14 @@ private:
     QString owner_;
 };
 
+struct SubmissionEmployee;
+
+// The files carry one byte per character (Latin-1): a name, an address line or an occupation
+// written in another script (Chinese, Tamil, an emoji) would reach IRAS as "?". Each such
+// field is logged, naming the employee and the field:
+// "Employee E001 Name has characters the submission file cannot carry: 陳".
+void CheckCarriedTexts(const SubmissionEmployee& e, MessageLog& log);
+
 // "Authorised person cannot be blank ! ..." when the authorised person is empty.
 void CheckAuthorisedPerson(const PayerParticulars& payer, MessageLog& log);
 // " Yayer id : ... exceeds the Max length 12 chars" when the registration number is too long.
