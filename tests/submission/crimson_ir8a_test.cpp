@@ -441,9 +441,9 @@ TEST(CrimsonIr8a, AmendedBatchDesignatedFundAndChecks) {
     EXPECT_EQ(log.Messages,
               QStringList({"Invalid Fin Number# Employee ID: E002",
                            "Employee # E002 blank IRAS national_code ID : MY",
+                           "Employee No E002 Sex cannot be blank !",
                            QString::fromUtf8("Employee E002 Address line 1 has characters the "
                                              "submission file cannot carry: 林厝港"),
-                           "Employee No E002 Sex cannot be blank !",
                            "Employee # E002 blank IRAS Country ID : MY",
                            "Director Fee is not zero, Director approval date cannot be blank !  "
                            "Empcode : E002",
