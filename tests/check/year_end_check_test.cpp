@@ -5,18 +5,16 @@
 #include "check/year_end_report.h"
 #include "data/catalogue.h"
 #include "data/query.h"
+#include "tests/support/amounts.h"
 #include "tests/support/test_store.h"
 
 #include <gtest/gtest.h>
 
 using namespace ye;
 using namespace ye::check;
+using ye::test::M;
 
 namespace {
-
-Money M(const char* text) {
-    return *Money::Parse(QString::fromLatin1(text));
-}
 
 class YearEndCheckTest : public ye::test::TestCompany {
 protected:
