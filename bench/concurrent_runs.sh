@@ -22,7 +22,9 @@ ninja -C "$build" yearend-cli >/dev/null
 cli=$PWD/$build/cli/yearend-cli
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/yearend-concurrent.XXXXXX")
-pg_dir=$work/pg
+# The cluster's own folder: the server's user must reach it, which a private work folder
+# does not allow.
+pg_dir=$(mktemp -d "${TMPDIR:-/tmp}/yearend-concurrent-pg.XXXXXX")
 cleanup() {
     scripts/pg-cluster stop "$pg_dir" >/dev/null 2>&1 || true
     rm -rf "$work"
@@ -125,7 +127,8 @@ run_phase() {
 }
 
 stores=(sqlite)
-if eval "$(scripts/pg-cluster start "$pg_dir" 2>/dev/null)"; then
+if pg_env=$(scripts/pg-cluster start "$pg_dir" 2>/dev/null) && [ -n "$pg_env" ]; then
+    eval "$pg_env"
     printf '[SETTING]\nSERVERTYPE=REMOTE\n' >"$work/remote.ini"
     stores+=(postgres)
 else

@@ -24,8 +24,15 @@ Row PassRow(Connection& c, const QString& id) {
 }
 
 void EnsureLoginFailTable(Connection& c) {
-    Execute(c, QStringLiteral("CREATE TABLE IF NOT EXISTS LOGINFAIL (USERID VARCHAR(40) NOT NULL "
-                              "PRIMARY KEY, FAILURES INTEGER NOT NULL)"));
+    try {
+        Execute(c, QStringLiteral("CREATE TABLE IF NOT EXISTS LOGINFAIL (USERID VARCHAR(40) NOT "
+                                  "NULL PRIMARY KEY, FAILURES INTEGER NOT NULL)"));
+    } catch (const DbError&) {
+        // Two first logins at the same moment: PostgreSQL refuses the second creation even
+        // with IF NOT EXISTS. The table is there when the other one made it; otherwise this
+        // read throws the store's message.
+        SelectOne(c, QStringLiteral("SELECT COUNT(*) AS N FROM LOGINFAIL"));
+    }
 }
 
 void RecordLoginFailure(Connection& c, const QString& id) {

@@ -142,6 +142,8 @@ TEST_P(ConcurrentLoginTest, TwoLoginsOfOneUserAtOnceLeaveOneRowPerEmployee) {
     // Each round starts from a user without rows, so both logins have every row to add.
     for (int round = 0; round < 2; ++round) {
         Execute(*db, "DELETE FROM EMPSERV");
+        // Both are also the company's first logins since the failed-login table went.
+        Execute(*db, "DROP TABLE IF EXISTS LOGINFAIL");
         auto first = company->Start({"employees"}, "master-pass");
         auto second = company->Start({"employees"}, "master-pass");
         const CliRun a = CliCompany::Finish(*first);
