@@ -132,23 +132,16 @@ TEST(BadDataSqliteTest, TwoEmployeeRowsForOneNumberStopTheLogin) {
 }
 
 // A company on either store with a month's pay for each visible employee.
-class CliCompanyTest : public ::testing::TestWithParam<StoreKind> {
+class CliCompanyTest : public CliCompanyFixture {
 protected:
     void SetUp() override {
-        QString why;
-        company = CliCompany::Create(GetParam(), &why);
-        if (!company) {
-            if (GetParam() == StoreKind::Postgres && !PostgresAvailable() &&
-                qEnvironmentVariable("YEAREND_REQUIRE_PG") != "1")
-                GTEST_SKIP() << why.toStdString();
-            FAIL() << why.toStdString();
-        }
+        CliCompanyFixture::SetUp();
+        if (IsSkipped() || HasFailure()) return;
         db = company->Open();
         for (const char* emp : {"E001", "E002", "E003", "E006"})
             InsertRow(*db, "P_HTRX",
                       {{"EMPCODE", emp}, {"PERIOD", "201406"}, {"CYCLE", "E"}, {"BASIC", 1000}});
     }
-    std::unique_ptr<CliCompany> company;
     std::unique_ptr<Connection> db;
 };
 

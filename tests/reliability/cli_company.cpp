@@ -115,4 +115,15 @@ CliRun CliCompany::Run(const QStringList& args, const QString& password) const {
     return Finish(*p);
 }
 
+void CliCompanyFixture::SetUp() {
+    QString why;
+    company = CliCompany::Create(GetParam(), &why);
+    if (!company) {
+        if (GetParam() == StoreKind::Postgres && !PostgresAvailable() &&
+            qEnvironmentVariable("YEAREND_REQUIRE_PG") != "1")
+            GTEST_SKIP() << why.toStdString();
+        FAIL() << why.toStdString();
+    }
+}
+
 }  // namespace ye::test

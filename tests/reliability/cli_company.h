@@ -7,6 +7,7 @@
 #include "tests/support/test_store.h"
 
 #include <QProcess>
+#include <gtest/gtest.h>
 #include <QStringList>
 #include <memory>
 
@@ -45,6 +46,14 @@ private:
     TempDir root_, home_;
     QString code_;
     StartupSettings settings_;
+};
+
+// A CliCompany per test on the store of the parameter; the PostgreSQL case is skipped without
+// the test cluster unless YEAREND_REQUIRE_PG=1.
+class CliCompanyFixture : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override;
+    std::unique_ptr<CliCompany> company;
 };
 
 }  // namespace ye::test

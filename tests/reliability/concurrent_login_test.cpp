@@ -17,20 +17,7 @@ using namespace ye::test;
 
 namespace {
 
-class ConcurrentLoginTest : public ::testing::TestWithParam<StoreKind> {
-protected:
-    void SetUp() override {
-        QString why;
-        company = CliCompany::Create(GetParam(), &why);
-        if (!company) {
-            if (GetParam() == StoreKind::Postgres && !PostgresAvailable() &&
-                qEnvironmentVariable("YEAREND_REQUIRE_PG") != "1")
-                GTEST_SKIP() << why.toStdString();
-            FAIL() << why.toStdString();
-        }
-    }
-    std::unique_ptr<CliCompany> company;
-};
+class ConcurrentLoginTest : public CliCompanyFixture {};
 YE_BOTH_STORES(ConcurrentLoginTest);
 
 // Rows of EMPSERV per (user, employee) that occur more than once.

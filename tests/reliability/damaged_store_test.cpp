@@ -115,23 +115,16 @@ TEST_F(DamagedStoreTest, ADamagedPayHistoryPageStopsEveryCommandThatReadsIt) {
 // Another program holds the write lock past the busy timeout (30 seconds): the login
 // cannot prepare the user's employee rows, so the run stops there, says the data are in use,
 // and writes nothing; before, it went on with no employees and finished "successfully".
-class LockedStoreTest : public ::testing::TestWithParam<StoreKind> {
+class LockedStoreTest : public CliCompanyFixture {
 protected:
     void SetUp() override {
-        QString why;
-        company = CliCompany::Create(GetParam(), &why);
-        if (!company) {
-            if (GetParam() == StoreKind::Postgres && !PostgresAvailable() &&
-                qEnvironmentVariable("YEAREND_REQUIRE_PG") != "1")
-                GTEST_SKIP() << why.toStdString();
-            FAIL() << why.toStdString();
-        }
+        CliCompanyFixture::SetUp();
+        if (IsSkipped() || HasFailure()) return;
         // The first login replaces the clear MASTER password by its hash; later logins only
         // read the user tables.
         const CliRun first = company->Run({"session"}, "master-pass");
         ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     }
-    std::unique_ptr<CliCompany> company;
 };
 YE_BOTH_STORES(LockedStoreTest);
 

@@ -15,20 +15,7 @@ using namespace ye::test;
 
 namespace {
 
-class OneStateTest : public ::testing::TestWithParam<StoreKind> {
-protected:
-    void SetUp() override {
-        QString why;
-        company = CliCompany::Create(GetParam(), &why);
-        if (!company) {
-            if (GetParam() == StoreKind::Postgres && !PostgresAvailable() &&
-                qEnvironmentVariable("YEAREND_REQUIRE_PG") != "1")
-                GTEST_SKIP() << why.toStdString();
-            FAIL() << why.toStdString();
-        }
-    }
-    std::unique_ptr<CliCompany> company;
-};
+class OneStateTest : public CliCompanyFixture {};
 YE_BOTH_STORES(OneStateTest);
 
 qint64 PayRows(Connection& c) {
