@@ -4,6 +4,7 @@
 // it has nothing to write.
 
 #include "submission/crimson/appendix8b_segments.h"
+#include "tests/submission/record_text.h"
 #include "tests/support/amounts.h"
 #include "tests/support/test_store.h"
 
@@ -209,13 +210,17 @@ TEST(CrimsonAppendix8b, GoldenFileWithEarlyGrantsAndErisRecord) {
     want.push_back("RES  ZZ");
 
     ASSERT_EQ(files.Files.count("ABC_8B.txt"), 1u);
-    const QStringList got = QString::fromLatin1(files.Files["ABC_8B.txt"].c_str()).split("\r\n");
-    ASSERT_EQ(got.size(), static_cast<qsizetype>(want.size() + 1));
-    for (size_t i = 0; i < want.size(); ++i)
-        EXPECT_EQ(got[static_cast<qsizetype>(i)].toStdString(), want[i]) << "line " << i + 1;
-    EXPECT_EQ(got[18].size(), 304);  // NAD PE
-    EXPECT_EQ(got[25].size(), 104);  // NAD R1
-    EXPECT_EQ(got.last(), "");
+    EXPECT_EQ(want[18].size(), 304u);  // NAD PE: two lines in the file
+    EXPECT_EQ(want[25].size(), 104u);  // NAD R1: one line
+    // The file holds every segment in lines of 255 bytes; line by line first, so that a
+    // difference names its line.
+    std::vector<std::string> lines;
+    for (const std::string& segment : want)
+        for (const std::string& line : ye::test::GatewayLines(segment)) lines.push_back(line);
+    const std::vector<std::string> got = ye::test::FileLines(files.Files["ABC_8B.txt"]);
+    ASSERT_EQ(got.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(got[i], lines[i]) << "line " << i + 1;
+    EXPECT_EQ(files.Files["ABC_8B.txt"], ye::test::GatewayBytes(want));
 }
 
 TEST(CrimsonAppendix8b, NothingToWriteRemovesAStaleFile) {

@@ -3,6 +3,7 @@
 // worked out by hand and compared whole, with each line's length.
 
 #include "submission/crimson/ir8a_segments.h"
+#include "tests/submission/record_text.h"
 #include "tests/support/amounts.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@ using namespace ye;
 using namespace ye::submission;
 using namespace ye::submission::crimson;
 using ye::ir8a::Col;
+using ye::test::GatewayBytes;
+using ye::test::GatewayLines;
 using ye::test::M;
 
 namespace {
@@ -21,17 +24,27 @@ std::string B(int n) {
 std::string Pad(const std::string& text, int width) {
     return text + B(width - static_cast<int>(text.size()));
 }
-std::string Crlf(const std::string& line) {
-    return line + "\r\n";
-}
-
-// Compares the segments with the expected lines (without CR LF) one by one.
+// Compares the segments with the expected segments one by one, as built and as the file
+// holds them (lines of 255 bytes).
 void ExpectLines(const std::vector<Segment>& got, const std::vector<std::string>& want) {
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(got[i].Line(), Crlf(want[i])) << "line " << i + 1;
-        EXPECT_EQ(got[i].Length(), static_cast<int>(want[i].size())) << "line " << i + 1;
+        EXPECT_EQ(got[i].Content(), want[i]) << "segment " << i + 1;
+        EXPECT_EQ(got[i].Line(), GatewayBytes({want[i]})) << "segment " << i + 1;
+        EXPECT_EQ(got[i].Length(), static_cast<int>(want[i].size())) << "segment " << i + 1;
     }
+}
+
+// Compares a file's lines with the expected segments as the file holds them, line by line
+// first so that a difference names its line.
+void ExpectFile(const std::string& bytes, const std::vector<std::string>& segments) {
+    std::vector<std::string> want;
+    for (const std::string& s : segments)
+        for (const std::string& line : GatewayLines(s)) want.push_back(line);
+    const std::vector<std::string> got = ye::test::FileLines(bytes);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+    EXPECT_EQ(bytes, GatewayBytes(segments));
 }
 
 class CollectFile : public OutputFile {
@@ -183,7 +196,7 @@ TEST(CrimsonHeader, EveryMessageKind) {
     EXPECT_TRUE(log.Messages.isEmpty()) << log.Messages.join("|").toStdString();
 
     // An empty payer id type gives "AWM" and one blank in the IR8A file (and is logged there).
-    EXPECT_EQ(HeaderSegments(MessageKind::Ir8a, noPayerId, log)[6].Line(), "RFF  AWM \r\n");
+    EXPECT_EQ(HeaderSegments(MessageKind::Ir8a, noPayerId, log)[6].Content(), "RFF  AWM ");
     EXPECT_EQ(log.Messages, QStringList({"Invalid Payer ID Type!. Please select Payer ID Type "
                                          "in Parameter Setup"}));
 }
@@ -356,10 +369,44 @@ std::vector<std::string> ForeignGroup() {
     return l;
 }
 
-std::string Join(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& l : lines) out += Crlf(l);
-    return out;
+// The gateway reads lines of exactly 255 bytes and CR LF; a longer segment continues on the
+// next lines so that every field keeps its position within the segment. Worked out from the
+// segment layouts.
+TEST(CrimsonLines, EveryLineIs255BytesAndALongSegmentContinues) {
+    // Short segments are blank-padded to 255.
+    EXPECT_EQ(Segment("RFF").Code("AWZO ").Line(), "RFF  AWZO " + B(245) + "\r\n");
+    EXPECT_EQ(Segment("RES").Code("ZZ").Line(), "RES  ZZ" + B(248) + "\r\n");
+    // 255 bytes take one line, 256 two.
+    EXPECT_EQ(Segment("FTX").Space(250).Line(), "FTX" + B(252) + "\r\n");
+    EXPECT_EQ(Segment("FTX").Space(250).Code("X").Line(),
+              "FTX" + B(252) + "\r\n" + "X" + B(254) + "\r\n");
+
+    MemoryLog log;
+    const std::vector<Segment> header = HeaderSegments(MessageKind::Ir8a, Header("O"), log);
+    // UNB (162 bytes): one line.
+    EXPECT_EQ(header[0].Line(), "UNB" + B(153) + "IR8A  " + B(93) + "\r\n");
+    // NAD SE (409 bytes): the company name at 260-319 of the block is at 5-64 of line 2.
+    EXPECT_EQ(header[10].Line(), "NAD  SE 199912345K  " + B(235) + "\r\n" + B(4) +
+                                     Pad("RUN CO PTE LTD", 60) + B(10) + Pad("HR@RUN.SG", 50) +
+                                     B(30) + B(101) + "\r\n");
+
+    // NAD PE (595 bytes): three lines. Line 1 holds positions 1-255 (the name's field begins at
+    // 225), line 2 positions 256-510 (the rest of the name and reserved blanks), line 3
+    // positions 511-765: the postal code at 587-592 is at 77-82, the country at 83-85.
+    const CrimsonInput in = SmallCompany();
+    Ir8aSegmentTotals totals;
+    const std::string local = Ir8aGroup(in, in.Employees[0], 1, log, totals)[17].Line();
+    const std::string line1 = "NAD  PE S1234567D   " + B(29) + Pad("ENGINEER", 30) + B(40) +
+                              Pad("1 ORCHARD ROAD,#02-01,", 30) + B(5) + B(30) + B(5) + B(30) +
+                              B(5) + Pad("EMPLOYEE E001", 31);
+    ASSERT_EQ(line1.size(), 255u);
+    EXPECT_EQ(local, line1 + "\r\n" + B(255) + "\r\n" + B(76) + "238800" + B(3) + B(170) + "\r\n");
+    EXPECT_EQ(local.substr(2 * 257 + 76, 6), "238800");
+
+    const std::string foreign = Ir8aGroup(in, in.Employees[1], 2, log, totals)[17].Line();
+    ASSERT_EQ(foreign.size(), 3u * 257);
+    EXPECT_EQ(foreign.substr(2 * 257), B(76) + B(6) + "303" + B(170) + "\r\n");
+    EXPECT_TRUE(log.Messages.isEmpty()) << log.Messages.join("|").toStdString();
 }
 
 TEST(CrimsonIr8a, GoldenFileOfALocalAndAForeignEmployee) {
@@ -403,14 +450,7 @@ TEST(CrimsonIr8a, GoldenFileOfALocalAndAForeignEmployee) {
         want.push_back(m);
     want.push_back("RES  ZZ");
 
-    // Line by line first, so a difference names its line.
-    const QStringList got = QString::fromLatin1(file.Bytes.c_str()).split("\r\n");
-    ASSERT_EQ(got.size(), static_cast<qsizetype>(want.size() + 1));
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(got[static_cast<qsizetype>(i)].toStdString(), want[i]) << "line " << i + 1;
-        EXPECT_EQ(got[static_cast<qsizetype>(i)].size(), static_cast<qsizetype>(want[i].size()));
-    }
-    EXPECT_EQ(file.Bytes, Join(want));
+    ExpectFile(file.Bytes, want);
     EXPECT_EQ(local[17].size(), 595u);
 }
 
@@ -421,10 +461,10 @@ TEST(CrimsonIr8a, AmendedBatchDesignatedFundAndChecks) {
     MemoryLog log;
     Ir8aSegmentTotals totals;
     const auto segments = Ir8aGroup(in, in.Employees[0], 7, log, totals);
-    EXPECT_EQ(segments[0].Line(), "LIN  7   \r\n");
-    EXPECT_EQ(segments[57].Line(),
-              Crlf("FTX  AEW" + B(26) + Pad("DESIGNATED PENSION/PROVIDENT FUND", 60)));
-    EXPECT_EQ(HeaderSegments(MessageKind::Ir8a, in.Header, log)[7].Line(), "RFF  AWZA \r\n");
+    EXPECT_EQ(segments[0].Content(), "LIN  7   ");
+    EXPECT_EQ(segments[57].Content(),
+              "FTX  AEW" + B(26) + Pad("DESIGNATED PENSION/PROVIDENT FUND", 60));
+    EXPECT_EQ(HeaderSegments(MessageKind::Ir8a, in.Header, log)[7].Content(), "RFF  AWZA ");
 
     // Data problems are logged and the group is still written.
     CrimsonEmployee bad = in.Employees[1];
@@ -436,8 +476,8 @@ TEST(CrimsonIr8a, AmendedBatchDesignatedFundAndChecks) {
     bad.Employee.Addr1 = QString::fromUtf8("BLK 1 林厝港");
     const auto written = Ir8aGroup(in, bad, 1, log, totals);
     EXPECT_EQ(written.size(), 58u);
-    EXPECT_EQ(written[3].Line(), "RFF  AWO   \r\n");
-    EXPECT_EQ(written[45].Line(), Crlf("DTM  329" + B(8)));
+    EXPECT_EQ(written[3].Content(), "RFF  AWO   ");
+    EXPECT_EQ(written[45].Content(), "DTM  329" + B(8));
     EXPECT_EQ(log.Messages,
               QStringList({"Invalid Fin Number# Employee ID: E002",
                            "Employee # E002 blank IRAS national_code ID : MY",
@@ -471,17 +511,17 @@ TEST(CrimsonIr8a, DatesAndFlagsAtTheirEdges) {
         MemoryLog log;
         Ir8aSegmentTotals totals;
         const auto s = Ir8aGroup(in, e, 1, log, totals);
-        EXPECT_EQ(s[10].Line(), Crlf(c.awv)) << c.hired.toString().toStdString();
-        EXPECT_EQ(s[46].Line(), Crlf(std::string("DTM  155") + c.dtm155));
-        EXPECT_EQ(s[48].Line(), Crlf(std::string("DTM  157") + c.dtm157));
-        EXPECT_EQ(s[51].Line(), Crlf("DTM  16020160229"));
+        EXPECT_EQ(s[10].Content(), c.awv) << c.hired.toString().toStdString();
+        EXPECT_EQ(s[46].Content(), std::string("DTM  155") + c.dtm155);
+        EXPECT_EQ(s[48].Content(), std::string("DTM  157") + c.dtm157);
+        EXPECT_EQ(s[51].Content(), "DTM  16020160229");
     }
     // A linked employee's hire date comes from his link.
     CrimsonEmployee linked = in.Employees[1];
     linked.Employee.LinkedHireDate = QDate(2014, 5, 2);
     MemoryLog log;
     Ir8aSegmentTotals totals;
-    EXPECT_EQ(Ir8aGroup(in, linked, 1, log, totals)[46].Line(), Crlf("DTM  15520140502"));
+    EXPECT_EQ(Ir8aGroup(in, linked, 1, log, totals)[46].Content(), "DTM  15520140502");
 }
 
 TEST(CrimsonIr8a, AddressWrapsAtTheLastBlankThatFits) {
@@ -516,11 +556,11 @@ TEST(CrimsonIr8a, AddressWrapsAtTheLastBlankThatFits) {
         e.Employee.Addr3 = c.a3;
         MemoryLog log;
         Ir8aSegmentTotals totals;
-        const std::string nad = Ir8aGroup(in, e, 1, log, totals)[17].Line();
+        const std::string nad = Ir8aGroup(in, e, 1, log, totals)[17].Content();
         EXPECT_EQ(nad.substr(119, 30), Pad(c.lines[0], 30)) << c.a1;
         EXPECT_EQ(nad.substr(154, 30), Pad(c.lines[1], 30)) << c.a1;
         EXPECT_EQ(nad.substr(189, 30), Pad(c.lines[2], 30)) << c.a1;
-        EXPECT_EQ(nad.size(), 597u);
+        EXPECT_EQ(nad.size(), 595u);
     }
 }
 
@@ -539,9 +579,9 @@ TEST(CrimsonIr8a, SupplementGoldenAndEmptySupplement) {
                     {"RFF  AWJ0 ", "RFF  AWK1 ", "RFF  AWL08", "RFF  AWM7 ", "RFF  AWZO "});
     want.push_back(kNadSe);
     want.push_back(kCom);
-    // A permanent resident without category is reported as "300" in the supplement.
+    // A permanent resident without category is reported with his own nationality's code.
     for (const char* s :
-         {"LIN  1   ", "RFF  AWJ1  ", "RFF  AWM1  ", "RFF  AWO300", "RFF  AWPM  ", "RFF  AWQN  ",
+         {"LIN  1   ", "RFF  AWJ1  ", "RFF  AWM1  ", "RFF  AWO301", "RFF  AWPM  ", "RFF  AWQN  ",
           "RFF  AWRN  ", "RFF  AWSN  ", "RFF  AWTN  ", "RFF  AWUN  ", "RFF  AWVN  ", "RFF  AWWN",
           "RFF  AWX   ", "RFF  AWBC  ", "RFF  AWCN  ", "RFF  AWD   ", "RFF  AWE1  "})
         want.push_back(s);
@@ -581,21 +621,18 @@ TEST(CrimsonIr8a, SupplementGoldenAndEmptySupplement) {
                          {"364", "0"}}))
         want.push_back(m);
     want.push_back("RES  ZZ");
-    const QStringList got = QString::fromLatin1(file.Bytes.c_str()).split("\r\n");
-    ASSERT_EQ(got.size(), static_cast<qsizetype>(want.size() + 1));
-    for (size_t i = 0; i < want.size(); ++i)
-        EXPECT_EQ(got[static_cast<qsizetype>(i)].toStdString(), want[i]) << "line " << i + 1;
-    EXPECT_EQ(file.Bytes, Join(want));
+    ExpectFile(file.Bytes, want);
 
     // Without prior-year bonus: header, a trailer with count 0 and zero totals, closing.
     CrimsonInput none = in;
     for (auto& e : none.Employees) e.Supplement.reset();
     CollectFile empty;
     EXPECT_EQ(WriteCrimsonIr8aSupplement(empty, none, log, prompter, progress).Count, 0);
-    const QStringList lines = QString::fromLatin1(empty.Bytes.c_str()).split("\r\n");
-    ASSERT_EQ(lines.size(), 12 + 14 + 1 + 1);
-    EXPECT_EQ(lines[13], "RFF  AWY0     ");
-    EXPECT_EQ(lines[14].toStdString(), "MOA  353" + Pad("0", 13));
+    // Twelve header segments (NAD SE on two lines), 14 trailer segments and the closing one.
+    const std::vector<std::string> lines = ye::test::FileLines(empty.Bytes);
+    ASSERT_EQ(lines.size(), 13u + 14 + 1);
+    EXPECT_EQ(lines[14], Pad("RFF  AWY0     ", 255));
+    EXPECT_EQ(lines[15], Pad("MOA  353" + Pad("0", 13), 255));
 }
 
 TEST(CrimsonIr8a, CancelAndEmployeeLimit) {
@@ -607,8 +644,8 @@ TEST(CrimsonIr8a, CancelAndEmployeeLimit) {
     const SegmentResult r = WriteCrimsonIr8a(file, in, log, prompter, stopAtSecond);
     EXPECT_EQ(r.Outcome, SegmentOutcome::Cancelled);
     EXPECT_EQ(r.Count, 1);
-    EXPECT_NE(file.Bytes.find("RFF  AWY1     \r\n"), std::string::npos);
-    EXPECT_EQ(file.Bytes.substr(file.Bytes.size() - 9), "RES  ZZ\r\n");
+    EXPECT_NE(file.Bytes.find(GatewayBytes({"RFF  AWY1     "})), std::string::npos);
+    EXPECT_EQ(file.Bytes.substr(file.Bytes.size() - 257), GatewayBytes({"RES  ZZ"}));
 
     in.Employees.resize(10000, in.Employees[0]);
     SilentProgress progress;

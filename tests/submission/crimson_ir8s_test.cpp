@@ -5,6 +5,7 @@
 // employees are reported and their figures come from the run's employee figures.
 
 #include "submission/crimson/ir8s_segments.h"
+#include "tests/submission/record_text.h"
 #include "tests/support/amounts.h"
 
 #include <gtest/gtest.h>
@@ -63,13 +64,15 @@ std::vector<std::string> Lines(const std::string& bytes) {
     return out;
 }
 
-void ExpectFile(const std::string& bytes, const std::vector<std::string>& want) {
+// The file's lines against the expected segments as the file holds them (lines of 255 bytes,
+// a longer segment continued on the next lines).
+void ExpectFile(const std::string& bytes, const std::vector<std::string>& segments) {
+    std::vector<std::string> want;
+    for (const std::string& s : segments)
+        for (const std::string& line : ye::test::GatewayLines(s)) want.push_back(line);
     const auto got = Lines(bytes);
     ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
-        EXPECT_EQ(got[i].size(), want[i].size()) << "line " << i + 1;
-    }
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
 }
 
 CrimsonInput Company() {
@@ -298,7 +301,7 @@ TEST(CrimsonAppendix8a, GoldenGroupsOfBothFiles) {
     want.push_back("DTM  60120141231102");
     want.push_back("RES  ZZ");
     ExpectFile(files.Files["8a.txt"], want);
-    EXPECT_EQ(Lines(files.Files["8a.txt"])[16].size(), 304u);
+    EXPECT_EQ(want[16].size(), 304u);  // the residence block: two lines in the file
 
     // Additional records: a rented place without annual value; the count starts again at 1.
     Appendix8aRow rented;
@@ -308,16 +311,20 @@ TEST(CrimsonAppendix8a, GoldenGroupsOfBothFiles) {
     r = WriteCrimsonAppendix8a(files, "8a_AdditionalRecord.txt", in, {rented}, true, log, prompter,
                                progress);
     EXPECT_EQ(r.Count, 1);
+    // Lines of 255 bytes: the header's NAD SE (409) and the group's residence block (304)
+    // take two lines each.
     const auto lines = Lines(files.Files["8a_AdditionalRecord.txt"]);
-    ASSERT_EQ(lines.size(), 11u + 38 + 1);
-    EXPECT_EQ(lines[11], "LIN  1   ");
-    EXPECT_EQ(lines[16],
-              "NAD  PE S1234567D   " + B(29) + B(100) + B(75) + Pad("EMPLOYEE E001", 35) + B(45));
-    EXPECT_EQ(lines[17], "MOA  500" + Pad("0", 11));
-    EXPECT_EQ(lines[19], "MOA  502" + Pad("120.50", 11));
-    EXPECT_EQ(lines[20], "MOA  503" + Pad("120.50", 11));
-    EXPECT_EQ(lines[46], "QTY  329  0");
-    EXPECT_EQ(lines[47], "DTM  600" + B(8) + "102");
+    ASSERT_EQ(lines.size(), 12u + 39 + 1);
+    for (const std::string& line : lines) EXPECT_EQ(line.size(), 255u);
+    EXPECT_EQ(lines[12], Pad("LIN  1   ", 255));
+    EXPECT_EQ(lines[17],
+              "NAD  PE S1234567D   " + B(29) + B(100) + B(75) + Pad("EMPLOYEE E001", 31));
+    EXPECT_EQ(lines[18], B(255));
+    EXPECT_EQ(lines[19], Pad("MOA  500" + Pad("0", 11), 255));
+    EXPECT_EQ(lines[21], Pad("MOA  502" + Pad("120.50", 11), 255));
+    EXPECT_EQ(lines[22], Pad("MOA  503" + Pad("120.50", 11), 255));
+    EXPECT_EQ(lines[48], Pad("QTY  329  0", 255));
+    EXPECT_EQ(lines[49], Pad("DTM  600" + B(8) + "102", 255));
     EXPECT_TRUE(log.Messages.isEmpty()) << log.Messages.join("|").toStdString();
 
     // No benefit in kind in any record, or no rows: no file, and an old one is removed.
@@ -340,7 +347,7 @@ TEST(CrimsonAppendix8a, NegativeAmountIsOverpunched) {
     a.AvRentEmployer = M("-3650");  // 365 / 365 x -3650 / 2
     MemoryLog log;
     const auto s = Appendix8aGroup(in, in.Employees[0], a, 1, log);
-    EXPECT_EQ(s[6].Line(), "MOA  5001825.0}    \r\n");
+    EXPECT_EQ(s[6].Content(), "MOA  5001825.0}    ");
     EXPECT_EQ(ResidenceAnnualValue(a, 2014), M("-1825"));
     a.NoOfEmpShare = 0;
     EXPECT_EQ(ResidenceAnnualValue(a, 2014), Money());

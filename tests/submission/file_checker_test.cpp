@@ -1,4 +1,4 @@
-// The file checker on a small file of 1200-character records.
+// The file checker on a small file of 1200-character records and on CrimsonLogic lines.
 
 #include "submission/text/file_checker.h"
 #include "tests/support/test_store.h"
@@ -47,6 +47,27 @@ TEST_F(FileCheckerTest, LinesPositionsAndLengths) {
         EXPECT_EQ(check.LineFound, c.found) << c.name;
     }
     EXPECT_EQ(RecordLengthText(1200), "Record Length : 1200");
+}
+
+// A CrimsonLogic file: lines of 255 bytes, a segment longer than that going on over the next
+// lines; the padding blanks are part of the line.
+TEST_F(FileCheckerTest, CrimsonLogicLinesOf255Bytes) {
+    const QString crimson = dir.File("ABC_CS_IR8A.txt");
+    QFile f(crimson);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("RES  ZZ") + QByteArray(248, ' ') + "\r\n");
+    f.write(QByteArray("NAD  PE S1234567D") + QByteArray(238, ' ') + "\r\n");
+    f.write(QByteArray(255, ' ') + "\r\n");
+    f.write(QByteArray(76, ' ') + "238800" + QByteArray(173, ' ') + "\r\n");
+    f.close();
+    FileCheck check = CheckSubmissionFile(crimson, 1, 1, 300);
+    EXPECT_EQ(check.Result, "RES  ZZ" + QString(248, ' '));
+    EXPECT_EQ(check.RecordLength, 255);
+    check = CheckSubmissionFile(crimson, 3, 1, 255);
+    EXPECT_EQ(check.Result, QString(255, ' '));
+    check = CheckSubmissionFile(crimson, 4, 77, 82);  // 587-592 of the NAD PE block
+    EXPECT_EQ(check.Result, "238800");
+    EXPECT_EQ(check.RecordLength, 255);
 }
 
 TEST_F(FileCheckerTest, BadNumbersAndMissingFiles) {

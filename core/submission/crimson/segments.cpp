@@ -104,7 +104,7 @@ Segment& Segment::Raw(const std::string& text) {
     return *this;
 }
 
-std::string Segment::Line() const {
+std::string Segment::Content() const {
     std::string out = text_;
     for (char& ch : out) {
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
@@ -112,7 +112,21 @@ std::string Segment::Line() const {
         else if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
             ch = ' ';
     }
-    out += "\r\n";
+    return out;
+}
+
+std::string Segment::Line() const {
+    const std::string content = Content();
+    const auto width = static_cast<size_t>(CrimsonLineLength);
+    const size_t lines = std::max<size_t>(1, (content.size() + width - 1) / width);
+    std::string out;
+    out.reserve(lines * (width + 2));
+    for (size_t i = 0; i < lines; ++i) {
+        const std::string piece = content.substr(std::min(i * width, content.size()), width);
+        out += piece;
+        out.append(width - piece.size(), ' ');
+        out += "\r\n";
+    }
     return out;
 }
 

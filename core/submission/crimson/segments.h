@@ -1,9 +1,12 @@
 #pragma once
-// The CrimsonLogic submission files: one segment per line, a three-letter tag fitted to its
-// field followed by fixed-width data fields, no separators, upper-cased, ended by CR LF. Each
-// file starts with the interchange header of its message kind (UNB, UNH, BGM, RFF, DTM,
-// NAD SE, COM) and ends with the security segment "RES  ZZ". This header also holds the field
-// helpers of the segments and the rules that identify an employee in them.
+// The CrimsonLogic submission files: segments of a three-letter tag fitted to its field
+// followed by fixed-width data fields, no separators, upper-cased. The gateway reads lines of
+// exactly 255 bytes followed by CR LF: a segment takes one line, blank-padded to 255, and a
+// longer segment continues on as many further lines as it needs (each padded the same way), so
+// every field keeps its position within the segment. Each file starts with the interchange header
+// of its message kind (UNB, UNH, BGM, RFF, DTM, NAD SE, COM) and ends with the security segment
+// "RES  ZZ". This header also holds the field helpers of the segments and the rules that identify
+// an employee in them.
 
 #include "submission/output_file.h"
 #include "submission/text/ir8a_file.h"
@@ -34,7 +37,10 @@ std::string OverpunchAmount(const std::string& mask, Money x);
 // Whole dollars truncated toward zero as a plain integer, "-" for negatives.
 QString WholeDollarsText(Money x);
 
-// One segment line: the tag fitted to tagWidth (5 for most segments) and the data fields.
+// The length of every physical line of a CrimsonLogic file, CR LF not counted.
+inline constexpr int CrimsonLineLength = 255;
+
+// One segment: the tag fitted to tagWidth (5 for most segments) and the data fields.
 class Segment {
 public:
     explicit Segment(const char* tag, int tagWidth = 5);
@@ -47,8 +53,12 @@ public:
     Segment& Space(int width);
     Segment& Date(const QDate& date);  // 8 characters
     Segment& Raw(const std::string& text);
-    // The line upper-cased (ASCII letters) and ended by CR LF.
+    // The segment upper-cased (ASCII letters), control characters as blanks, no line end.
+    std::string Content() const;
+    // The segment as the file holds it: Content in pieces of 255 bytes, each blank-padded to
+    // 255 and ended by CR LF (one line for a segment of up to 255 bytes).
     std::string Line() const;
+    // The segment's own length (Content), not counting padding and line ends.
     int Length() const { return static_cast<int>(text_.size()); }
 
 private:
