@@ -299,12 +299,12 @@ TEST(Ir8aFileTest, ValidationMessagesOfADetail) {
          },
          {"Employee # E001 blank IRAS Country ID : SG",
           "Employee # E001 blank IRAS national_code ID : SG"}},
-        {"a permanent resident without category needs no nationality",
+        {"a permanent resident without category needs his nationality's mapping too",
          [](Ir8aEmployee& r, Ir8aFileInput&) {
              r.Employee.FundLevy = "PR";
              r.Employee.NationalityFound = false;
          },
-         {}},
+         {"Employee No E001  Invalid Nationality Code!"}},
         {"compensation without Appendix 8A row",
          [](Ir8aEmployee& r, Ir8aFileInput&) { r.Main->Set(Col::GRATUITY2, M("10")); },
          {"ERR 1000 Employee # E001 Kindly set the value for Approval obtained from IRAS for "
@@ -347,6 +347,28 @@ TEST(Ir8aFileTest, ValidationMessagesOfADetail) {
         EXPECT_EQ(log.Messages, c.messages) << c.name;
         EXPECT_EQ(record.size(), 1202u) << c.name;
         EXPECT_EQ(record.find_first_of("\r\n"), 1200u) << c.name;
+    }
+}
+
+// The tax authority withdrew the nationality code 300 ("S'PORE PR"): a permanent resident
+// without category is reported with the IRAS code his own nationality maps to.
+TEST(Ir8aFileTest, PermanentResidentGetsHisMappedNationalityCode) {
+    const struct {
+        const char* fundLevy;
+        const char* category;
+        const char* irasCode;
+    } cases[] = {{"PR", "", "336"}, {"PR", "", "304"}, {"PR", "A", "332"}, {"CPF", "", "301"}};
+    for (const auto& c : cases) {
+        Ir8aEmployee row = Citizen();
+        row.Employee.FundLevy = c.fundLevy;
+        row.Employee.Category = c.category;
+        row.Employee.NationalityIrasCode = c.irasCode;
+        MemoryLog log;
+        Ir8aTotals totals;
+        const std::string record = Ir8aDetailRecord(Input("O"), row, log, totals);
+        // Country code (blank for a local address), nationality code, sex: positions 248-254.
+        EXPECT_EQ(record.substr(247, 7), std::string("   ") + c.irasCode + "M") << c.irasCode;
+        EXPECT_TRUE(log.Messages.isEmpty()) << log.Messages.join("|").toStdString();
     }
 }
 

@@ -311,10 +311,9 @@ std::vector<Segment> Ir8aSupplementGroup(const CrimsonInput& in, const CrimsonEm
     out.push_back(Segment("LIN").Fit(QString::number(n), 4));
     out.push_back(Segment("RFF").Code("AWJ1  "));
     out.push_back(Segment("RFF").Code("AWM").Fit(IdTypeCode(e, true, log), 3));
-    if (e.FundLevy == QLatin1String("PR") && e.Category.isEmpty())
-        out.push_back(Segment("RFF").Code("AWO300"));
-    else
-        out.push_back(NationalitySegment(e, log));
+    // As in the IR8A file: a permanent resident gets his own nationality's code, never the
+    // withdrawn 300.
+    out.push_back(NationalitySegment(e, log));
     out.push_back(SexSegment(e, log));
     out.push_back(Segment("RFF").Code("AWQN  "));
     out.push_back(Segment("RFF").Code("AWRN  "));

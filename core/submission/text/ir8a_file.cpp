@@ -146,12 +146,10 @@ std::string Ir8aDetailRecord(const Ir8aFileInput& input, const Ir8aEmployee& row
                                    QStringLiteral(" blank IRAS Country ID : ") + e.NationalCode);
     }
     r.Field(248, 3, foreign ? LeftField(e.NationalityIrasCode, 3) : Filler(3));
-    const bool permanentResident =
-        !supplement && e.FundLevy == QLatin1String("PR") && Trimmed(e.Category).isEmpty();
+    // A permanent resident is reported with the IRAS code of his own nationality like everyone
+    // else: the tax authority no longer takes the old code 300 ("S'PORE PR").
     QString nationality = e.NationalityIrasCode;
-    if (permanentResident) {
-        nationality = QStringLiteral("300");
-    } else if (!e.NationalityFound) {
+    if (!e.NationalityFound) {
         // The supplement writes "999" for a code without IRAS mapping row, and says nothing.
         if (supplement)
             nationality = QStringLiteral("999");
