@@ -130,6 +130,7 @@ template <class Options> int Submit(CliContext& ctx, const SubmitFormat<Options>
         CliErrorListing listing(ctx.Out);
         const SubmissionResult r =
             format.Run(c, s, ctx.Prompter, ctx.Progress, ctx.Clock, files, listing, options);
+        if (!r.BatchNote.isEmpty()) ctx.Out << r.BatchNote << "\n";
         for (const auto& [label, count] : r.Counters) ctx.Out << label << count << "\n";
         ctx.Out << "Amendment : " << r.AdjustedCount << "\n";
         for (const QString& file : r.WrittenFiles) ctx.Out << file << "\n";

@@ -12,6 +12,11 @@ const char* const kGenerated = "All files have been generated successfully.";
 
 }  // namespace
 
+QString FileBatchIndicator(const QString& chosen, bool negateResults) {
+    if (negateResults) return QStringLiteral("A");
+    return chosen == QLatin1String("O") ? QStringLiteral("O") : QStringLiteral("A");
+}
+
 std::optional<int> SubmissionResult::Counter(const QString& label) const {
     for (const auto& [text, count] : Counters)
         if (text == label) return count;
@@ -69,6 +74,8 @@ SubmissionResult RunSubmissionFiles(Connection& c, const SessionContext& session
                                     const SubmissionRunOptions& options,
                                     const std::vector<SubmissionWriter>& writers) {
     SubmissionResult result;
+    result.BatchIndicator = FileBatchIndicator(options.BatchIndicator, options.NegateResults);
+    if (options.NegateResults) result.BatchNote = ZeroValueBatchNote;
     ValidationLog log(c, session.UserId);
     std::optional<TDataModule4> data;
     std::optional<SubmissionRunContext> run;

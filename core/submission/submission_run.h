@@ -44,6 +44,10 @@ struct SubmissionResult {
     int AdjustedCount = 0;  // IR8A records changed by adjustments in the computation
     QStringList Messages;   // the validation messages of the run, in order
     QString Status;         // the progress window's last status text
+    // The batch indicator the files' headers carry ("O" or "A", FileBatchIndicator), and
+    // ZeroValueBatchNote when the zero-value update made them an amendment batch.
+    QString BatchIndicator = QStringLiteral("O");
+    QString BatchNote;
 
     std::optional<int> Counter(const QString& label) const;
 };
@@ -55,8 +59,19 @@ public:
     virtual void PrintErrorListing(const QStringList& messages, const QDate& printDate) = 0;
 };
 
+// The batch indicator of the files. The zero-value update ("Global update IRAS submission to
+// zero values?") exists to cancel what was filed, and the tax authority takes negative amounts
+// only in an amendment batch: with it every file is an amendment ("A"), whatever the dialog's
+// choice; the computation still selects and negates with the dialog's choice.
+QString FileBatchIndicator(const QString& chosen, bool negateResults);
+// What the run's counters say after a zero-value update.
+inline const QString ZeroValueBatchNote =
+    QStringLiteral("Zero-value update: the files are an amendment batch (Batch Indicator A)");
+
 struct SubmissionRunOptions {
-    QString BatchIndicator = QStringLiteral("O");  // "O" original, "A" amendment
+    // "O" original, "A" amendment: the computation's batch option (the files carry
+    // FileBatchIndicator of it).
+    QString BatchIndicator = QStringLiteral("O");
     bool ExcludeIr21 = true;
     bool NegateResults = false;
     // The names shown in the dialog: deleted with the run's own files after validation errors,

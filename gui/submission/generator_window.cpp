@@ -185,8 +185,10 @@ QList<QLabel*> GeneratorWindow::CreateCountLabels() {
     labelIr8aSup_ = new QLabel(this);
     labelIr8ab_ = new QLabel(this);
     lblAmendment_ = new QLabel(this);
+    lblBatch_ = new QLabel(this);
     ResetCounts();
-    return {labelIr8a_, labelIr8s_, labelAp8a_, labelIr8aSup_, labelIr8ab_, lblAmendment_};
+    return {lblBatch_,     labelIr8a_,  labelIr8s_,   labelAp8a_,
+            labelIr8aSup_, labelIr8ab_, lblAmendment_};
 }
 
 void GeneratorWindow::ResetCounts() {
@@ -196,6 +198,8 @@ void GeneratorWindow::ResetCounts() {
     labelIr8aSup_->setText(QStringLiteral("Total IR8A Supplement Employee Count : 0 "));
     labelIr8ab_->setText(QStringLiteral("Total   IR8AB Employee Count :  0"));
     lblAmendment_->setText(QStringLiteral("Amendment : 0"));
+    lblBatch_->clear();
+    lblBatch_->setVisible(false);
 }
 
 bool GeneratorWindow::RunChecks(PrecheckFormat format) {
@@ -237,6 +241,8 @@ SubmissionResult GeneratorWindow::RunInProgressWindow(QPushButton* generate, con
         if (const auto count = result.Counter(*label))
             widget->setText(*label + QString::number(*count));
     lblAmendment_->setText(QStringLiteral("Amendment : ") + QString::number(result.AdjustedCount));
+    lblBatch_->setText(result.BatchNote);
+    lblBatch_->setVisible(!result.BatchNote.isEmpty());
     return result;
 }
 

@@ -81,6 +81,9 @@ public:
     QLabel* LabelIR8ASUP() const { return labelIr8aSup_; }
     QLabel* LabelCountIR8AB() const { return labelIr8ab_; }
     QLabel* LblAmendment() const { return lblAmendment_; }
+    // Above the counts: says that a zero-value update wrote an amendment batch; hidden
+    // otherwise.
+    QLabel* LblBatch() const { return lblBatch_; }
 
 protected:
     GeneratorWindow(Connection& c, const SessionContext& session, Prompter& prompter,
@@ -94,7 +97,8 @@ protected:
     // False when a check stopped the run or the database failed (its message shown).
     bool RunChecks(submission::PrecheckFormat format);
 
-    // The count labels with their texts before any run, in their order on the window.
+    // The count labels with their texts before any run, in their order on the window (the
+    // batch note first, "Amendment : 0" last).
     QList<QLabel*> CreateCountLabels();
     // Their texts before any run again.
     void ResetCounts();
@@ -120,6 +124,7 @@ private:
     QLabel* labelIr8aSup_ = nullptr;
     QLabel* labelIr8ab_ = nullptr;
     QLabel* lblAmendment_ = nullptr;
+    QLabel* lblBatch_ = nullptr;
 };
 
 // "Error Report": the listing of a run, maximised, with the PDF it was written to.

@@ -92,9 +92,17 @@ protected:
                           {"GROSS_SOG", QVariant::fromValue(Money::Dollars(0))}});
     }
     QStringList Files() const { return QDir(dir.Path()).entryList(QDir::Files, QDir::Name); }
+    // The file's lines without their CR LF; the last, empty piece after the final CR LF is
+    // left out. Every line of a CrimsonLogic file is 255 bytes.
     static QStringList Lines(const QString& path) {
-        return QString::fromLatin1(ReadAll(path)).split("\r\n");
+        QStringList lines = QString::fromLatin1(ReadAll(path)).split("\r\n");
+        EXPECT_EQ(lines.last(), "") << path.toStdString();
+        lines.removeLast();
+        for (const QString& line : lines) EXPECT_EQ(line.size(), 255) << line.toStdString();
+        return lines;
     }
+    // A segment of up to 255 bytes as its line holds it.
+    static QString L(const QString& segment) { return segment.leftJustified(255); }
 
     ye::test::TempDir dir;
     RecordingPrompter prompter;
@@ -119,28 +127,32 @@ TEST_P(CrimsonRunTest, ACleanRunWritesTheSegmentFiles) {
     EXPECT_EQ(Files(), QStringList({"ABC_IRAS_APP8B.txt", "ABC_IRAS_IR8A.txt"}));
     EXPECT_EQ(r.WrittenFiles, QStringList({options.Files.Ir8a, options.Files.App8b}));
 
+    // Lines of 255 bytes: the header's NAD SE (409 bytes) takes lines 11 and 12, each
+    // employee's NAD PE block (595 bytes) three lines, so a group of 58 segments is 60 lines.
     const QStringList ir8a = Lines(options.Files.Ir8a);
-    ASSERT_EQ(ir8a.size(), 12 + 2 * 58 + 14 + 1 + 1);
-    EXPECT_EQ(ir8a[10], "NAD  SE 199912345K  " + QString(239, ' ') +
-                            QString("RUN CO PTE LTD").leftJustified(60) + QString(10, ' ') +
-                            QString("HR@RUN.SG").leftJustified(50) + QString(30, ' '));
-    EXPECT_EQ(ir8a[12], "LIN  1   ");
-    EXPECT_EQ(ir8a[12 + 18], "MOA  128" + QString("36000").leftJustified(13));  // 12 x 3000
-    EXPECT_EQ(ir8a[12 + 20], "MOA  368" + QString("7200").leftJustified(13));   // 12 x 600
-    EXPECT_EQ(ir8a[12 + 11], "RFF  AWWN  ");
-    EXPECT_EQ(ir8a[12 + 57], "FTX  AEW" + QString(26, ' ') +
-                                 QString("DESIGNATED PENSION/PROVIDENT FUND").leftJustified(60));
-    EXPECT_EQ(ir8a[12 + 58 + 3], "RFF  AWO303");
-    EXPECT_EQ(ir8a[12 + 2 * 58 + 1], "RFF  AWY2     ");
-    EXPECT_EQ(ir8a[12 + 2 * 58 + 2], "MOA  353" + QString("72000").leftJustified(13));
-    EXPECT_EQ(ir8a[12 + 2 * 58 + 14], "RES  ZZ");
+    ASSERT_EQ(ir8a.size(), 13 + 2 * 60 + 14 + 1);
+    EXPECT_EQ(ir8a[10], "NAD  SE 199912345K  " + QString(235, ' '));
+    EXPECT_EQ(ir8a[11], L(QString(4, ' ') + QString("RUN CO PTE LTD").leftJustified(60) +
+                          QString(10, ' ') + QString("HR@RUN.SG").leftJustified(50)));
+    EXPECT_EQ(ir8a[12], L("COM  62345678"));
+    EXPECT_EQ(ir8a[13], L("LIN  1   "));
+    EXPECT_EQ(ir8a[13 + 11], L("RFF  AWWN  "));
+    EXPECT_EQ(ir8a[13 + 19].mid(76, 9), "238823   ");  // block positions 587-595: postal code
+    EXPECT_EQ(ir8a[13 + 20], L("MOA  128" + QString("36000").leftJustified(13)));  // 12 x 3000
+    EXPECT_EQ(ir8a[13 + 22], L("MOA  368" + QString("7200").leftJustified(13)));   // 12 x 600
+    EXPECT_EQ(ir8a[13 + 59], L("FTX  AEW" + QString(26, ' ') +
+                               QString("DESIGNATED PENSION/PROVIDENT FUND").leftJustified(60)));
+    EXPECT_EQ(ir8a[13 + 60 + 3], L("RFF  AWO303"));
+    EXPECT_EQ(ir8a[13 + 2 * 60 + 1], L("RFF  AWY2     "));
+    EXPECT_EQ(ir8a[13 + 2 * 60 + 2], L("MOA  353" + QString("72000").leftJustified(13)));
+    EXPECT_EQ(ir8a[13 + 2 * 60 + 14], L("RES  ZZ"));
 
     const QStringList app8b = Lines(options.Files.App8b);
     EXPECT_EQ(app8b[0].trimmed(), "UNB" + QString(153, ' ') + "IRA8B");
-    EXPECT_EQ(app8b[13], "LIN  1     LN1");
-    EXPECT_EQ(app8b[16], "RFF  AWO303");
-    EXPECT_TRUE(app8b.contains("MOA  302" + QString("1000").leftJustified(10)));
-    EXPECT_TRUE(app8b.contains("MOA  719" + QString("1000.00").leftJustified(15)));
+    EXPECT_EQ(app8b[14], L("LIN  1     LN1"));
+    EXPECT_EQ(app8b[17], L("RFF  AWO303"));
+    EXPECT_TRUE(app8b.contains(L("MOA  302" + QString("1000").leftJustified(10))));
+    EXPECT_TRUE(app8b.contains(L("MOA  719" + QString("1000.00").leftJustified(15))));
     EXPECT_TRUE(ErrorLog("ANN").isEmpty());
 }
 
@@ -179,18 +191,20 @@ TEST_P(CrimsonRunTest, DuplicateShareRecordsOfTheSelectionOnly) {
     EXPECT_EQ(r.Outcome, IncomeTaxOutcome::Completed) << r.Messages.join("|").toStdString();
     EXPECT_EQ(r.Counter(Ir8aCountLabel), 1);
     EXPECT_EQ(r.Counter(Ir8abCountLabel), 0);
+    EXPECT_FALSE(QFileInfo::exists(options.Files.App8b));  // no employee group: no file
 }
 
 TEST_P(CrimsonRunTest, TwoRunsInARowLeaveTheFilesOfTheSecond) {
     Share("E001", "C_CSOP");
     CrimsonOptions options = Crimson(dir.Path().chopped(1));
     options.Supplement = true;
-    ASSERT_EQ(Run(options).Outcome, IncomeTaxOutcome::Completed);
-    EXPECT_EQ(Files(),
-              QStringList({"ABC_IRAS_APP8B.txt", "ABC_IRAS_IR8A.txt", "ABC_IRAS_IR8ASUP.txt"}));
-    const QStringList sup = Lines(options.Files.Ir8aSupplement);
-    EXPECT_EQ(sup[8], "DTM  4412013    602");
-    EXPECT_EQ(sup[13], "RFF  AWY0     ");  // no prior-year bonus
+    Touch(options.Files.Ir8aSupplement);  // a supplement of an earlier run
+    CrimsonResult first = Run(options);
+    ASSERT_EQ(first.Outcome, IncomeTaxOutcome::Completed);
+    // No prior-year bonus: a supplement without any employee group is not written, and the
+    // earlier one is gone.
+    EXPECT_EQ(first.Counter(SupplementCountLabel), 0);
+    EXPECT_EQ(Files(), QStringList({"ABC_IRAS_APP8B.txt", "ABC_IRAS_IR8A.txt"}));
 
     Execute(Db(), "DELETE FROM APPD8B");
     options.Supplement = false;
@@ -198,6 +212,60 @@ TEST_P(CrimsonRunTest, TwoRunsInARowLeaveTheFilesOfTheSecond) {
     ASSERT_EQ(r.Outcome, IncomeTaxOutcome::Completed);
     EXPECT_EQ(Files(), QStringList({"ABC_IRAS_IR8A.txt"}));
     EXPECT_EQ(r.WrittenFiles, QStringList({options.Files.Ir8a}));
+}
+
+// The zero-value update cancels what was filed: the original batch's employees, negated,
+// in files whose every header says amendment.
+TEST_P(CrimsonRunTest, ZeroValueUpdateWritesAnAmendmentBatch) {
+    Share("E002", "A_ESOP");
+    CrimsonOptions options = Crimson(dir.Path().chopped(1));
+    options.NegateResults = true;
+    const CrimsonResult r = Run(options);
+    ASSERT_EQ(r.Outcome, IncomeTaxOutcome::Completed) << r.Messages.join("|").toStdString();
+    EXPECT_EQ(r.Counter(Ir8aCountLabel), 2);
+    EXPECT_EQ(r.BatchIndicator, "A");
+    EXPECT_EQ(r.BatchNote, ZeroValueBatchNote);
+    const QStringList ir8a = Lines(options.Files.Ir8a);
+    ASSERT_EQ(ir8a.size(), 13 + 2 * 60 + 14 + 1);
+    EXPECT_EQ(ir8a[7], L("RFF  AWZA "));
+    EXPECT_EQ(ir8a[13 + 20], L("MOA  128" + QString("-36000").leftJustified(13)));
+    EXPECT_EQ(ir8a[13 + 22], L("MOA  368" + QString("-7200").leftJustified(13)));
+    EXPECT_EQ(ir8a[13 + 2 * 60 + 2], L("MOA  353" + QString("-72000").leftJustified(13)));
+    const QStringList app8b = Lines(options.Files.App8b);
+    EXPECT_EQ(app8b[7], L("RFF  AWLA"));
+
+    // Without the zero-value update the original batch stays original.
+    options.NegateResults = false;
+    const CrimsonResult original = Run(options);
+    ASSERT_EQ(original.Outcome, IncomeTaxOutcome::Completed);
+    EXPECT_EQ(original.BatchIndicator, "O");
+    EXPECT_TRUE(original.BatchNote.isEmpty());
+    EXPECT_EQ(Lines(options.Files.Ir8a)[7], L("RFF  AWZO "));
+    EXPECT_EQ(Lines(options.Files.Ir8a)[13 + 20],
+              L("MOA  128" + QString("36000").leftJustified(13)));
+}
+
+// An amendment run of E001 only: E002's share records give the Appendix 8B message no
+// employee group, so no Appendix 8B file is written and the earlier one is removed.
+TEST_P(CrimsonRunTest, AmendmentRunWithoutShareRecordsWritesNoAppendix8b) {
+    Share("E002", "A_ESOP");
+    Insert("IR8A_ADJ", {{"IRYEAR", "2014"},
+                        {"EMPCODE", "E001"},
+                        {"TYPE", "C"},
+                        {"BATCH_IND", "A"},
+                        {"GROSSWAGE", QVariant::fromValue(Money::Dollars(40000))}});
+    CrimsonOptions options = Crimson(dir.Path().chopped(1));
+    options.BatchIndicator = "A";
+    Touch(options.Files.App8b);
+    const CrimsonResult r = Run(options);
+    ASSERT_EQ(r.Outcome, IncomeTaxOutcome::Completed) << r.Messages.join("|").toStdString();
+    EXPECT_EQ(r.Counter(Ir8aCountLabel), 1);
+    EXPECT_EQ(r.Counter(Ir8abCountLabel), 0);
+    EXPECT_EQ(Files(), QStringList({"ABC_IRAS_IR8A.txt"}));
+    EXPECT_EQ(r.WrittenFiles, QStringList({options.Files.Ir8a}));
+    const QStringList ir8a = Lines(options.Files.Ir8a);
+    EXPECT_EQ(ir8a[7], L("RFF  AWZA "));
+    EXPECT_EQ(ir8a[13 + 20], L("MOA  128" + QString("40000").leftJustified(13)));
 }
 
 TEST_P(CrimsonRunTest, CancelledOrFailedRunsLeaveNoFile) {

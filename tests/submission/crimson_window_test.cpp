@@ -83,6 +83,17 @@ TEST_P(CrimsonWindowTest, GenerateStopsAtTheGenderCheckThenRuns) {
     EXPECT_EQ(window.LblAmendment()->text(), "Amendment : 0");
     EXPECT_TRUE(window.GenerateButton()->isEnabled());
     EXPECT_EQ(QDir(out.Path()).entryList(QDir::Files), QStringList({"ABC_IRAS_IR8A.txt"}));
+    EXPECT_FALSE(window.LblBatch()->isVisibleTo(&window));
+
+    // The zero-value update says above the counts that its files are an amendment batch.
+    window.ChkZero()->setChecked(true);
+    prompter.Clear();
+    QTest::mouseClick(window.GenerateButton(), Qt::LeftButton);
+    EXPECT_EQ(prompter.Texts(), QStringList({"-- COMPLETED PROCESS --"}));
+    EXPECT_EQ(window.LblBatch()->text(),
+              "Zero-value update: the files are an amendment batch (Batch Indicator A)");
+    EXPECT_TRUE(window.LblBatch()->isVisibleTo(&window));
+    EXPECT_EQ(window.LabelIR8A()->text(), "Total IR8A Employee Count : 2");
 }
 
 }  // namespace

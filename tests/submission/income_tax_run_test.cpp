@@ -212,6 +212,12 @@ TEST_P(IncomeTaxRunTest, NegatedResultsAndAmendedBatch) {
     EXPECT_EQ(detail.mid(382, 1), " ");          // its section 45
     EXPECT_EQ(detail.mid(309, 9), "00003600}");  // negated salary, overpunched
     EXPECT_EQ(bytes.mid(2 * 1202 + 19, 12), "00000003600}");
+    // Negative amounts go only in an amendment batch: the header says "A" though the
+    // computation took the original batch's employees, and the indicators are "N".
+    EXPECT_EQ(bytes.mid(221, 1), "A");
+    EXPECT_EQ(detail.mid(381, 1), "N");
+    EXPECT_EQ(r.BatchIndicator, "A");
+    EXPECT_EQ(r.BatchNote, ZeroValueBatchNote);
 
     // Amended batch: only E002, with his adjusted salary and the amended header.
     options.NegateResults = false;
@@ -227,6 +233,7 @@ TEST_P(IncomeTaxRunTest, NegatedResultsAndAmendedBatch) {
     EXPECT_EQ(detail.mid(2, 9), "S7654321A");
     EXPECT_EQ(detail.mid(309, 9), "000040000");
     EXPECT_EQ(detail.mid(381, 1), "N");  // no benefit in kind: "N" in an amended batch
+    EXPECT_TRUE(r.BatchNote.isEmpty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace ye;
@@ -248,12 +249,29 @@ TEST_F(SubmissionCliTest, CrimsonTheDemoCompanyGivesTheWholeFileSet) {
         const QList<QByteArray> lines = f.readAll().split('\n');
         ASSERT_GT(lines.size(), 13) << name.toStdString();
         EXPECT_TRUE(lines.last().isEmpty()) << name.toStdString();
-        for (int i = 0; i + 1 < lines.size(); ++i)
+        // Every line is 255 bytes and CR LF, the UNB segment (162) padded like the others.
+        for (int i = 0; i + 1 < lines.size(); ++i) {
             ASSERT_TRUE(lines[i].endsWith('\r')) << name.toStdString() << " line " << i + 1;
-        EXPECT_EQ(lines[0].size(), 163) << name.toStdString();  // UNB and CR
+            ASSERT_EQ(lines[i].size(), 256) << name.toStdString() << " line " << i + 1;
+        }
         EXPECT_EQ(lines[0].left(3), "UNB");
-        EXPECT_EQ(lines[lines.size() - 2], "RES  ZZ\r") << name.toStdString();
+        EXPECT_EQ(lines[lines.size() - 2], "RES  ZZ" + QByteArray(248, ' ') + "\r")
+            << name.toStdString();
     }
+    // check-file reads the lines as the gateway does: the first employee's NAD PE block is on
+    // lines 31 to 33 (after the 13 header lines and 17 segments), its postal code at
+    // positions 587-592 of the block, that is 77-82 of its third line.
+    Result check = Run({"check-file", written.first(), "--record", "1"});
+    ASSERT_EQ(check.exitCode, 0) << check.err.toStdString();
+    EXPECT_EQ(check.out, "Result : UNB" + QString(153, ' ') + "IR8A  " + QString(93, ' ') +
+                             "\nRecord Length : 255\n");
+    check = Run({"check-file", written.first(), "--record", "31", "--from", "1", "--length", "8"});
+    EXPECT_EQ(check.out, "Result : NAD  PE \nRecord Length : 255\n");
+    check = Run({"check-file", written.first(), "--record", "33", "--from", "77", "--length", "6"});
+    const QString postal = check.out.section('\n', 0, 0).mid(9);
+    EXPECT_TRUE(QRegularExpression("^([0-9]{6}| {6})$").match(postal).hasMatch())
+        << check.out.toStdString();
+    EXPECT_TRUE(check.out.endsWith("Record Length : 255\n")) << check.out.toStdString();
     // The designated fund's name stands in every FTX AEW line of an employee with CPF.
     QFile ir8a(written.first());
     ASSERT_TRUE(ir8a.open(QIODevice::ReadOnly));
@@ -281,7 +299,19 @@ TEST_F(SubmissionCliTest, CrimsonValidationMessagesDefaultNamesAndUsage) {
     EXPECT_TRUE(r.out.contains("\n" + ir8a + "\n")) << r.out.toStdString();
     QFile f(ir8a);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("RFF  AWZA \r\n"));
+    EXPECT_TRUE(f.readAll().contains("RFF  AWZA " + QByteArray(245, ' ') + "\r\n"));
+    f.close();
+
+    // The zero-value update of an original batch writes an amendment batch and says so.
+    r = Run({"--company", "DEMO", "submit-crimson", "--negate"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.startsWith("Zero-value update: the files are an amendment batch (Batch "
+                                 "Indicator A)\nTotal IR8A Employee Count : "))
+        << r.out.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray negated = f.readAll();
+    EXPECT_TRUE(negated.contains("RFF  AWZA " + QByteArray(245, ' ') + "\r\n"));
+    EXPECT_TRUE(negated.contains("MOA  128-")) << "no negated amount";
 
     for (const QStringList& args : {QStringList{"--batch", "X"}, QStringList{"--fund-name", " "},
                                     QStringList{"--bogus"}, QStringList{"--name-ir8s", ""}})

@@ -71,6 +71,12 @@ WriterOutcome Outcome(FileOutcome o) {
     return o == FileOutcome::Cancelled ? WriterOutcome::Cancelled : WriterOutcome::Written;
 }
 
+// The gateway refuses a message without any employee group: a file that got none is removed
+// again, so neither it nor an earlier file of its name stays.
+void RemoveIfNoGroup(SubmissionRunContext& run, const QString& path, bool written, int count) {
+    if (written && count == 0) run.Remove(path);
+}
+
 // What the writers of one run share, read once after the IR8A computation.
 struct RunData {
     CrimsonInput Input;
@@ -90,7 +96,8 @@ CrimsonResult GenerateCrimsonFiles(Connection& c, const SessionContext& session,
         if (!shared) {
             shared.emplace();
             shared->Input =
-                ReadCrimsonInput(run.Db(), run.Session(), run.Data(), options.BatchIndicator,
+                ReadCrimsonInput(run.Db(), run.Session(), run.Data(),
+                                 FileBatchIndicator(options.BatchIndicator, options.NegateResults),
                                  options.NegateResults, run.Time().Today());
             shared->Input.DesignatedFundName = options.DesignatedFundName;
             shared->Figures = std::make_unique<EmployeeFigures>(run.Db(), run.Session());
@@ -109,6 +116,7 @@ CrimsonResult GenerateCrimsonFiles(Connection& c, const SessionContext& session,
         const SegmentResult r =
             WriteCrimsonIr8a(*out, in, run.Log(), run.Prompt(), run.ProgressWindow());
         if (r.Outcome != SegmentOutcome::TooManyEmployees) run.SetCounter(Ir8aCountLabel, r.Count);
+        RemoveIfNoGroup(run, names.Ir8a, r.Outcome == SegmentOutcome::Written, r.Count);
         return Outcome(r.Outcome);
     });
     writers.push_back([&](SubmissionRunContext& run) {
@@ -134,6 +142,7 @@ CrimsonResult GenerateCrimsonFiles(Connection& c, const SessionContext& session,
             // The additional records' count replaces the first file's.
             if (r.Outcome == FileOutcome::Written || r.Outcome == FileOutcome::Cancelled)
                 run.SetCounter(App8aCountLabel, r.Count);
+            RemoveIfNoGroup(run, name, r.Outcome == FileOutcome::Written, r.Count);
             if (r.Outcome != FileOutcome::Written && r.Outcome != FileOutcome::NotWritten)
                 return Outcome(r.Outcome);
         }
@@ -149,6 +158,7 @@ CrimsonResult GenerateCrimsonFiles(Connection& c, const SessionContext& session,
             out, names.App8b, d.Input, shares, run.Log(), run.Prompt(), run.ProgressWindow());
         if (r.Outcome == Appendix8bOutcome::TooManyEmployees) return WriterOutcome::Failed;
         if (r.Outcome != Appendix8bOutcome::NotWritten) run.SetCounter(Ir8abCountLabel, r.Count);
+        RemoveIfNoGroup(run, names.App8b, r.Outcome == Appendix8bOutcome::Written, r.Count);
         return r.Outcome == Appendix8bOutcome::Cancelled ? WriterOutcome::Cancelled
                                                          : WriterOutcome::Written;
     });
@@ -165,6 +175,7 @@ CrimsonResult GenerateCrimsonFiles(Connection& c, const SessionContext& session,
             WriteCrimsonIr8aSupplement(*out, in, run.Log(), run.Prompt(), run.ProgressWindow());
         if (r.Outcome != SegmentOutcome::TooManyEmployees)
             run.SetCounter(SupplementCountLabel, r.Count);
+        RemoveIfNoGroup(run, names.Ir8aSupplement, r.Outcome == SegmentOutcome::Written, r.Count);
         return Outcome(r.Outcome);
     });
 

@@ -1,6 +1,7 @@
 #pragma once
 // A run of the CrimsonLogic format: the shared run control (RunSubmissionFiles) with the
-// segment writers. At the end either the
+// segment writers. A file that got no employee group (IR8A, IR8S, Appendix 8A, Appendix 8B,
+// supplement) is not kept, nor an earlier file of its name. At the end either the
 // files stay ("-- COMPLETED PROCESS --") or, when any validation message was logged, the
 // listing is printed and every named file is deleted (the Appendix 8A additional records
 // included). A run that is cancelled or fails leaves none of the files it wrote.

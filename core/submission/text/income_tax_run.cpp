@@ -90,14 +90,15 @@ IncomeTaxResult GenerateIncomeTaxFiles(Connection& c, const SessionContext& sess
                                        OutputFiles& files, ErrorListing& listing,
                                        const IncomeTaxOptions& options) {
     const IncomeTaxFileNames& names = options.Files;
+    const QString batch = FileBatchIndicator(options.BatchIndicator, options.NegateResults);
     auto shared = std::make_shared<IncomeTaxData>();
     std::vector<SubmissionWriter> writers;
 
     writers.push_back([&, shared](SubmissionRunContext& run) {
         shared->Prepare(run);
         const Ir8aFileInput input =
-            ReadIr8aFileInput(run.Db(), run.Session(), run.Data(), shared->Employees,
-                              options.BatchIndicator, options.NegateResults, run.Time().Today());
+            ReadIr8aFileInput(run.Db(), run.Session(), run.Data(), shared->Employees, batch,
+                              options.NegateResults, run.Time().Today());
         run.Status(QStringLiteral("Ready for writing..........") + names.Ir8a);
         const auto out = run.Create(names.Ir8a);
         const WriteResult written =
@@ -127,9 +128,9 @@ IncomeTaxResult GenerateIncomeTaxFiles(Connection& c, const SessionContext& sess
         // An Appendix 8A file of an earlier run never stays beside this run's files.
         run.Remove(names.App8a);
         if (!shared->Figures->AnyBenefitInKind()) return WriterOutcome::Written;
-        const Appendix8aFileInput input = ReadAppendix8aFileInput(
-            *shared->Figures, shared->Employees, shared->Payer, run.Session().IncomeYear,
-            options.BatchIndicator, run.Time().Today());
+        const Appendix8aFileInput input =
+            ReadAppendix8aFileInput(*shared->Figures, shared->Employees, shared->Payer,
+                                    run.Session().IncomeYear, batch, run.Time().Today());
         run.Status(QStringLiteral("Ready for writing..........") + names.App8a);
         const WriteResult written = WriteOrRemove(run, names.App8a, [&](OutputFile& out) {
             return WriteAppendix8AFile(out, names.App8a, input, run.Log(), run.Prompt(),
@@ -152,8 +153,7 @@ IncomeTaxResult GenerateIncomeTaxFiles(Connection& c, const SessionContext& sess
             }
             const Appendix8bFileInput input = ReadAppendix8bFileInput(
                 *shared->Figures, shared->Employees, shared->Payer, band, run.Session().IncomeYear,
-                options.BatchIndicator, para.Text("COMPANY_TYPE"), para.Date("ERIS_DATE"),
-                run.Time().Today());
+                batch, para.Text("COMPANY_TYPE"), para.Date("ERIS_DATE"), run.Time().Today());
             const WriteResult written = WriteOrRemove(run, name, [&](OutputFile& out) {
                 return WriteAppendix8BFile(out, name, input, run.Log(), run.Prompt(),
                                            run.ProgressWindow());
@@ -168,9 +168,8 @@ IncomeTaxResult GenerateIncomeTaxFiles(Connection& c, const SessionContext& sess
     if (options.Supplement)
         writers.push_back([&, shared](SubmissionRunContext& run) {
             shared->Prepare(run);
-            const Ir8aFileInput input =
-                ReadSupplementFileInput(run.Db(), run.Session(), run.Data(), shared->Employees,
-                                        options.BatchIndicator, run.Time().Today());
+            const Ir8aFileInput input = ReadSupplementFileInput(
+                run.Db(), run.Session(), run.Data(), shared->Employees, batch, run.Time().Today());
             run.Status(QStringLiteral("Ready for writing.......... ") + names.Ir8aSupplement);
             const WriteResult written =
                 WriteOrRemove(run, names.Ir8aSupplement, [&](OutputFile& out) {
