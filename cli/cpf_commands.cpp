@@ -17,10 +17,12 @@ int RecalculateCpfCommand(CliContext& ctx) {
     return RunInCompany(ctx, [&](Connection& data, SessionContext& session) {
         const cpf::CpfRecalcResult r =
             cpf::RecalculateCpf(data, session, options, ctx.Prompter, ctx.Progress);
-        // The MEMO listing: one line per warning.
+        // The MEMO listing: one line per warning, then the missing rate rows and the PR
+        // classes charged before approval.
         for (const QString& line : r.MemoLines) ctx.Out << line << "\n";
         ctx.Out.flush();
-        if (r.Refused || r.Aborted || r.Stopped || !r.Failed.isEmpty()) return int(ExitStopped);
+        if (r.Refused || r.Aborted || r.Stopped || !r.Failed.isEmpty() || !r.MissingRates.isEmpty())
+            return int(ExitStopped);
         return int(ExitOk);
     });
 }

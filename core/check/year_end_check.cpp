@@ -112,7 +112,8 @@ struct PayrollSide {
 
 struct EmployeeInfo {
     QString EmpNo, Name, NewIc, TaxNo, PostalCode, Foreign, Address;
-    QDate Dob, Hired, Termination, LastPayment;
+    QString CpfClass;  // CATEGORY when not empty, else FUND_LEVY: the class CPF is charged by
+    QDate Dob, Hired, Termination, LastPayment, PrApproved;
     double SocsoClass = 0;
 };
 
@@ -207,6 +208,8 @@ QString KindName(FindingKind kind) {
         return QStringLiteral("no-record");
     case FindingKind::IncomeDifference:
         return QStringLiteral("income-difference");
+    case FindingKind::PrApproval:
+        return QStringLiteral("pr-approval");
     case FindingKind::RunMessage:
         return QStringLiteral("run-message");
     }
@@ -233,6 +236,8 @@ QString KindHeading(FindingKind kind) {
         return QStringLiteral("Paid without an IR8A record");
     case FindingKind::IncomeDifference:
         return QStringLiteral("Unexplained income difference");
+    case FindingKind::PrApproval:
+        return QStringLiteral("PR fund class before the PR approval date");
     case FindingKind::RunMessage:
         return QStringLiteral("Messages of the IR8A computation");
     }
@@ -474,7 +479,8 @@ YearEndCheckResult YearEndCheck::RunOnce(Prompter& shown) {
                  c_, QStringLiteral(
                          "SELECT EMP_NO, EMP_NAME, NEW_IC, INCOME_TAX_AC_NO, DOB, HIRED_DATE, "
                          "TERMINATION_DATE, LAST_PAYMENT_DATE, POSTAL_CODE, IS_EA_OLD, ADDR1, "
-                         "ADDR2, ADDR3, SOCSO_CLASS FROM EMPLOYEE"))) {
+                         "ADDR2, ADDR3, SOCSO_CLASS, CATEGORY, FUND_LEVY, PR_APPROVE_DATE FROM "
+                         "EMPLOYEE"))) {
             const QString no = r.Text("EMP_NO");
             if (!selected.contains(no)) continue;
             EmployeeInfo e;
@@ -490,6 +496,9 @@ YearEndCheckResult YearEndCheck::RunOnce(Prompter& shown) {
             e.Termination = r.Date("TERMINATION_DATE");
             e.LastPayment = r.Date("LAST_PAYMENT_DATE");
             e.SocsoClass = r.Float("SOCSO_CLASS");
+            const QString category = r.Text("CATEGORY").trimmed();
+            e.CpfClass = category.isEmpty() ? r.Text("FUND_LEVY").trimmed() : category;
+            e.PrApproved = r.Date("PR_APPROVE_DATE");
             people.emplace(no, e);
         }
         Links links;
@@ -610,6 +619,35 @@ YearEndCheckResult YearEndCheck::RunOnce(Prompter& shown) {
             }
         }
         progress_.Step();
+
+        // A PR fund class in months before the PR approval: no CPF is due before PR status
+        // starts, so the recalculation gives those months no PR rates.
+        std::map<QString, QStringList> runPeriods;
+        for (const Row& r : StreamRows(
+                 c_,
+                 QStringLiteral("SELECT EMPCODE, PERIOD FROM P_HTRX WHERE PERIOD BETWEEN :P1 AND "
+                                ":P2 GROUP BY EMPCODE, PERIOD ORDER BY EMPCODE, PERIOD"),
+                 {{"P1", year + "01"}, {"P2", year + "12"}}))
+            runPeriods[r.Text("EMPCODE")] << r.Text("PERIOD");
+        for (const auto& [emp, info] : people) {
+            if (!cpf::IsPrCategory(info.CpfClass) || !info.PrApproved.isValid()) continue;
+            const QString approvedMonth = info.PrApproved.toString(QStringLiteral("yyyyMM"));
+            QStringList before;
+            for (const QString& period : runPeriods[emp])
+                if (period < approvedMonth) before << period;
+            if (before.isEmpty()) continue;
+            res.Findings.push_back(
+                {emp, FindingKind::PrApproval,
+                 QStringLiteral("fund class %1 in %2 %3, before the PR approval date %4: no PR "
+                                "rates apply and the CPF paid counts as voluntary; correct "
+                                "PR_APPROVE_DATE or the fund class")
+                     .arg(info.CpfClass,
+                          before.size() == 1 ? QStringLiteral("period") : QStringLiteral("periods"),
+                          before.size() == 1
+                              ? before.first()
+                              : before.first() + QStringLiteral(" to ") + before.last(),
+                          reports::FormatDate(info.PrApproved))});
+        }
 
         // Employees paid in the year without a record.
         for (const auto& [emp, info] : people) {

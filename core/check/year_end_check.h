@@ -57,6 +57,7 @@ enum class FindingKind {
     NegativeTotal,     // the IR8A total is negative
     NoRecord,          // paid in the year without an IR8A record
     IncomeDifference,  // unexplained income difference of a dollar or more
+    PrApproval,        // paid under a PR fund class in months before the PR approval date
     RunMessage         // a message of the IR8A computation about the employee
 };
 

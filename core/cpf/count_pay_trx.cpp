@@ -91,6 +91,15 @@ double TCountPayTrxObject::PrYears(const QString& period) const {
     return AgeAt(period, Emp().PrApproveDate);
 }
 
+const RateRow* TCountPayTrxObject::LookUpRate(RateTable table, const QString& period,
+                                              const QString& cls, const QString& key) const {
+    const QString year = RateLookupYear(period, runYear_);
+    const double age = AgeAt(period, Emp().Dob);
+    const RateRow* row = FindRateRow(setup_.RatesOf(table), year, key, age);
+    if (!row) Data->AddMissingRate({period, cls, key, age, RateTableName(table), year});
+    return row;
+}
+
 void TCountPayTrxObject::AddByFund(const QString& fund, Money amount) {
     if (fund == QLatin1String("O")) {
         Ow += amount;
@@ -277,9 +286,7 @@ Contribution TCountPayTrxObject::ExcessAwAllocation(Money excess) const {
         if (key.isEmpty()) continue;
         const RateTable table =
             row.Period < QLatin1String("201009") ? RateTable::CpfNew : RateTable::CpfNew2;
-        const RateRow* rate =
-            FindRateRow(setup_.RatesOf(table), RateLookupYear(row.Period, runYear_), key,
-                        AgeAt(row.Period, Emp().Dob));
+        const RateRow* rate = LookUpRate(table, row.Period, Category, key);
         if (!rate) continue;
         const Contribution c = BandContribution(ChooseBand(*rate, Money::Dollars(5000)), a);
         sum.Employee += c.Employee;
@@ -348,7 +355,7 @@ void TCountPayTrxObject::ComputeForKey(const QString& key) {
         return;
     }
     CompulsoryEmployee = CompulsoryEmployer = Money();
-    Rate = FindRateRow(setup_.RatesOf(Table), RateLookupYear(Period, runYear_), key, Age);
+    Rate = LookUpRate(Table, Period, Category, key);
     if (!Rate) return;
 
     const Money savedTotal = TotalWage, savedOw = Ow, savedAw = Aw;
@@ -363,8 +370,9 @@ void TCountPayTrxObject::ComputeForKey(const QString& key) {
         Aw = IncomeYearBonusAw + NextYearBonus;
         Prepare();
         ComputeContributions(ContributionMode::Bonus, false);
-        BonusShareEmployer = TotalWage > Money::Dollars(750) ? Abs(CompulsoryEmployee)
-                                                             : ApplyRate(Aw, 0.20).TruncDollars();
+        BonusShareEmployer = TotalWage > Money::Dollars(750)
+                                 ? Abs(CompulsoryEmployee)
+                                 : ExactAmount::Product(Aw, 0.20).TruncDollars();
         CheckPeriodCpfFound();
     }
     TotalWage = savedTotal;
@@ -392,8 +400,12 @@ Contribution TCountPayTrxObject::BonusCpf(const QString& key) {
         k = QStringLiteral("S");
     else if (k == QLatin1String("PR"))
         k = PrRateKey(PrYears(Period), false);
+    if (k.isEmpty()) return {};
+    // A class that has no rate key of its own (a foreigner's "NONE") finds no row and pays
+    // nothing; only a rate key without its row is a gap in the rate table.
     const RateRow* row =
-        FindRateRow(setup_.RatesOf(Table), RateLookupYear(Period, runYear_), k, Age);
+        IsRateKey(k) ? LookUpRate(Table, Period, key, k)
+                     : FindRateRow(setup_.RatesOf(Table), RateLookupYear(Period, runYear_), k, Age);
     if (!row) return {};
     Rate = row;
     Contribution result;
@@ -434,6 +446,7 @@ void TCountPayTrxObject::BonusPair() {
         key = f;
     else
         return;
+    if (key.isEmpty()) return;  // a PR class before PR approval: no PR rates
     const QString& category = Emp().Category;
     if (!category.isEmpty() || Vr != 0 || Ve != 0) {
         PairA = BonusCpf(key);

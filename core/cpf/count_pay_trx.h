@@ -85,6 +85,10 @@ private:
     const YearSetup* PeriodYearSetup() const;
     QString PeriodYear() const { return Period.left(4); }
     double PrYears(const QString& period) const;
+    // The rate row of (table, period, key) at the employee's age in that period; a row not
+    // found is recorded on the employee (class cls) and gives nullptr.
+    const RateRow* LookUpRate(RateTable table, const QString& period, const QString& cls,
+                              const QString& key) const;
     void AddByFund(const QString& fund, Money amount);
     bool MidMonthSkipped() const;
     void CheckPeriodCpfFound();

@@ -1,5 +1,7 @@
 #include "cpf/cpf_data.h"
 
+#include <algorithm>
+
 namespace ye::cpf {
 
 const YearSetup* CpfSetup::Year(const QString& year) const {
@@ -76,6 +78,25 @@ std::vector<YtdRow*> EmployeeCpfData::PeriodRows(const QString& period) {
 
 void EmployeeCpfData::AddMemo(const QString& text) {
     if (Memo.isEmpty()) Memo = text;
+}
+
+QString MissingRate::Text() const {
+    return QStringLiteral("No CPF rate row for class ") + Category + QStringLiteral(" (CPF_CAT ") +
+           Key + QStringLiteral("), age ") + QString::number(Age, 'f', 2) + QStringLiteral(" (") +
+           AgeBandText(Age) + QStringLiteral("), period ") + Period + QStringLiteral(" (") + Table +
+           QStringLiteral(" YEAR ") + Year + QStringLiteral(")");
+}
+
+void EmployeeCpfData::AddMissingRate(const MissingRate& m) {
+    for (const MissingRate& known : MissingRates)
+        if (known.Key == m.Key && AgeBandText(known.Age) == AgeBandText(m.Age)) return;
+    MissingRates.push_back(m);
+}
+
+void EmployeeCpfData::AddPrBeforeApproval(const QString& period) {
+    if (std::find(PrBeforeApproval.begin(), PrBeforeApproval.end(), period) ==
+        PrBeforeApproval.end())
+        PrBeforeApproval.push_back(period);
 }
 
 }  // namespace ye::cpf

@@ -131,6 +131,20 @@ struct VoluntaryRow {
     Money EmployerVol;  // EMPVOL.ER_VOL
 };
 
+// A rate row the rules looked for and did not find. Without it the employee's compulsory CPF
+// cannot be known, so his records are left as they were.
+struct MissingRate {
+    QString Period;
+    QString Category;  // the class charged: EMPLOYEE.CATEGORY or FUND_LEVY
+    QString Key;       // CPF_CAT looked up
+    double Age = 0;
+    QString Table;  // "CPFNEW2", ...
+    QString Year;   // YEAR looked up
+    // "No CPF rate row for class PR (CPF_CAT PR2), age 52.42 (above 50 to 55), period 201406
+    // (CPFNEW2 YEAR 2015)".
+    QString Text() const;
+};
+
 // Everything of one employee that a recalculation reads and writes.
 struct EmployeeCpfData {
     CpfEmployee Employee;
@@ -143,6 +157,10 @@ struct EmployeeCpfData {
     std::map<QString, EmpBonusCpf> EmpBonus;  // EMPBONUS rows to write, PERIOD + CYCLE
     QString Memo;                             // the employee's MEMO warning, when any
     QString PayGroupWarnedPeriod;             // the last period warned of missing pay group dates
+    // Rate rows not found, one per rate key and age band (the first period met).
+    std::vector<MissingRate> MissingRates;
+    // Periods charged with a PR class before the PR approval date (no PR rates given).
+    std::vector<QString> PrBeforeApproval;
     bool Failed = false;
     QString FailReason;
 
@@ -158,6 +176,10 @@ struct EmployeeCpfData {
     std::vector<YtdRow*> PeriodRows(const QString& period);
     // Adds the MEMO warning unless the employee has one already.
     void AddMemo(const QString& text);
+    // Records a rate row not found, unless one of the same key and age band is recorded.
+    void AddMissingRate(const MissingRate& m);
+    // Records a period charged with a PR class before the PR approval date (once a period).
+    void AddPrBeforeApproval(const QString& period);
 };
 
 }  // namespace ye::cpf

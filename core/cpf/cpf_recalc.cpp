@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace ye::cpf {
 
@@ -83,6 +84,26 @@ QString ProcessRunCaption(const QString& period, QChar cycle) {
         break;
     }
     return caption + QStringLiteral(" Period : ") + period;
+}
+
+QString MissingRateText(const QString& empNo, const MissingRate& m) {
+    return QStringLiteral("Employee : ") + empNo + QStringLiteral(" ! ") + m.Text() +
+           QStringLiteral(": his CPF records are left as they were");
+}
+
+QString PrBeforeApprovalText(const QString& empNo, const QString& category, const QDate& approved,
+                             const std::vector<QString>& periods) {
+    QString when;
+    if (!periods.empty()) {
+        const auto [first, last] = std::minmax_element(periods.begin(), periods.end());
+        when = *first == *last
+                   ? QStringLiteral(", period ") + *first
+                   : QStringLiteral(", periods ") + *first + QStringLiteral(" to ") + *last;
+    }
+    return QStringLiteral("Employee : ") + empNo + QStringLiteral(" ! Fund class ") + category +
+           QStringLiteral(" before the PR approval date ") +
+           approved.toString(QStringLiteral("dd/MM/yyyy")) + when +
+           QStringLiteral(": no PR rates, no compulsory CPF");
 }
 
 QStringList CpfRecalcEmployees(Connection& c, const SessionContext& session) {
@@ -207,7 +228,10 @@ void CpfRecalculation::ProcessRun(std::vector<EmployeeCpfData>& group, const QSt
 }
 
 void CpfRecalculation::Computation(EmployeeCpfData& e, const QString& category) {
-    const QString key = RateKey(category, AgeAt(calc_.Period, e.Employee.PrApproveDate));
+    const double prYears = AgeAt(calc_.Period, e.Employee.PrApproveDate);
+    // A PR class before the approval date is an inconsistent record: no PR rates apply.
+    if (IsPrCategory(category) && BeforePrApproval(prYears)) e.AddPrBeforeApproval(calc_.Period);
+    const QString key = RateKey(category, prYears);
     if (!key.isEmpty()) calc_.ComputeForKey(key);
     calc_.ReadVoluntary();
     calc_.BonusPair();
@@ -427,6 +451,7 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session,
                                const CpfRecalcOptions& options, Prompter& prompter,
                                Progress& progress, CpfRunLog* log) {
     CpfRecalcResult result;
+    QStringList findings;  // missing rate rows and PR classes before approval, for the listing
     const QString year = session.IncomeYearText;
     const QString nextYear = QString::number(session.IncomeYear + 1);
     ProgressScope progressScope(progress);
@@ -490,7 +515,20 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session,
             for (EmployeeCpfData& e : group) {
                 bool failed = e.Failed;
                 QString failure = e.FailReason;
-                if (!failed) {
+                const QString& emp = e.Employee.EmpNo;
+                if (!e.PrBeforeApproval.empty())
+                    findings << PrBeforeApprovalText(emp,
+                                                     IsPrCategory(e.Employee.Category)
+                                                         ? e.Employee.Category
+                                                         : e.Employee.FundLevy,
+                                                     e.Employee.PrApproveDate, e.PrBeforeApproval);
+                const bool missingRate = !failed && !e.MissingRates.empty();
+                if (missingRate) {
+                    // Without the rate row his compulsory CPF is unknown: nothing of his is
+                    // written.
+                    result.MissingRates << emp;
+                    for (const MissingRate& m : e.MissingRates) findings << MissingRateText(emp, m);
+                } else if (!failed) {
                     Execute(c, QStringLiteral("SAVEPOINT cpf_employee"));
                     try {
                         writer.Save(e, processed);
@@ -526,6 +564,7 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session,
         prompter.Error(err.Message);
         result.Aborted = true;
     }
+    result.MemoLines << findings;
     return result;
 }
 

@@ -38,14 +38,26 @@ public:
 };
 
 struct CpfRecalcResult {
-    bool Refused = false;   // stopped by a message before anything was changed
-    bool Aborted = false;   // stopped by an error part-way; employees written before stay
-    bool Stopped = false;   // the user stopped it; employees written before stay
-    int Employees = 0;      // employees of the selection
-    int Saved = 0;          // employees whose records were written
-    QStringList Failed;     // employees left as they were after an error
-    QStringList MemoLines;  // the MEMO listing
+    bool Refused = false;  // stopped by a message before anything was changed
+    bool Aborted = false;  // stopped by an error part-way; employees written before stay
+    bool Stopped = false;  // the user stopped it; employees written before stay
+    int Employees = 0;     // employees of the selection
+    int Saved = 0;         // employees whose records were written
+    QStringList Failed;    // employees left as they were after an error
+    // Employees left as they were because a rate row their class, age band and period need is
+    // missing from the rate table (their compulsory CPF cannot be known).
+    QStringList MissingRates;
+    // The MEMO listing, then a line for each missing rate row and for each employee charged
+    // with a PR class before his PR approval date.
+    QStringList MemoLines;
 };
+
+// The listing line of a rate row not found: the employee, class, rate key, age and age band,
+// period, and the table and YEAR looked in.
+QString MissingRateText(const QString& empNo, const MissingRate& m);
+// The listing line of an employee with a PR class in periods before his PR approval date.
+QString PrBeforeApprovalText(const QString& empNo, const QString& category, const QDate& approved,
+                             const std::vector<QString>& periods);
 
 // The employees whose runs are recalculated, in EMP_NO order: the user's employees of the
 // income year (his EMPSERV rows prepared at login; an employee whose last payment was before

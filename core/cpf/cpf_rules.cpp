@@ -107,8 +107,34 @@ QString RateTableName(RateTable table) {
     return {};
 }
 
+bool IsRateKey(const QString& key) {
+    static const char* const keys[] = {"S",   "COW", "CSM", "NPE",    "PEN",
+                                       "PR1", "PR2", "PR3", "PR1_ER", "PR2_ER"};
+    for (const char* k : keys)
+        if (key == QLatin1String(k)) return true;
+    return false;
+}
+
+bool IsPrCategory(const QString& category) {
+    return category == QLatin1String("PR") || category == QLatin1String("PR_ER");
+}
+
+bool BeforePrApproval(double prYears) {
+    return Hundredths(prYears) < 0;
+}
+
+QString AgeBandText(double age) {
+    const int h = Hundredths(age);
+    if (h <= 5000) return QStringLiteral("50 and below");
+    if (h <= 5500) return QStringLiteral("above 50 to 55");
+    if (h <= 6000) return QStringLiteral("above 55 to 60");
+    if (h <= 6500) return QStringLiteral("above 60 to 65");
+    return QStringLiteral("above 65");
+}
+
 QString PrRateKey(double prYears, bool employerOnly) {
     const int h = Hundredths(prYears);
+    if (h < 0) return {};
     if (h <= 100) return employerOnly ? QStringLiteral("PR1_ER") : QStringLiteral("PR1");
     if (h <= 200) return employerOnly ? QStringLiteral("PR2_ER") : QStringLiteral("PR2");
     return QStringLiteral("PR3");
@@ -193,27 +219,73 @@ Money ApplyRate(Money amount, double rate) {
         DivideRounded(static_cast<__int128>(amount.Raw()) * k, RateScale)));
 }
 
+ExactAmount::ExactAmount(Money m) : units_(static_cast<__int128>(m.Raw()) * RateScale) {}
+
+ExactAmount ExactAmount::Product(Money amount, double rate) {
+    ExactAmount a;
+    a.units_ =
+        static_cast<__int128>(amount.Raw()) * std::llround(rate * static_cast<double>(RateScale));
+    return a;
+}
+
+ExactAmount ExactAmount::operator+(ExactAmount o) const {
+    ExactAmount a;
+    a.units_ = units_ + o.units_;
+    return a;
+}
+
+ExactAmount ExactAmount::operator-() const {
+    ExactAmount a;
+    a.units_ = -units_;
+    return a;
+}
+
+Money ExactAmount::RoundWhole() const {
+    const __int128 perDollar = static_cast<__int128>(Money::Scale) * RateScale;
+    return Money::Dollars(static_cast<std::int64_t>(DivideRounded(units_, perDollar)));
+}
+
+Money ExactAmount::TruncDollars() const {
+    const __int128 perDollar = static_cast<__int128>(Money::Scale) * RateScale;
+    return Money::Dollars(static_cast<std::int64_t>(units_ / perDollar));
+}
+
+namespace {
+
+// The part of a contribution at one rate: (w - minus) x rate + add, exact.
+ExactAmount RatePart(Money w, Money minus, double rate, Money add) {
+    return ExactAmount::Product(w - minus, rate) + ExactAmount(add);
+}
+
+// Employee and employer parts at their own rates: the total rounded once to the nearest
+// dollar, the employee's share without its cents, the employer's share the rest.
+Contribution SplitParts(ExactAmount eePart, ExactAmount erPart) {
+    Contribution c;
+    const Money total = (eePart + erPart).RoundWhole();
+    c.Employee = -eePart.TruncDollars();
+    c.Employer = total + c.Employee;
+    return c;
+}
+
+}  // namespace
+
 Contribution BandContribution(const Band& band, Money w) {
     Contribution c;
     switch (band.Number) {
     case 5:
-        c.Employee = ApplyRate(-w, band.E).TruncDollars();
-        c.Employer = (ApplyRate(w, band.R + band.E) + c.Employee).RoundWhole();
+        c.Employee = ExactAmount::Product(-w, band.E).TruncDollars();
+        c.Employer =
+            (ExactAmount::Product(w, band.R + band.E) + ExactAmount(c.Employee)).RoundWhole();
         break;
     case 2:
     case 3:
-    case 4: {
-        const Money eePart =
-            band.E != 0 ? ApplyRate(w - band.MinusEe, band.E) + band.AddEe : Money();
-        const Money erPart =
-            band.R != 0 ? ApplyRate(w - band.MinusEr, band.R) + band.AddEr : Money();
-        const Money total = (eePart + erPart).RoundWhole();
-        c.Employee = -eePart.TruncDollars();
-        c.Employer = total + c.Employee;
+    case 4:
+        c = SplitParts(band.E != 0 ? RatePart(w, band.MinusEe, band.E, band.AddEe) : ExactAmount(),
+                       band.R != 0 ? RatePart(w, band.MinusEr, band.R, band.AddEr) : ExactAmount());
         break;
-    }
     case 1:
-        c.Employer = band.R != 0 ? ApplyRate(w - band.MinusEr, band.R).RoundWhole() : Money();
+        c.Employer =
+            band.R != 0 ? ExactAmount::Product(w - band.MinusEr, band.R).RoundWhole() : Money();
         break;
     default:
         break;
@@ -231,8 +303,9 @@ Contribution CompulsoryContribution(const Band& band, Money w, const BackDated& 
 
 Contribution CombinedRateContribution(const Band& band, Money w, double vr, double ve) {
     Contribution c;
-    c.Employee = -ApplyRate(w, ve / 100.0 + band.E).TruncDollars();
-    c.Employer = (ApplyRate(w, band.R + band.E + vr / 100.0) + c.Employee).RoundWhole();
+    c.Employee = -ExactAmount::Product(w, ve / 100.0 + band.E).TruncDollars();
+    c.Employer = (ExactAmount::Product(w, band.R + band.E + vr / 100.0) + ExactAmount(c.Employee))
+                     .RoundWhole();
     return c;
 }
 
@@ -241,19 +314,15 @@ Contribution PortionContribution(const Band& band, Money w, double vr, double ve
     switch (band.Number) {
     case 0:
     case 1:
-        if (w >= band.MinusEr) c.Employer = ApplyRate(w - band.MinusEr, band.R).TruncDollars();
+        if (w >= band.MinusEr)
+            c.Employer = ExactAmount::Product(w - band.MinusEr, band.R).TruncDollars();
         break;
     case 2:
-    case 3: {
-        const Money eePart =
-            w > band.MinusEe ? ApplyRate(w - band.MinusEe, band.E) + band.AddEe : Money();
-        const Money erPart =
-            w > band.MinusEr ? ApplyRate(w - band.MinusEr, band.R) + band.AddEr : Money();
-        const Money total = (eePart + erPart).RoundWhole();
-        c.Employee = -eePart.TruncDollars();
-        c.Employer = total + c.Employee;
+    case 3:
+        c = SplitParts(
+            w > band.MinusEe ? RatePart(w, band.MinusEe, band.E, band.AddEe) : ExactAmount(),
+            w > band.MinusEr ? RatePart(w, band.MinusEr, band.R, band.AddEr) : ExactAmount());
         break;
-    }
     default:
         c = CombinedRateContribution(band, w, vr, ve);
         break;

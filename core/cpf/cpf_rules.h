@@ -50,8 +50,20 @@ QString RateTableName(RateTable table);
 // at the period (AgeAt of PR_APPROVE_DATE); they matter for "PR" and "PR_ER" only.
 QString RateKey(const QString& category, double prYears);
 // "PR1", "PR2", "PR3" by years as permanent resident; with employerOnly "PR1_ER", "PR2_ER"
-// and, from the third year on, "PR3" (the third group has no employer-only key).
+// and, from the third year on, "PR3" (the third group has no employer-only key). Before the
+// month of PR approval (negative years) there is no PR rate: "" (no CPF is due, as for a
+// foreigner).
 QString PrRateKey(double prYears, bool employerOnly);
+// Whether a CPF_CAT is one that RateKey gives: "S", "COW", "CSM", "NPE", "PEN", "PR1", "PR2",
+// "PR3", "PR1_ER", "PR2_ER".
+bool IsRateKey(const QString& key);
+// Whether a category is charged by the years as permanent resident ("PR", "PR_ER").
+bool IsPrCategory(const QString& category);
+// Whether a permanent resident's class applies before his PR approval: years below 0.
+bool BeforePrApproval(double prYears);
+// The published age band of an age: "50 and below", "above 50 to 55", "above 55 to 60",
+// "above 60 to 65", "above 65" (ages at two decimals).
+QString AgeBandText(double age);
 // The YEAR under which the rate rows of a period are filed: "2015" for the periods of 2014,
 // "2016" from January 2015 on, otherwise runYear.
 QString RateLookupYear(const QString& period, const QString& runYear);
@@ -101,6 +113,28 @@ Band ChooseBand(const RateRow& row, Money wage);
 // so that 0.555 or 18.5 / 100 stored in binary do not move a product across a rounding edge.
 Money ApplyRate(Money amount, double rate);
 
+// An amount that holds products of amounts and rates exactly: dollars x 10^13, the product of
+// an amount (x 10^4) and a rate taken to nine decimals (x 10^9). Contributions add their parts
+// in it and round once at the end, so that a part such as 870.27 x 18.5% = 160.99995 stays
+// below 161 instead of being carried over the dollar by an earlier rounding.
+class ExactAmount {
+public:
+    ExactAmount() = default;
+    explicit ExactAmount(Money m);
+    // amount x rate, exact; the rate is a fraction (0.185), taken to nine decimals.
+    static ExactAmount Product(Money amount, double rate);
+
+    ExactAmount operator+(ExactAmount o) const;
+    ExactAmount operator-() const;
+    // The nearest whole dollar, halves away from zero.
+    Money RoundWhole() const;
+    // Whole dollars, toward zero.
+    Money TruncDollars() const;
+
+private:
+    __int128 units_ = 0;
+};
+
 struct Contribution {
     Money Employee;  // negative or 0
     Money Employer;
@@ -113,7 +147,8 @@ struct BackDated {
     Money Employer;
 };
 
-// The contribution of a band on wage w, without back-dated amounts:
+// The contribution of a band on wage w, without back-dated amounts. Every product of a wage
+// and a rate is exact (ExactAmount); the rounding below is the only one:
 // band 5: employee = whole dollars of -(w x e) toward zero; employer = the nearest dollar of
 // (r + e) x w + employee. Bands 2 to 4: the employee part (w - MINUS_EE) x e + ADD_EE and the
 // employer part (w - MINUS_ER) x r + ADD_ER (each 0 when its rate is 0); the total rounded to

@@ -322,12 +322,16 @@ void WritePayCodes(Connection& c) {
     }
 }
 
+}  // namespace
+
 // CPF rate rows in the layout the CPF recalculation reads: one row per year, class key and age
 // band; bands: up to $50 nothing, to $500 employer only, to $749.99 graduated employee part,
 // from $750 the full rates (band 5). Rates as percentages. Rows carry the years 2014 to 2016
 // because the 2014 periods look up the rows of 2015 and the 2015 periods those of 2016; all
-// carry the published 2014 rates.
-void WriteRateTables(Connection& c) {
+// carry the published 2014 rates: citizens and PRs from the 3rd year ("S", "PR3"), PRs in the
+// 1st and 2nd year on graduated ("PR1", "PR2") and on full employer rates ("PR1_ER",
+// "PR2_ER"), each in all five age bands.
+void WriteDemoRateTables(Connection& c) {
     struct Key {
         const char* Name;
         CpfScheme Scheme;
@@ -441,6 +445,8 @@ void WriteRateTables(Connection& c) {
             Put(c, "FW_LEVY",
                 {{"YEAR", Year(y)}, {"CLASS", cls}, {"CATEGORY", cat}, {"DESC", desc}});
 }
+
+namespace {
 
 std::vector<DemoUser> WriteUsers(Connection& c, std::uint64_t seed) {
     Prng r(seed, 0xA55E5ULL);
@@ -795,7 +801,7 @@ DemoSummary FillDemoCompany(Connection& c, const DemoOptions& options, Progress&
         WriteCompany(c, options, co, summary.Users.front().Password);
         WriteCodes(c);
         WritePayCodes(c);
-        WriteRateTables(c);
+        WriteDemoRateTables(c);
         WriteMailProfile(c);
         WriteParameters(c);
         // The mark by which "demo" knows a company it may replace without asking.

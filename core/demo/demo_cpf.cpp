@@ -57,23 +57,32 @@ CpfScheme SchemeFor(const QString& fundLevy, const QString& category, const QDat
 }
 
 std::optional<CpfRates> RatesOf(CpfScheme scheme, int ageBand) {
-    // Employer, employee, graduated employee part (per mille), by age band.
+    // Employer, employee, graduated employee part (per mille), by age band: 50 and below,
+    // above 50 to 55, above 55 to 60, above 60 to 65, above 65.
     static const CpfRates full[5] = {
         {160, 200, 600}, {140, 185, 555}, {105, 130, 390}, {70, 75, 225}, {65, 50, 150}};
+    // Permanent residents in the 1st year: employee 5% (0.15 x (TW - 500) below $750); G/G
+    // employer 4%, 3.5% above 60.
+    static const int year1GraduatedEmployer[5] = {40, 40, 40, 35, 35};
+    // Permanent residents in the 2nd year: employee and graduated part by age band; G/G
+    // employer 9%, 9%, 6%, 3.5%, 3.5%.
+    static const CpfRates year2Graduated[5] = {
+        {90, 150, 450}, {90, 150, 450}, {60, 125, 375}, {35, 75, 225}, {35, 50, 150}};
     if (ageBand < 1 || ageBand > 5) return std::nullopt;
+    const int i = ageBand - 1;
     switch (scheme) {
     case CpfScheme::None:
         return CpfRates{};
     case CpfScheme::Full:
-        return full[ageBand - 1];
+        return full[i];
     case CpfScheme::PrYear1Graduated:
-        return ageBand == 1 ? std::optional(CpfRates{40, 50, 150}) : std::nullopt;
+        return CpfRates{year1GraduatedEmployer[i], 50, 150};
     case CpfScheme::PrYear2Graduated:
-        return ageBand == 1 ? std::optional(CpfRates{90, 150, 450}) : std::nullopt;
+        return year2Graduated[i];
     case CpfScheme::PrYear1FullEmployer:
-        return ageBand == 1 ? std::optional(CpfRates{full[0].Employer, 50, 150}) : std::nullopt;
+        return CpfRates{full[i].Employer, 50, 150};
     case CpfScheme::PrYear2FullEmployer:
-        return ageBand == 1 ? std::optional(CpfRates{full[0].Employer, 150, 450}) : std::nullopt;
+        return CpfRates{full[i].Employer, year2Graduated[i].Employee, year2Graduated[i].Graduated};
     }
     return std::nullopt;
 }

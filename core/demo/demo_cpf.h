@@ -13,6 +13,10 @@
 // - ordinary wages count up to $5,000 a month; additional wages up to $85,000 less the year's
 //   ordinary wages subject to CPF.
 // - a new age band applies from the month after the 50th, 55th, 60th and 65th birthday.
+// - permanent residents in their 1st and 2nd year pay graduated rates in every age band: with
+//   graduated employer rates (G/G) or the full employer rate (F/G). Source: CPF Board, "Guide
+//   to CPF Contribution Rates from 1 January 2014", the G/G and F/G tables for the 1st and
+//   2nd year of SPR status (shared/reference/cpf-2014.md lists the figures).
 
 #include "util/money.h"
 
@@ -61,8 +65,8 @@ int PrYearAt(const QDate& approved, int year, int month);
 // has no CPF.
 CpfScheme SchemeFor(const QString& fundLevy, const QString& category, const QDate& prApproved,
                     int year, int month);
-// The rates of a scheme and age band; nullopt where the published figures at hand give none
-// (the graduated PR rates are given for age 50 and below only).
+// The rates of a scheme and age band (1..5): the published tables of every scheme and age
+// band; nullopt for an age band out of range.
 std::optional<CpfRates> RatesOf(CpfScheme scheme, int ageBand);
 // The month's contribution on total wage tw. Voluntary percentages (whole percent) raise the
 // employee and employer rates from $750. A scheme without rates for the band gives nothing.

@@ -36,6 +36,11 @@ struct DemoSummary {
     std::vector<DemoUser> Users;  // MASTER first
 };
 
+// The demo company's CPF rate tables (CPFNEW2, CPFNEW, CPF; YEAR 2014 to 2016) with the
+// published 2014 rates of every class, PR year and age band, and its FW_LEVY classes. Throws
+// DbError.
+void WriteDemoRateTables(Connection& c);
+
 // Fills an empty company database of either store (every table present). Throws DbError and
 // std::invalid_argument (employees out of range).
 DemoSummary FillDemoCompany(Connection& c, const DemoOptions& options, Progress& progress);

@@ -743,14 +743,16 @@ void ApplyRole(Prng& r, Employee& e, std::uint64_t seed) {
         e.PrApproved = QDate(IncomeYear - 1, 9, 10);
         break;
     case Role::PrYear2:
-        foreigner(Residency::PermanentResident, "IND", QLatin1Char('M'), QDate(1985, 4, 14),
+        // Above 50: the 2nd year's graduated rates of the age band above 50 to 55.
+        foreigner(Residency::PermanentResident, "IND", QLatin1Char('M'), QDate(1961, 4, 14),
                   "VIKRAM IYER");
         PermanentResident(Race::Indian);
         job("ACCT", QDate(2010, 10, 1), 4200);
         e.PrApproved = QDate(IncomeYear - 2, 5, 20);
         break;
     case Role::PrFullEmployer:
-        foreigner(Residency::PermanentResident, "CHN", QLatin1Char('M'), QDate(1986, 6, 6),
+        // Above 55: the 1st year's full employer rate of the age band above 55 to 60.
+        foreigner(Residency::PermanentResident, "CHN", QLatin1Char('M'), QDate(1957, 6, 6),
                   "LIU YANG");
         PermanentResident(Race::Chinese);
         job("TECH", QDate(IncomeYear, 2, 10), 2900);
@@ -871,8 +873,7 @@ Employee MakeEmployee(std::uint64_t seed, int index) {
     if (e.Terminated.isValid() && e.PayGroup == QLatin1String("MID"))
         e.Terminated = QDate(e.Terminated.year(), e.Terminated.month(), e.Terminated.daysInMonth());
     if (e.Part == Role::Ordinary && e.Res == Residency::PermanentResident && r.Chance(200)) {
-        // A few recent permanent residents, hired after their approval, young enough for the
-        // graduated rates at hand (age 50 and below).
+        // A few recent permanent residents, hired after their approval, of every age band.
         e.PrApproved = RandomDate(r, QDate(IncomeYear - 2, 1, 1), QDate(IncomeYear, 6, 30));
         if (e.Hired < e.PrApproved) {
             e.Hired = e.PrApproved.addDays(r.Range(1, 60));
@@ -881,8 +882,6 @@ Employee MakeEmployee(std::uint64_t seed, int index) {
                 e.Progressions.erase(e.Progressions.begin() + 1);
         }
         if (e.Terminated.isValid() && e.Terminated <= e.Hired) e.Terminated = {};
-        if (e.Dob < QDate(NextYear - 49, 1, 1))
-            e.Dob = QDate(NextYear - 49 + r.Range(0, 20), e.Dob.month(), 1);
         if (r.Chance(300)) e.FundLevy = QStringLiteral("PR_ER");
     }
     e.Email = EmailOf(e);

@@ -108,10 +108,21 @@ std::optional<std::pair<Money, Money>> TDataModule2::VarianceOf(const QString& e
     return std::make_pair(row->EmpeeVariance, row->EmperVariance);
 }
 
+QStringList TDataModule2::MessagesOf(const QString& empNo) {
+    const ExcessRow* row = Find(empNo);
+    QStringList out;
+    if (!row) return out;
+    for (const QString& m : row->MissingRates)
+        out << QStringLiteral("Employee#") + empNo + QStringLiteral(" ") + m +
+                   QStringLiteral(": CPF excess not computed");
+    return out;
+}
+
 void TDataModule2::Compute(ExcessRow& row) const {
     const QString y = session_.IncomeYearText;
     row.Owaw = cpf::PeriodLimit("OWAW", y + "12");
     row.CpfMax = row.Variance = row.EmpeeVariance = row.EmperVariance = Money();
+    row.MissingRates.clear();
     if (row.Owaw > row.OwWage + row.AwWage) return;
     Money owOfYear;
     for (const ExcessMonth& m : row.Months) {
@@ -123,6 +134,12 @@ void TDataModule2::Compute(ExcessRow& row) const {
     row.Variance = v;
     Due due;
     MonthlyExcess(row, v, row.CpfMax, due);
+    if (!due.MissingRates.isEmpty()) {
+        // Without every month's rates the excess cannot be known: none is reported.
+        row.MissingRates = due.MissingRates;
+        row.Variance = row.EmpeeVariance = row.EmperVariance = Money();
+        return;
+    }
     row.EmpeeVariance = due.EmpeeVariance;
     row.EmperVariance = due.EmperVariance;
     const Money totalDue = due.Total - due.EmpeeVariance - due.EmperVariance;
@@ -181,14 +198,25 @@ void TDataModule2::MonthDue(const ExcessRow& row, const ExcessMonth& m, const Mo
         key = levy;
     } else if (levy == "PR_ER" || levy == "PR") {
         key = cpf::PrRateKey(cpf::AgeAt(m.Period, row.PrApproveDate), levy == "PR_ER");
+        if (key.isEmpty()) return;  // before PR approval: no PR rates
     } else {
         return;
     }
     const QString year = cpf::RateLookupYear(m.Period, session_.IncomeYearText);
-    const auto table = rates_.find(cpf::RateTableFor(m.Period));
-    if (table == rates_.end()) return;
-    const cpf::RateRow* rate = cpf::FindRateRow(table->second, year, key, age);
-    if (!rate) return;
+    const cpf::RateTable tableName = cpf::RateTableFor(m.Period);
+    const auto table = rates_.find(tableName);
+    const cpf::RateRow* rate =
+        table == rates_.end() ? nullptr : cpf::FindRateRow(table->second, year, key, age);
+    if (!rate) {
+        const QString seen = key + QLatin1Char('\n') + cpf::AgeBandText(age);
+        if (!due.MissingKeys.contains(seen)) {
+            due.MissingKeys.insert(seen);
+            due.MissingRates
+                << cpf::MissingRate{m.Period, levy, key, age, cpf::RateTableName(tableName), year}
+                       .Text();
+        }
+        return;
+    }
     const Money w = Min(m.OwWage, cpf::PeriodLimit("OWLIMIT", m.Period)) + m.Paid;
     cpf::Band band = cpf::ChooseBand(*rate, w);
     if (band.Number == 5) {

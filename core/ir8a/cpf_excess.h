@@ -4,10 +4,11 @@
 // employee and employer shares. The IR8A run reads it through VarianceOf. Amounts x 10000.
 
 #include "app/session.h"
-#include "cpf/cpf_rules.h"
+#include "cpf/cpf_data.h"
 #include "ir8a/ir8a_run.h"
 
 #include <QHash>
+#include <QSet>
 #include <map>
 
 namespace ye::ir8a {
@@ -23,6 +24,9 @@ struct ExcessRow {
     Money OwWage, AwWage, SumEmployeeCpf, SumEmployerCpf, Paid;  // sums of the year
     // Computed.
     Money Owaw, CpfMax, Variance, EmpeeVariance, EmperVariance;
+    // Rate rows the computation needed and the rate table lacks ("No CPF rate row for ...").
+    // With any, the variance is left at 0: it cannot be known.
+    QStringList MissingRates;
     std::vector<ExcessMonth> Months;
 };
 
@@ -32,6 +36,7 @@ public:
     // Reads the list and the months; throws DbError.
     void Open();
     std::optional<std::pair<Money, Money>> VarianceOf(const QString& empNo) override;
+    QStringList MessagesOf(const QString& empNo) override;
     // The computed row, nullptr when the employee is not on the list.
     const ExcessRow* Find(const QString& empNo);
     const std::map<QString, ExcessRow>& Rows() const { return rows_; }
@@ -42,6 +47,8 @@ public:
 private:
     struct Due {
         Money Employee, Employer, Total, EmpeeVariance, EmperVariance;
+        QStringList MissingRates;  // one per rate key and age band
+        QSet<QString> MissingKeys;
     };
     void MonthlyExcess(const ExcessRow& row, Money v, Money cpfMax, Due& due) const;
     void MonthDue(const ExcessRow& row, const ExcessMonth& m, const Money* excess, Due& due) const;

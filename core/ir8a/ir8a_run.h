@@ -114,6 +114,8 @@ public:
     virtual ~CpfExcessSource() = default;
     // nullopt when the employee has no row.
     virtual std::optional<std::pair<Money, Money>> VarianceOf(const QString& empNo) = 0;
+    // Messages about the employee's figures (a rate row missing), after VarianceOf.
+    virtual QStringList MessagesOf(const QString& empNo) { return {}; }
 };
 
 // TDataModule3: created per caller action; Create() prepares it (the MBMF split and the

@@ -178,6 +178,7 @@ AppendixResult Ir8aYearSteps::AppendixValues(Ir8aRun& run, const EmployeeRow& e,
     }
     if (!keyedVoluntary && run.Excess()) {
         const auto variance = run.Excess()->VarianceOf(e.EmpNo);
+        for (const QString& m : run.Excess()->MessagesOf(e.EmpNo)) run.Prompt().Warning(m);
         if (variance && (!variance->first.IsZero() || !variance->second.IsZero())) {
             c.Set(Col::VARIANCE, td(variance->second));
             c.Set(Col::VOLEMPER, c.Get(Col::VARIANCE));

@@ -5,6 +5,7 @@
 #include "check/year_end_report.h"
 #include "data/catalogue.h"
 #include "data/query.h"
+#include "reports/report_format.h"
 #include "tests/support/amounts.h"
 #include "tests/support/test_store.h"
 
@@ -206,6 +207,34 @@ TEST_P(YearEndCheckTest, CheckLettersOfNricAndFin) {
                               "NEW_IC");
         }
     }
+}
+
+TEST_P(YearEndCheckTest, PrFundClassBeforeThePrApprovalDate) {
+    // P1 is PR from 10 April 2014 and paid from January: January to March are before PR
+    // status. P2 (approved in 2012) and P3 (F/G, approved in January) are consistent; P4 is
+    // charged by his CATEGORY, which is PR_ER, approved in June, and paid in May only.
+    const QDate april(2014, 4, 10);
+    Employee("P1", {{"FUND_LEVY", "PR"}, {"PR_APPROVE_DATE", april}});
+    for (int m = 1; m <= 5; ++m) Pay("P1", m, "2000", "2000");
+    PaidOnce("P2", {{"FUND_LEVY", "PR"}, {"PR_APPROVE_DATE", QDate(2012, 3, 1)}});
+    PaidOnce("P3", {{"FUND_LEVY", "PR_ER"}, {"PR_APPROVE_DATE", QDate(2014, 1, 31)}});
+    Employee(
+        "P4",
+        {{"FUND_LEVY", "CLASS1"}, {"CATEGORY", "PR_ER"}, {"PR_APPROVE_DATE", QDate(2014, 6, 2)}});
+    Pay("P4", 5, "2000", "2000");
+    const YearEndCheckResult r = Check();
+    ASSERT_TRUE(r.Ran);
+    const auto found = FindingsOf(r, FindingKind::PrApproval);
+    EXPECT_EQ(EmployeesOf(found), (QStringList{"P1", "P4"}));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].Text, "fund class PR in periods 201401 to 201403, before the PR approval "
+                             "date " +
+                                 reports::FormatDate(april) +
+                                 ": no PR rates apply and the CPF paid counts as voluntary; "
+                                 "correct PR_APPROVE_DATE or the fund class");
+    EXPECT_TRUE(found[1].Text.startsWith("fund class PR_ER in period 201405, before"))
+        << found[1].Text.toStdString();
+    EXPECT_EQ(KindName(FindingKind::PrApproval), "pr-approval");
 }
 
 TEST_P(YearEndCheckTest, SharedNumbersUnlessLinked) {

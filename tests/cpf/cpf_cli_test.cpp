@@ -122,6 +122,26 @@ TEST_F(CpfCliTest, ProcessesTheUsersEmployeesAndPrintsTheMemoLines) {
     EXPECT_EQ(Ytd("E002").Amount("NSPRATE"), Money());
 }
 
+TEST_F(CpfCliTest, AMissingRateRowExitsOneNamingTheEmployeeAndLeavesHim) {
+    // E002 becomes a PR in his 2nd year aged 54: the rate table has no PR2 row above 50.
+    Execute(*db,
+            "UPDATE EMPLOYEE SET FUND_LEVY = 'PR', PR_APPROVE_DATE = :A, DOB = :D WHERE EMP_NO = "
+            "'E002'",
+            {{"A", QDate(2012, 12, 1)}, {"D", QDate(1960, 1, 1)}});
+    Execute(*db, "UPDATE YTDEMPL SET NSPRATE = 5, NSPDAILY = -3");
+    const Result r = RunCli(base + QStringList{"cpf-recalc", "--recalc-wages"});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Warning !,Employee : E001 Voluntary not defined !\n"
+                     "Employee : E002 ! No CPF rate row for class PR (CPF_CAT PR2), age 54.17 "
+                     "(above 50 to 55), period 201403 (CPFNEW2 YEAR 2015): his CPF records are "
+                     "left as they were\n");
+    // Nothing of E002 changed; E001 was recalculated (his transport allowance is OW).
+    EXPECT_EQ(Ytd("E002").Amount("NSPRATE"), M("5"));
+    EXPECT_EQ(Ytd("E002").Amount("NSPDAILY"), M("-3"));
+    EXPECT_EQ(Ytd("E002").Amount("CPFOWWAGE"), M("4000"));
+    EXPECT_EQ(Ytd("E001").Amount("CPFOWWAGE"), M("4100"));
+}
+
 TEST_F(CpfCliTest, StoppingMessagesAndBadArguments) {
     Result r = RunCli(base + QStringList{"cpf-recalc", "--recalc-everything"});
     EXPECT_EQ(r.exitCode, 2);

@@ -81,4 +81,57 @@ TEST_P(CpfDemoTest, EveryEmployeesPortionsAddUpToTheCpfDeductedInHisPayRuns) {
     }
 }
 
+TEST_P(CpfDemoTest, PermanentResidentsAbove50InTheir1stAnd2ndYearGetThePublishedRates) {
+    // VIKRAM IYER, born April 1961, PR since May 2012: 2nd year G/G above 50 to 55 up to May
+    // 2014 (9% employer, 15% employee). LIU YANG, born June 1957, PR_ER since February 2014:
+    // 1st year F/G above 55 to 60 (10.5% employer, 5% employee).
+    const cpf::CpfRecalcResult r =
+        cpf::RecalculateCpf(Db(), session, cpf::CpfRecalcOptions{}, prompter, bar);
+    EXPECT_TRUE(r.MissingRates.isEmpty()) << r.MemoLines.join("\n").toStdString();
+    EXPECT_EQ(r.Saved, r.Employees);
+    const struct {
+        const char* empNo;
+        const char* name;
+        const char* from;
+        const char* to;
+        int employerPercentTenths;
+        int employeePercentTenths;
+    } people[] = {{"E000018", "VIKRAM IYER", "201401", "201405", 90, 150},
+                  {"E000019", "LIU YANG", "201402", "201411", 105, 50}};
+    for (const auto& p : people) {
+        SCOPED_TRACE(p.name);
+        const QString emp = QString::fromLatin1(p.empNo);
+        ASSERT_EQ(SelectOne(Db(), "SELECT EMP_NAME FROM EMPLOYEE WHERE EMP_NO = :E", {{"E", emp}})
+                      .Text("EMP_NAME"),
+                  p.name);
+        int months = 0;
+        for (const Row& month : SelectRows(
+                 Db(),
+                 "SELECT PERIOD, SUM(CPFOWWAGE) AS OW, SUM(CPFAWWAGE) AS AW, SUM(EMPLOYEECPF) AS "
+                 "EE, SUM(EMPLOYERCPF) AS ER, SUM(NSPRATE) AS VER, SUM(NSPDAILY) AS VEE FROM "
+                 "YTDEMPL WHERE EMPCODE = :E AND PERIOD BETWEEN :P1 AND :P2 GROUP BY PERIOD "
+                 "ORDER BY PERIOD",
+                 {{"E", emp}, {"P1", p.from}, {"P2", p.to}})) {
+            const std::string period = month.Text("PERIOD").toStdString();
+            // The payroll's CPF of the month: the published rates on the wage subject to CPF
+            // (ordinary wages up to 5,000 and the additional wages), in cents x tenths of a
+            // per cent, 100,000 to the dollar.
+            const Money wage =
+                std::min(month.Amount("OW"), Money::Dollars(5000)) + month.Amount("AW");
+            const std::int64_t cents = wage.Raw() / 100;
+            ASSERT_GE(cents, 75000) << period;
+            const std::int64_t employee = cents * p.employeePercentTenths / 100000;
+            const std::int64_t total =
+                (cents * (p.employeePercentTenths + p.employerPercentTenths) + 50000) / 100000;
+            EXPECT_EQ(month.Amount("EE"), Money::Dollars(-employee)) << period;
+            EXPECT_EQ(month.Amount("ER"), Money::Dollars(total - employee)) << period;
+            // The recalculation finds the same compulsory amounts: nothing voluntary.
+            EXPECT_EQ(month.Amount("VER"), Money()) << period;
+            EXPECT_EQ(month.Amount("VEE"), Money()) << period;
+            ++months;
+        }
+        EXPECT_GT(months, 3);
+    }
+}
+
 }  // namespace

@@ -209,6 +209,53 @@ TEST(CpfRulesTest, PublishedWorkedValuesComeOutOfTheFormulas) {
     }
 }
 
+TEST(CpfRulesTest, ProductsAreExactAndRoundedOnceAtTheRoundingEdges) {
+    // Products ending in ...49995 or ...99995: rounding them to 1/10000 first would carry
+    // them over the edge.
+    struct Case {
+        const char* name;
+        int band;
+        double r, e;
+        const char* minusEe;
+        const char* wage;
+        int employee, employer;
+    };
+    const Case cases[] = {
+        // 870.27 x 18.5% = 160.99995 (employee 160), x 14% = 121.8378; total 282.83775.
+        {"full rates, 50-55", 3, 14, 18.5, "0", "870.27", 160, 123},
+        {"band 5, 50-55", 5, 14, 18.5, "0", "870.27", 160, 123},
+        // 69.23 x 6.5% = 4.49995 and 128.57 x 3.5% = 4.49995: 4.
+        {"employer only, above 65", 1, 6.5, 0, "0", "69.23", 0, 4},
+        {"employer only, PR 1st year 60-65", 1, 3.5, 0, "0", "128.57", 0, 4},
+        // 0.375 x (533.33 - 500) = 12.49875; 6% x 533.33 = 31.9998; total 44.49855: 44.
+        {"phase-in, PR 2nd year 55-60", 2, 6, 0.375, "500", "533.33", 12, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Band b;
+        b.Number = c.band;
+        b.R = RateFraction(c.r);
+        b.E = RateFraction(c.e);
+        b.MinusEe = M(c.minusEe);
+        const Contribution got = BandContribution(b, M(c.wage));
+        EXPECT_EQ(got.Employee, Money::Dollars(-c.employee));
+        EXPECT_EQ(got.Employer, Money::Dollars(c.employer));
+    }
+    // The employee's share of the OW ceiling at the combined rates: 18.5% of 5,000 = 925.
+    Band b3;
+    b3.Number = 3;
+    b3.R = 0.14;
+    b3.E = 0.185;
+    const Contribution ow = CombinedRateContribution(b3, Money::Dollars(5000), 0, 0);
+    EXPECT_EQ(ow.Employee, Money::Dollars(-925));
+    EXPECT_EQ(ow.Employer, Money::Dollars(700));
+
+    EXPECT_EQ(ExactAmount::Product(M("870.27"), 0.185).TruncDollars(), Money::Dollars(160));
+    EXPECT_EQ(ExactAmount::Product(M("-870.27"), 0.185).TruncDollars(), Money::Dollars(-160));
+    EXPECT_EQ(ExactAmount::Product(M("1.00"), 0.5).RoundWhole(), Money::Dollars(1));
+    EXPECT_EQ(ExactAmount::Product(M("-1.00"), 0.5).RoundWhole(), Money::Dollars(-1));
+}
+
 TEST(CpfRulesTest, RateStoredAsPercentageOrFractionGivesTheSameContribution) {
     RateRow percent = MakeRateRow(PublishedRates2014[0], "2015");
     RateRow fraction = percent;

@@ -47,8 +47,8 @@ TEST(DemoCpf, SchemesWithoutPublishedValues) {
     };
     const Case cases[] = {
         {"PR year 1 F/G, TW 1,000", CpfScheme::PrYear1FullEmployer, 1, D(1000), D(50), D(160)},
-        {"PR year 1 G/G, age band 2: no published rates", CpfScheme::PrYear1Graduated, 2, D(1000),
-         D(0), D(0)},
+        {"PR year 1 G/G, age band 2: 4% + 5%", CpfScheme::PrYear1Graduated, 2, D(1000), D(50),
+         D(40)},
         {"no CPF", CpfScheme::None, 1, D(3000), D(0), D(0)},
     };
     for (const auto& c : cases) {
@@ -57,6 +57,27 @@ TEST(DemoCpf, SchemesWithoutPublishedValues) {
             << c.name << ": employee " << s.Employee.Text().toStdString();
         EXPECT_EQ(s.Employer, c.employer)
             << c.name << ": employer " << s.Employer.Text().toStdString();
+    }
+}
+
+TEST(DemoCpf, HandWorkedCasesOfEverySchemeAndAgeBand) {
+    for (const auto& c : ye::test::HandWorkedCpfCases2014) {
+        const QString levy = QString::fromLatin1(c.FundLevy);
+        const bool fullEmployer = levy == "PR_ER";
+        CpfScheme scheme = CpfScheme::Full;
+        if (c.PrYear == 1)
+            scheme = fullEmployer ? CpfScheme::PrYear1FullEmployer : CpfScheme::PrYear1Graduated;
+        else if (c.PrYear == 2)
+            scheme = fullEmployer ? CpfScheme::PrYear2FullEmployer : CpfScheme::PrYear2Graduated;
+        // The month's wage subject to CPF: ordinary wages up to the ceiling, and the bonus.
+        const Money ow = *Money::Parse(QString::fromLatin1(c.Ow));
+        const Money tw =
+            std::min(ow, D(OrdinaryWageCeilingDollars)) + *Money::Parse(QString::fromLatin1(c.Aw));
+        const CpfShares s = CpfContribution(scheme, c.AgeBand, tw);
+        EXPECT_EQ(s.Employee, D(c.Employee))
+            << c.Name << ": employee " << s.Employee.Text().toStdString();
+        EXPECT_EQ(s.Employer, D(c.Employer))
+            << c.Name << ": employer " << s.Employer.Text().toStdString();
     }
 }
 

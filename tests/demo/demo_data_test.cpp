@@ -352,7 +352,10 @@ TEST_P(DemoData, CompanyUsersAndYearEndRecordsArePresent) {
     EXPECT_GT(count("P_HTRX WHERE PERIOD >= '201501'"), 0);
     EXPECT_EQ(count("CPFNEW2 WHERE \"year\" = '2015' AND CPF_CAT = 'S'"), 5);
     EXPECT_EQ(count("CPFNEW WHERE \"year\" = '2016' AND CPF_CAT = 'S'"), 5);
-    EXPECT_EQ(count("CPF WHERE \"year\" = '2014' AND CPF_CAT = 'PR1'"), 1);
+    // Every class key in every age band: S, PR3, PR1, PR2, PR1_ER, PR2_ER.
+    EXPECT_EQ(count("CPF WHERE \"year\" = '2014' AND CPF_CAT = 'PR1'"), 5);
+    EXPECT_EQ(count("CPFNEW2 WHERE \"year\" = '2015'"), 30);
+    EXPECT_EQ(count("CPFNEW2 WHERE \"year\" = '2015' AND CPF_CAT = 'PR2_ER'"), 5);
     // Users: MASTER's password in PAYPARA1, the others in PASS, each kept as a hash only.
     ASSERT_EQ(summary_.Users.size(), 4u);
     EXPECT_EQ(summary_.Users[0].Id, "MASTER");

@@ -117,4 +117,20 @@ TEST_P(CpfExcessTest, ContributionsBeyondTheCeilingAreTheExcess) {
     EXPECT_FALSE(module->VarianceOf("NOBODY").has_value());
 }
 
+TEST_P(CpfExcessTest, AMissingRateRowGivesNoExcessAndIsNamed) {
+    // Aged 52 all year: the table holds the rates of age 50 and below only. Without them the
+    // excess cannot be known; the computation names the rate row instead of a wrong figure.
+    Employee("E1", "30000", "30000");
+    Execute(Db(), "UPDATE EMPLOYEE SET DOB = :D", {{"D", QDate(1962, 1, 1)}});
+    const ExcessRow* row = Excess("E1");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->EmpeeVariance, Money());
+    EXPECT_EQ(row->EmperVariance, Money());
+    EXPECT_EQ(module->VarianceOf("E1"), std::make_pair(Money(), Money()));
+    EXPECT_EQ(module->MessagesOf("E1"),
+              QStringList{"Employee#E1 No CPF rate row for class CLASS1 (CPF_CAT S), age 52.00 "
+                          "(above 50 to 55), period 201401 (CPFNEW2 YEAR 2015): CPF excess not "
+                          "computed"});
+}
+
 }  // namespace
