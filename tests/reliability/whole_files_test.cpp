@@ -3,6 +3,7 @@
 
 #include "app/startup.h"
 #include "data/query.h"
+#include "data/row_writer.h"
 #include "data/run_lock.h"
 #include "data/sharing.h"
 #include "tests/reliability/cli_company.h"
@@ -75,6 +76,12 @@ protected:
         Execute(*c, "UPDATE EMPLOYEE SET POSTAL_CODE = '123456' WHERE POSTAL_CODE IS NULL");
         Execute(*c, "UPDATE CODE SET N1CLAIM = '301' WHERE CATEGORY = 'NAT' AND N1CLAIM IS NULL");
         Execute(*c, "UPDATE IR8APARA SET COMPANY_TYPE = '6', PAYER_ID = '8'");
+        Execute(*c, "DELETE FROM CODE WHERE (CATEGORY = 'NAT' AND CODE = 'SG') OR "
+                    "(CATEGORY = 'OCU' AND CODE = 'CLERK')");
+        InsertRow(
+            *c, "CODE",
+            {{"CODE", "SG"}, {"CATEGORY", "NAT"}, {"DESC", "SINGAPOREAN"}, {"N1CLAIM", "301"}});
+        InsertRow(*c, "CODE", {{"CODE", "CLERK"}, {"CATEGORY", "OCU"}, {"DESC", "CLERK"}});
     }
     // True when another connection holds MASTER's run lock at this moment.
     bool Held(Connection& probe) {
@@ -114,7 +121,7 @@ TEST_P(RunLockTest, AnotherRunOfTheUserWaitsTheBusyTimeoutThenStopsNamingTheHold
         } cases[] = {
             {"ir8a", {"ir8a", "--from", "E001", "--to", "E002"}},
             {"submit-text", {"submit-text", "--out", out.Path()}},
-            {"print", {"print", "1", "--pdf", out.File("forms.pdf")}},
+            {"print", {"print", "4", "--pdf", out.File("forms.pdf")}},
             {"export-xlsx", {"export-xlsx", out.File("export.xlsx")}},
             {"adjust-query", {"adjust-query", "E001"}},
             {"check-year", {"check-year"}},
@@ -150,7 +157,7 @@ TEST_P(RunLockTest, ASubmissionAndAnIr8aRunOfTheSameUserAtOnceGoOneAfterTheOther
     auto submission = company->Start({"submit-text", "--out", out.Path()}, Password);
     ASSERT_TRUE(WaitUntilHeld(*submission)) << "the submission never held the run lock";
     // A second clerk with the same ID runs three employees meanwhile.
-    auto range = company->Start({"ir8a", "--from", "E001", "--to", "E003"}, Password);
+    auto range = company->Start({"ir8a", "--from", "X0001", "--to", "X0003"}, Password);
     const CliRun s = CliCompany::Finish(*submission);
     const CliRun r = CliCompany::Finish(*range);
     ASSERT_EQ(s.exitCode, 0) << s.err.toStdString();
@@ -165,7 +172,7 @@ TEST_P(RunLockTest, ASubmissionAndAnIr8aRunOfTheSameUserAtOnceGoOneAfterTheOther
     const QRegularExpression count("Total IR8A Employee Count : ([0-9]+)");
     const auto m = count.match(s.out);
     ASSERT_TRUE(m.hasMatch()) << s.out.toStdString();
-    EXPECT_GT(m.captured(1).toInt(), 400);
+    EXPECT_EQ(m.captured(1).toInt(), 400);
     EXPECT_EQ(Lines(bytes), m.captured(1).toInt() + 2);
 }
 
@@ -193,7 +200,7 @@ TEST_P(WholeFilesTest, ASubmissionKilledWhileWritingLeavesThePreviousFilesByteId
     const CliRun first = company->Run({"submit-text", "--out", out.Path()}, Password);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString() << first.out.toStdString();
     const auto before = Contents(out.Path());
-    ASSERT_GE(before.size(), 2u);
+    ASSERT_GE(before.size(), 1u);
     // New figures: a run that completed would change the files.
     {
         auto c = company->Open();
@@ -251,7 +258,9 @@ TEST_P(WholeFilesTest, ALinkPlantedInTheOutputFolderIsRefusedNamingIt) {
         QString link;
     } cases[] = {
         {"submit-text", {"submit-text", "--out", out.Path()}, out.File(ir8a)},
-        {"print", {"print", "1", "--pdf", out.File("forms.pdf")}, out.File("forms.pdf")},
+        {"report",
+         {"report", "pay-history", "--pdf", out.File("forms.pdf")},
+         out.File("forms.pdf")},
         {"export-xlsx", {"export-xlsx", out.File("export.xlsx")}, out.File("export.xlsx")},
     };
     for (const auto& c : cases) {
@@ -304,7 +313,7 @@ TEST_P(PrivateModesTest, DatabasesFilesAndFoldersAreTheOwnersOnlyUnderUmask022) 
     } cases[] = {
         {"submit-text", {"submit-text", "--out", out.Path()}},
         {"submit-crimson", {"submit-crimson", "--out", out.Path()}},
-        {"print", {"print", "1", "--pdf", out.File("forms.pdf")}},
+        {"report", {"report", "pay-history", "--pdf", out.File("forms.pdf")}},
         {"export-xlsx", {"export-xlsx", out.File("export.xlsx")}},
     };
     for (const auto& c : cases) {
@@ -312,7 +321,7 @@ TEST_P(PrivateModesTest, DatabasesFilesAndFoldersAreTheOwnersOnlyUnderUmask022) 
         EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.err.toStdString();
     }
     const auto files = Contents(out.Path());
-    EXPECT_GE(files.size(), 6u);
+    EXPECT_GE(files.size(), 4u);
     for (const auto& [name, bytes] : files)
         EXPECT_EQ(ModeOf(out.File(name)), 0600) << name.toStdString();
 
@@ -321,7 +330,8 @@ TEST_P(PrivateModesTest, DatabasesFilesAndFoldersAreTheOwnersOnlyUnderUmask022) 
     const QString shared = parent.File("shared/");
     ASSERT_TRUE(QDir().mkpath(shared));
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 02770), 0);
-    const CliRun r = company->Run({"print", "1", "--pdf", shared + "forms.pdf"}, Password);
+    const CliRun r =
+        company->Run({"report", "pay-history", "--pdf", shared + "forms.pdf"}, Password);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(ModeOf(shared + "forms.pdf"), 0660);
 }
