@@ -4,7 +4,8 @@
 # moment, on the embedded SQLite store and on PostgreSQL, on the generated demo company.
 # Each result must equal the one its run gives alone (the runs one after the other, from the
 # same start); the script prints the times of both ways and stops with status 1 on a
-# difference or a failed run.
+# difference or a failed run. Then one user twice: a submission and an IR8A run of the same
+# user ID at once, which the user's run lock puts one after the other.
 #   bench/concurrent_runs.sh [N]   employees (default 10000)
 #   BUILD_DIR                      release build folder (default build-bench)
 # PostgreSQL: a throwaway cluster is started with scripts/pg-cluster (skipped with a note
@@ -161,5 +162,52 @@ for store in "${stores[@]}"; do
             "$([ "$phase" = together ] && echo "equal to alone: $same" || echo "IR8A records $(wc -l <"$work/$store-alone-ir8ar.txt"), file lines $(wc -l <"$work/$store-alone-ir8a-file.txt")")" |
             tee -a "$results"
     done
+done
+
+# One user twice: SALESHR's submission and, a second later, SALESHR's IR8A run of three
+# employees (a second clerk sharing the ID). The run lock makes the second wait for the first
+# (or stop with "Another run of user SALESHR is in progress" after the busy timeout); the
+# submission's IR8A file must equal the one of the submission alone from the same start.
+{
+    echo "# One user twice: SALESHR submit-text, and 1 s later SALESHR ir8a --from E000001 --to E000003. Seconds of wall time."
+    printf '%-9s %-9s %8s %8s %8s  %s\n' store way submit ir8a total results
+} | tee -a "$results"
+for store in "${stores[@]}"; do
+    rm -rf "$work/out" && mkdir -p "$work/out"
+    restore "$store"
+    start_run same-alone "$store" SALESHR submit-text --out "$work/out"
+    wait "${pids[same-alone]}" || { echo "$store same user: the submission alone failed: $(cat "$work/same-alone.err")"; failed=1; }
+    cp "$work/out/DEMO_IR8A.txt" "$work/$store-same-alone-ir8a-file.txt"
+    printf '%-9s %-9s %8s %8s %8s  %s\n' "$store" alone "$(cat "$work/same-alone.time")" - \
+        "$(cat "$work/same-alone.time")" "file lines $(wc -l <"$work/$store-same-alone-ir8a-file.txt")" | tee -a "$results"
+
+    rm -rf "$work/out" && mkdir -p "$work/out"
+    restore "$store"
+    t0=$(date +%s.%N)
+    start_run same-submit "$store" SALESHR submit-text --out "$work/out"
+    sleep 1
+    start_run same-ir8a "$store" SALESHR ir8a --from E000001 --to E000003
+    submit_status=0 ir8a_status=0
+    wait "${pids[same-submit]}" || submit_status=$?
+    wait "${pids[same-ir8a]}" || ir8a_status=$?
+    t1=$(date +%s.%N)
+    verdict="submission exit $submit_status, ir8a exit $ir8a_status"
+    if [ "$ir8a_status" != 0 ]; then
+        if grep -q "Another run of user SALESHR is in progress" "$work/same-ir8a.err"; then
+            verdict+=" (stopped: $(grep -o 'Another run of user SALESHR[^)]*)' "$work/same-ir8a.err"))"
+        else
+            verdict+=" (FAILED: $(tr '\n' ' ' <"$work/same-ir8a.err"))"
+            failed=1
+        fi
+    fi
+    if [ "$submit_status" != 0 ] || ! cmp -s "$work/out/DEMO_IR8A.txt" "$work/$store-same-alone-ir8a-file.txt"; then
+        verdict+=", submission file DIFFERENT from alone"
+        failed=1
+    else
+        verdict+=", submission file equal to alone"
+    fi
+    printf '%-9s %-9s %8s %8s %8s  %s\n' "$store" together "$(cat "$work/same-submit.time")" \
+        "$(cat "$work/same-ir8a.time")" "$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", b - a }')" \
+        "$verdict" | tee -a "$results"
 done
 exit "$failed"

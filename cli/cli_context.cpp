@@ -110,4 +110,15 @@ RegisterCommand::RegisterCommand(QString name, QString synopsis,
     Commands().push_back({std::move(name), std::move(synopsis), std::move(run)});
 }
 
+bool TakeRunLock(CliContext& ctx, Connection& c, const SessionContext& session,
+                 std::optional<UserRunLock>& lock) {
+    try {
+        lock.emplace(c, session.UserId, ctx.Command);
+    } catch (const DbError& e) {
+        ctx.Prompter.Error(e.Message);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace ye::cli

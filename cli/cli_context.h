@@ -4,6 +4,7 @@
 
 #include "app/session.h"
 #include "app/startup.h"
+#include "data/run_lock.h"
 #include "util/clock.h"
 #include "util/progress.h"
 #include "util/prompter.h"
@@ -47,6 +48,7 @@ struct CliContext {
     QString UserId;       // --user (default MASTER)
     QString QueryCode;    // --query: a saved selection, as "Query Selection"
     QStringList Args;     // the command's own arguments
+    QString Command;      // the command's name
     CliPrompter Prompter;
     CliProgress Progress;
     SystemClock Clock;
@@ -66,6 +68,11 @@ struct CliContext {
 // Returns work's exit code, or the code of the step that stopped.
 int RunInCompany(CliContext& ctx,
                  const std::function<int(Connection& data, SessionContext& session)>& work);
+
+// Takes the user's run lock for a command that computes the user's IR8A rows and writes from
+// them; false (the message shown) when another run of the user keeps it past the busy timeout.
+bool TakeRunLock(CliContext& ctx, Connection& c, const SessionContext& session,
+                 std::optional<UserRunLock>& lock);
 
 // A code is a folder name and a schema name: letters, digits, "_" and "-", at most 8.
 bool ValidCompanyCode(const QString& code);

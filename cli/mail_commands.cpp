@@ -39,6 +39,8 @@ const BoxFlag kBoxFlags[] = {
 // without an employee go afterwards, as when its dialog closes.
 int EIrasPayHistory(CliContext& ctx, Connection& c, SessionContext& session,
                     const std::optional<QString>& from, const std::optional<QString>& to) {
+    std::optional<UserRunLock> lock;
+    if (!TakeRunLock(ctx, c, session, lock)) return ExitStopped;
     const ir8a::RunState state =
         mail::ComputeForPayHistoryDocuments(c, session, ctx.Prompter, ctx.Progress);
     mail::GenerationResult g;

@@ -1,6 +1,7 @@
 // yearend-cli: every run of the desktop program, scripted.
 
 #include "cli/cli_context.h"
+#include "data/run_lock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,6 +114,9 @@ int main(int argc, char** argv) {
 
     for (const auto& c : Commands()) {
         if (c.Name != command) continue;
+        ctx.Command = command;
+        // Another run of the same user names this one by its command.
+        ye::SetProcessRunName(QStringLiteral("yearend-cli ") + command);
         try {
             return c.Run(ctx);
         } catch (const std::exception& e) {

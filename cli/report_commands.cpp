@@ -167,6 +167,8 @@ int ExportXlsx(CliContext& ctx) {
         o.KeepFundCents.Checked = keepFundCents;
         o.NoTruncate.Checked = noTruncate;
         o.ExportPath = file;
+        std::optional<UserRunLock> lock;
+        if (!TakeRunLock(ctx, c, session, lock)) return int(ExitStopped);
         const ir8a::Ir8aRunResult run =
             ir8a::ComputeIr8a(c, session, ctx.Prompter, ctx.Progress, RunOptionsFor(o));
         bool ok = run.State == ir8a::RunState::Completed;

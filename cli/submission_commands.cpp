@@ -106,6 +106,9 @@ template <class Options> int Submit(CliContext& ctx, const SubmitFormat<Options>
                          ctx.Args.first() + "\"");
 
     return RunInCompany(ctx, [&](Connection& c, SessionContext& s) {
+        // From the checks to the last file: the user's other runs wait.
+        std::optional<UserRunLock> lock;
+        if (!TakeRunLock(ctx, c, s, lock)) return int(ExitStopped);
         try {
             options.Files = out ? format.ChosenNames(QDir(*out).absolutePath(), s.CompanyCode)
                                 : format.DefaultNames(s);

@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 #include "data/sharing.h"
+#include "util/safe_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -83,7 +84,7 @@ QString PrepareTempFolder(const QString& homeFolder, QString* warning) {
     const QString temp = QDir(homeFolder).filePath(QStringLiteral("TEMP"));
     if (QFileInfo(temp).isDir()) return temp;
     const QString own = QDir(homeFolder).filePath(QStringLiteral("VORANTMP"));
-    if (!QFileInfo(own).isDir() && !QDir().mkpath(own) && warning)
+    if (!QFileInfo(own).isDir() && !MakeFolder(own, nullptr) && warning)
         *warning = QStringLiteral("Cannot create folder %1").arg(own) +
                    QStringLiteral(" create Error.txt fails!");
     return own;

@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/query.h"
+#include "data/run_lock.h"
 #include "data/sharing.h"
 #include "ir8a/cpf_excess.h"
 #include "ir8a/ir8a_service.h"
@@ -290,6 +291,8 @@ YearEndCheckResult YearEndCheck::RunOnce(Prompter& shown) {
     const QString year = session_.IncomeYearText;
     const QString nextYear = QString::number(session_.IncomeYear + 1);
     try {
+        // The user's other runs wait while the check computes into the user's rows.
+        UserRunLock lock(c_, session_.UserId, QStringLiteral("Year-end check"));
         // Never committed: every write of the computation is taken back at the end. All its
         // reads, the computation's and the check's own, see one state of the data.
         Transaction scope(c_, Transaction::Reads::OneState);

@@ -1,6 +1,7 @@
 #include "data/connection.h"
 
 #include "data/fetch.h"
+#include "util/safe_files.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -56,7 +57,16 @@ std::unique_ptr<Connection> Connection::OpenSqlite(const QString& file, bool cre
             return nullptr;
         }
     }
-    if (create) QDir().mkpath(QFileInfo(file).absolutePath());
+    if (create) {
+        // A new database (and its folder) is its owner's only: payroll data.
+        QString problem;
+        if (!MakeFolder(QFileInfo(file).absolutePath(), &problem) ||
+            (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink() &&
+             !CreatePrivateFile(file, &problem))) {
+            if (error) *error = problem;
+            return nullptr;
+        }
+    }
     const QString name = NextConnectionName();
     std::unique_ptr<Connection> c(new Connection(StoreKind::Sqlite, name, file));
     {

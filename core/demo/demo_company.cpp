@@ -9,6 +9,7 @@
 #include "data/schema.h"
 #include "demo/demo_model.h"
 #include "util/id_numbers.h"
+#include "util/safe_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -857,7 +858,7 @@ DemoSummary FillDemoCompany(Connection& c, const DemoOptions& options, Progress&
 DemoSummary BuildDemoCompanyFile(const QString& file, const DemoOptions& options,
                                  Progress& progress) {
     const QFileInfo target(file);
-    QDir().mkpath(target.absolutePath());
+    MakeFolder(target.absolutePath(), nullptr);
     const QString temp =
         target.absolutePath() + QStringLiteral("/.%1.building").arg(target.fileName());
     QFile::remove(temp);

@@ -3,7 +3,10 @@
 #include "ir8a/cpf_excess.h"
 #include "ir8a/ir8a_steps.h"
 
+#include "data/run_lock.h"
 #include "data/sharing.h"
+
+#include <optional>
 
 namespace ye::ir8a {
 
@@ -13,6 +16,15 @@ std::unique_ptr<Ir8aSteps> MakeIr8aSteps() {
 
 Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter& prompter,
                           Progress& progress, const Ir8aRunOptions& options) {
+    // The user's IR8AR rows are this run's until its caller is done with them; a caller that
+    // holds the lock already (a submission, a print) keeps it.
+    std::optional<UserRunLock> lock;
+    try {
+        lock.emplace(c, session.UserId, QStringLiteral("IR8A computation"));
+    } catch (const DbError& e) {
+        prompter.Error(e.Message);
+        return {RunState::Failed, 0, 0, 0};
+    }
     TDataModule2 excess(c, session, progress);
     const auto steps = MakeIr8aSteps();
     Ir8aRun run(c, session, prompter, progress, &excess, steps.get());

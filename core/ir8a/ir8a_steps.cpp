@@ -1,6 +1,7 @@
 #include "ir8a/ir8a_steps.h"
 
 #include "data/catalogue.h"
+#include "data/run_lock.h"
 #include "ir8a/ir8a_service.h"
 #include "ir8a/residence.h"
 
@@ -384,6 +385,8 @@ std::optional<QVariantMap> ComputedAdjustmentValues(Connection& c, const Session
     options.MergeAndAdjust = false;
     options.EmployeeFrom = empNo;
     options.EmployeeTo = empNo;
+    // The computed row is read and the user's rows emptied before another run may start.
+    UserRunLock lock(c, session.UserId, QStringLiteral("Adjustment query"));
     const Ir8aRunResult result = ComputeIr8a(c, session, prompter, progress, options);
     Row r;
     if (result.State != RunState::Failed)

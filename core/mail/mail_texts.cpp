@@ -9,7 +9,14 @@ QString FileSafeEmpNo(const QString& empNo) {
     QString out;
     for (const QChar ch : empNo) {
         const char16_t u = ch.unicode();
-        if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')) out += ch;
+        if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
+            out += ch;
+        else if (u <= 0xFF)
+            out +=
+                QLatin1Char('_') + QStringLiteral("%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += QStringLiteral("_u") +
+                   QStringLiteral("%1").arg(u, 4, 16, QLatin1Char('0')).toUpper();
     }
     return out;
 }

@@ -18,7 +18,10 @@ inline constexpr int PayHistory = 4;
 inline constexpr int Appendix8b = 5;
 }  // namespace kinds
 
-// The digits and the letters A-Z, a-z of empNo, in their order ("A-01/7" gives "A017").
+// empNo as a part of a file name ("A-01/7" gives "A_2D01_2F7"): the digits and the letters
+// A-Z, a-z stay;// every other character becomes "_" and its code in hex ("_2D" for
+// "-", "_u4E00" beyond Latin-1), so numbers that differ only in punctuation get distinct names
+// and no name leaves its folder.
 QString FileSafeEmpNo(const QString& empNo);
 
 // The name of a document kind in file names: 1 "IR8A", 2 "IR8S", 3 "AP8A", 4 "PAYHIS"; any

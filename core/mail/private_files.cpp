@@ -1,31 +1,63 @@
 #include "mail/private_files.h"
 
+#include "util/safe_files.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 namespace ye::mail {
 
 bool WritePrivateFile(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = QStringLiteral("The file cannot be written: ") + path;
-        file.cancelWriting();
+    // Written beside path and renamed over it, never through a link planted at its name.
+    QString why;
+    const std::unique_ptr<StagedFile> file = StagedFile::Create(path, &why);
+    if (!file || !file->Write(bytes.constData(), bytes.size(), &why) || !file->Commit(&why)) {
+        if (error)
+            *error = why == SymbolicLinkRefusal(path)
+                         ? why
+                         : QStringLiteral("The file cannot be written: ") + path;
         return false;
     }
     return true;
 }
 
+namespace {
+
+const QLatin1String RunFolderPrefix("yearend-");
+
+// Removes the run folders that runs of this machine killed before their end left in parent
+// (they may hold every employee's unprotected documents).
+void RemoveStaleRunFolders(const QString& parent) {
+    static const QRegularExpression pattern(QStringLiteral("^yearend-(.+-[0-9]+)-[^-]+$"));
+    const QDir dir(parent);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (!m.hasMatch() || !ProcessIsGone(m.captured(1))) continue;
+        const QFileInfo info(dir.filePath(name));
+        if (info.isSymLink() || info.ownerId() != ::getuid()) continue;
+        QDir(info.filePath()).removeRecursively();
+    }
+}
+
+std::unique_ptr<QTemporaryDir> NewRunFolder(const QString& parent) {
+    RemoveStaleRunFolders(parent);
+    return std::make_unique<QTemporaryDir>(
+        QDir(parent).filePath(RunFolderPrefix + ProcessTag() + QLatin1Char('-')));
+}
+
+}  // namespace
+
 RunFolder::RunFolder(const QString& parent) {
     // A folder name of another system (C:\TEMP) is not a place on this one.
-    if (QDir::isAbsolutePath(parent) && QDir().mkpath(parent)) {
-        dir_ = std::make_unique<QTemporaryDir>(QDir(parent).filePath(QStringLiteral("yearend-")));
+    if (QDir::isAbsolutePath(parent) && MakeFolder(parent, nullptr)) {
+        dir_ = NewRunFolder(parent);
         if (dir_->isValid()) return;
     }
-    dir_ = std::make_unique<QTemporaryDir>();
+    dir_ = NewRunFolder(QDir::tempPath());
 }
 
 RunFolder::~RunFolder() {

@@ -1,6 +1,7 @@
 #include "reports/print_dialog.h"
 
 #include "data/dialect.h"
+#include "data/run_lock.h"
 #include "ir8a/ir8a_service.h"
 #include "reports/appendix8a_report.h"
 #include "reports/checking_report.h"
@@ -250,6 +251,14 @@ PrintActionResult RunPrintAction(ReportServices& services, Progress& progress,
         return result;
     }
     result.Ran = true;
+    // Held until the forms, files or documents are out.
+    std::optional<UserRunLock> lock;
+    try {
+        lock.emplace(services.Data, services.Session.UserId, ModeReportName(options.PrintMode));
+    } catch (const DbError& e) {
+        services.Prompt.Error(e.Message);
+        return result;
+    }
     const ir8a::Ir8aRunResult run = ir8a::ComputeIr8a(
         services.Data, services.Session, services.Prompt, progress, RunOptionsFor(options));
     FillCounters(run, &result);

@@ -1,5 +1,7 @@
 #include "reports/report_painter.h"
 
+#include "util/safe_files.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFontDatabase>
@@ -7,7 +9,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <memory>
 
 namespace ye::reports {
 
@@ -213,42 +215,39 @@ void PaintPage(QPainter& painter, const Page& page, double dotsPerMm) {
     painter.restore();
 }
 
+namespace {
+// Paints into a file written beside path, which takes path's place once complete.
+template <typename PaintTo>
+bool WriteStagedPdf(const QString& path, QString* error, PaintTo paint) {
+    const std::unique_ptr<StagedFile> staged = StagedFile::Create(path, error);
+    if (!staged) return false;
+    QFile file;
+    if (!file.open(staged->Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        *error = file.errorString();
+        return false;
+    }
+    if (!paint(&file)) return false;
+    if (!file.flush()) {
+        *error = file.errorString();
+        return false;
+    }
+    file.close();
+    return staged->Commit(error);
+}
+}  // namespace
+
 bool WritePdf(const Document& doc, const QString& path, QString* error) {
     if (doc.Pages.empty()) {
         *error = QStringLiteral("There is nothing to print.");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (!Paint(doc, &file, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteStagedPdf(path, error, [&](QIODevice* file) { return Paint(doc, file, error); });
 }
 
 bool WritePdfPaged(const PagedDocument& doc, const QString& path, int* pages, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (!PaintPages(doc.Title, doc.Setup, doc.Emit, &file, pages, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteStagedPdf(path, error, [&](QIODevice* file) {
+        return PaintPages(doc.Title, doc.Setup, doc.Emit, file, pages, error);
+    });
 }
 
 bool PdfBytes(const Document& doc, QByteArray* out, QString* error) {

@@ -1,9 +1,11 @@
 #include "reports/xlsx_export.h"
 
+#include "util/safe_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <memory>
 #include <xlsxwriter.h>
 
 namespace ye::reports {
@@ -129,13 +131,9 @@ bool WriteIr8aSpreadsheet(Connection& c, const SessionContext& session, const QS
         return false;
     }
     // The workbook is written beside the target and takes its place once complete.
-    QTemporaryFile reserve(target.absoluteDir().filePath(QStringLiteral(".IRAS-XXXXXX.xlsx")));
-    if (!reserve.open()) {
-        *error = QStringLiteral("Cannot write file %1: %2").arg(path, reserve.errorString());
-        return false;
-    }
-    const QString temp = reserve.fileName();
-    reserve.close();
+    const std::unique_ptr<StagedFile> staged = StagedFile::Create(path, error);
+    if (!staged) return false;
+    const QString temp = staged->TemporaryPath();
 
     lxw_workbook* book = workbook_new(QFile::encodeName(temp).constData());
     if (!book) {
@@ -189,21 +187,11 @@ bool WriteIr8aSpreadsheet(Connection& c, const SessionContext& session, const QS
     worksheet_freeze_panes(sheet, 1, 0);
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR) {
-        QFile::remove(temp);
         *error = QStringLiteral("The spreadsheet cannot be written: ") + ErrorText(closed) +
                  QStringLiteral(" (") + path + QLatin1Char(')');
         return false;
     }
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        QFile::remove(temp);
-        *error = QStringLiteral("The file is in use and cannot be replaced: ") + path;
-        return false;
-    }
-    if (!QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        *error = QStringLiteral("The spreadsheet cannot be written: ") + path;
-        return false;
-    }
+    if (!staged->Commit(error)) return false;
     *rows = static_cast<int>(records.size());
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 namespace ye::submission {
 
@@ -9,29 +10,22 @@ namespace {
 
 class DiskFile : public OutputFile {
 public:
-    explicit DiskFile(const QString& path) : file_(path) {
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw FileWriteError(
-                QStringLiteral("Cannot create file %1: %2").arg(path, file_.errorString()));
-    }
+    DiskFile(std::shared_ptr<StagedFile> file, bool placeOnClose)
+        : file_(std::move(file)), placeOnClose_(placeOnClose) {}
     void Write(const std::string& bytes) override {
-        const auto size = static_cast<qint64>(bytes.size());
-        if (file_.write(bytes.data(), size) != size)
-            throw FileWriteError(QStringLiteral("Cannot write file %1: %2")
-                                     .arg(file_.fileName(), file_.errorString()));
+        QString error;
+        if (!file_->Write(bytes.data(), static_cast<qint64>(bytes.size()), &error))
+            throw FileWriteError(error);
     }
     void Close() override {
-        if (!file_.isOpen()) return;
-        const bool flushed = file_.flush();
-        const QString error = file_.errorString();
-        file_.close();
-        if (!flushed || file_.error() != QFileDevice::NoError)
-            throw FileWriteError(
-                QStringLiteral("Cannot write file %1: %2").arg(file_.fileName(), error));
+        QString error;
+        if (!(placeOnClose_ ? file_->Commit(&error) : file_->Finish(&error)))
+            throw FileWriteError(error);
     }
 
 private:
-    QFile file_;
+    std::shared_ptr<StagedFile> file_;
+    bool placeOnClose_;
 };
 
 }  // namespace
@@ -55,13 +49,55 @@ private:
     QString path_;
 };
 
+DiskFiles::DiskFiles() : staged_(std::make_unique<StagedSet>()) {}
+
+DiskFiles::~DiskFiles() = default;
+
 std::unique_ptr<OutputFile> DiskFiles::Create(const QString& path) {
-    return std::make_unique<DiskFile>(path);
+    removals_.removeAll(path);
+    QString error;
+    std::shared_ptr<StagedFile> file;
+    if (staging_)
+        file = staged_->Add(path, &error);
+    else
+        file = StagedFile::Create(path, &error);
+    if (!file) throw FileWriteError(error);
+    return std::make_unique<DiskFile>(std::move(file), !staging_);
 }
 
 bool DiskFiles::Remove(const QString& path) {
-    if (!QFileInfo::exists(path)) return true;
+    staged_->Drop(path);
+    removals_.removeAll(path);
+    // A link is removed as a link; its target is left alone.
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return true;
     return QFile::remove(path);
+}
+
+void DiskFiles::RemoveAtCommit(const QString& path) {
+    if (!staging_) {
+        Remove(path);
+        return;
+    }
+    staged_->Drop(path);
+    if (!removals_.contains(path)) removals_ << path;
+}
+
+void DiskFiles::Commit() {
+    QString error;
+    if (!staged_->Commit(&error)) {
+        removals_.clear();
+        throw FileWriteError(error);
+    }
+    const QStringList removals = std::exchange(removals_, {});
+    staging_ = false;
+    for (const QString& path : removals)
+        if (!Remove(path)) throw FileWriteError(QStringLiteral("Cannot delete file ") + path);
+}
+
+void DiskFiles::Discard() {
+    staged_->Discard();
+    removals_.clear();
+    staging_ = false;
 }
 
 std::unique_ptr<OutputFile> FailingDiskFiles::Create(const QString& path) {

@@ -1,5 +1,6 @@
 #include "submission/submission_run.h"
 
+#include "data/run_lock.h"
 #include "ir8a/ir8a_service.h"
 #include "submission/text/ir8a_file.h"
 
@@ -36,14 +37,17 @@ void SubmissionRunContext::Status(const QString& text) {
 }
 
 std::unique_ptr<OutputFile> SubmissionRunContext::Create(const QString& path) {
+    // A name that could not be created (a planted link) is not this run's to delete.
+    std::unique_ptr<OutputFile> file = files_.Create(path);
     if (!created_.contains(path)) created_ << path;
     if (!result_.WrittenFiles.contains(path)) result_.WrittenFiles << path;
-    return files_.Create(path);
+    return file;
 }
 
 void SubmissionRunContext::Remove(const QString& path) {
+    if (path.trimmed().isEmpty()) return;
     result_.WrittenFiles.removeAll(path);
-    RemoveFiles({path});
+    files_.RemoveAtCommit(path);
 }
 
 void SubmissionRunContext::SetCounter(const QString& label, int count) {
@@ -56,6 +60,7 @@ void SubmissionRunContext::SetCounter(const QString& label, int count) {
 }
 
 void SubmissionRunContext::RemoveCreated() {
+    files_.Discard();
     RemoveFiles(created_);
     result_.WrittenFiles.clear();
 }
@@ -84,7 +89,12 @@ SubmissionResult RunSubmissionFiles(Connection& c, const SessionContext& session
         progress.SetMessage(text);
     };
     bool logCleared = false;
+    // Held until the files are in place or removed: another run of the user neither replaces
+    // the IR8AR rows being written out nor writes files beside these.
+    std::optional<UserRunLock> lock;
     try {
+        lock.emplace(c, session.UserId, QStringLiteral("IRAS submission files"));
+        files.Begin();
         data.emplace(c, session, prompter);
         run.emplace(c, session, prompter, progress, clock, files, log, *data, result);
         if (data->Paypara1().IsEmpty())
@@ -147,7 +157,10 @@ SubmissionResult RunSubmissionFiles(Connection& c, const SessionContext& session
     progress.Close();
     result.Messages = log.Messages();
     // A run that did not complete never leaves a file that looks complete.
-    if (result.Outcome != SubmissionOutcome::Completed && run) run->RemoveCreated();
+    if (result.Outcome != SubmissionOutcome::Completed) {
+        files.Discard();
+        if (run) run->RemoveCreated();
+    }
 
     // The final decision looks at the table, so messages of an interrupted run count too.
     bool logHasRows = log.SubmissionErrorFlag();
@@ -159,12 +172,23 @@ SubmissionResult RunSubmissionFiles(Connection& c, const SessionContext& session
             logHasRows = true;
         }
     }
+    // The whole set takes the place of the earlier files only now, complete and checked.
+    if (!logHasRows && result.Outcome == SubmissionOutcome::Completed) {
+        try {
+            files.Commit();
+        } catch (const FileWriteError& e) {
+            prompter.Error(e.Message);
+            result.Outcome = SubmissionOutcome::Failed;
+            if (run) run->RemoveCreated();
+        }
+    }
     if (logHasRows && result.Outcome != SubmissionOutcome::Failed)
         listing.PrintErrorListing(result.Messages,
                                   session.PrintDate.isValid() ? session.PrintDate : clock.Today());
     else if (result.Outcome == SubmissionOutcome::Completed)
         prompter.Information(QStringLiteral("-- COMPLETED PROCESS --"));
     if (logHasRows) {
+        files.Discard();
         if (run) {
             run->RemoveCreated();
             run->RemoveFiles(options.NamedFiles);

@@ -6,6 +6,9 @@
 // validation message was logged, the error listing is printed and every file of the run is
 // deleted (each file the run created, every band included, and the names shown in the
 // dialog). A run that is stopped, cancelled or fails leaves none of the files it wrote.
+// The files of a run are staged beside their final names and put in place together only when
+// the run completes without a validation message, so a run killed before that leaves the
+// earlier files as they were; the run holds the user's run lock from start to end.
 //
 // A format supplies only its list of writers (RunSubmissionFiles); the Income Tax Format's is
 // GenerateIncomeTaxFiles.
@@ -96,10 +99,11 @@ public:
 
     // The progress window's status text.
     void Status(const QString& text);
-    // Creates (or replaces) a file and records it as this run's. Throws FileWriteError.
+    // Creates a file and records it as this run's; it replaces the file of that name when
+    // the run completes. Throws FileWriteError.
     std::unique_ptr<OutputFile> Create(const QString& path);
-    // Deletes a file: an empty file of this run, or one of the same name left by an earlier
-    // run. A file that cannot be deleted is reported.
+    // Deletes a file when the run completes: an empty file of this run (dropped now), or one of
+    // the same name left by an earlier run.
     void Remove(const QString& path);
     void SetCounter(const QString& label, int count);
 

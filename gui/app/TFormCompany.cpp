@@ -1,5 +1,7 @@
 #include "gui/app/TFormCompany.h"
 
+#include "util/safe_files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -22,7 +24,7 @@ TFormCompany::TFormCompany(const StartupSettings& settings, CompanyFrontEnd& fro
       progress_(progress), model_(new CompanyListModel(this)), grid_(new QTableView(this)),
       search_(new QLineEdit(this)), searchNote_(new QLabel(this)), totalStaff_(new QLabel(this)),
       ok_(new QPushButton("&OK", this)), exit_(new QPushButton("Exit", this)) {
-    QDir().mkpath(settings_.ProgramFolder + "VORANTMP");
+    MakeFolder(settings_.ProgramFolder + "VORANTMP", nullptr);
     setWindowTitle(ProgramTitle());
 
     grid_->setModel(model_);

@@ -12,6 +12,7 @@
 #include "tests/support/small_company.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 using namespace ye;
 using namespace ye::test;
@@ -219,20 +220,31 @@ TEST(MailTexts, EmployeeNumbersKindsAndFileNames) {
     const struct {
         const char* empNo;
         const char* safe;
-    } safe[] = {{"A-01/7", "A017"},   {"E001", "E001"}, {"../../etc", "etc"},
-                {"a b\\c:d", "abcd"}, {"Ä1", "1"},      {"", ""}};
-    for (const auto& c : safe) EXPECT_EQ(mail::FileSafeEmpNo(c.empNo), c.safe) << c.empNo;
+    } safe[] = {{"A-01/7", "A_2D01_2F7"},
+                {"E001", "E001"},
+                {"../../etc", "_2E_2E_2F_2E_2E_2Fetc"},
+                {"a b\\c:d", "a_20b_5Cc_3Ad"},
+                {"Ä1", "_C41"},
+                {"一1", "_u4E001"},
+                {"", ""}};
+    for (const auto& c : safe)
+        EXPECT_EQ(mail::FileSafeEmpNo(QString::fromUtf8(c.empNo)), c.safe) << c.empNo;
+    // Numbers that differ only in punctuation (or in how it is written) get distinct names.
+    const QStringList similar = {"E001", "E-001", "E.001", "E_001", "E/001", "E_2D001", "E__001"};
+    QSet<QString> names;
+    for (const QString& empNo : similar) names.insert(mail::FileSafeEmpNo(empNo));
+    EXPECT_EQ(names.size(), similar.size());
     const struct {
         const char* type;
         const char* name;
     } kinds[] = {{"1", "IR8A"}, {"2", "IR8S"},  {"3", "AP8A"}, {"4", "PAYHIS"},
                  {"5", ""},     {"01", "IR8A"}, {"X", ""},     {"", ""}};
     for (const auto& c : kinds) EXPECT_EQ(mail::DocumentKindName(c.type), c.name) << c.type;
-    EXPECT_EQ(mail::DocumentFileName("A-01/7", "1"), "A017IR8A.pdf");
-    EXPECT_EQ(mail::DocumentFileName("A-01/7", "5"), "A017.pdf");
-    EXPECT_EQ(mail::QvnDocumentFileName("A-01/7", "1", "2014"), "ZRB_YA2014_IR8A_A017.pdf");
+    EXPECT_EQ(mail::DocumentFileName("A-01/7", "1"), "A_2D01_2F7IR8A.pdf");
+    EXPECT_EQ(mail::DocumentFileName("A-01/7", "5"), "A_2D01_2F7.pdf");
+    EXPECT_EQ(mail::QvnDocumentFileName("A-01/7", "1", "2014"), "ZRB_YA2014_IR8A_A_2D01_2F7.pdf");
     EXPECT_EQ(mail::ZipEntryName("E001", "1", "2014"), "SGP6700_IR8A_E001_2014_2014.PDF");
-    EXPECT_EQ(mail::PasswordFileName("../E1", "2014"), "E12014.txt");
+    EXPECT_EQ(mail::PasswordFileName("../E1", "2014"), "_2E_2E_2FE12014.txt");
 }
 
 TEST(MailTexts, PlaceholdersAreFilledInOrderLineByLine) {

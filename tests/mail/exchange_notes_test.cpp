@@ -322,8 +322,8 @@ TEST_P(TransportRuns, ExchangeDocumentRunSkipsTheEmployeeWithoutAddress) {
     EXPECT_EQ(tan.Subject, "Your IR8A");
     EXPECT_EQ(tan.Body, "Dear Mr Tan Ah Kow (E001)\nDate 05 March 2015");
     ASSERT_EQ(siti.Attachments.size(), 2u);
-    EXPECT_EQ(siti.Attachments[0].Name, "A017IR8A.pdf");
-    EXPECT_EQ(siti.Attachments[1].Name, "A017.pdf");  // Appendix 8B has no kind name
+    EXPECT_EQ(siti.Attachments[0].Name, "A_2D01_2F7IR8A.pdf");
+    EXPECT_EQ(siti.Attachments[1].Name, "A_2D01_2F7.pdf");  // Appendix 8B has no kind name
     ASSERT_EQ(tan.Attachments.size(), 1u);
     EXPECT_EQ(tan.Attachments[0].Name, "E001IR8A.pdf");
     const struct {
@@ -480,8 +480,8 @@ TEST_P(TransportRuns, LotusDocumentRunCallSequence) {
         "AddNewLine(1, false)",
         "AppendText(Regards)",
         "AddNewLine(1, false)",
-        "EmbedObject(1454, \"\", A017IR8A.pdf, Booking)",
-        "EmbedObject(1454, \"\", A017.pdf, Booking)",
+        "EmbedObject(1454, \"\", A_2D01_2F7IR8A.pdf, Booking)",
+        "EmbedObject(1454, \"\", A_2D01_2F7.pdf, Booking)",
         "Save(true, false)",
         "Send(false)",
         "CreateDocument",

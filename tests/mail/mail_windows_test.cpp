@@ -159,7 +159,7 @@ TEST_P(MailWindows, MailWindowMarksInOrderAndMailsThem) {
     ASSERT_EQ(viewer.Opened.size(), 2u);
     EXPECT_TRUE(viewer.Opened[0].startsWith("%PDF"));
     EXPECT_TRUE(viewer.Calls[0].startsWith("/usr/bin/true "));
-    EXPECT_TRUE(viewer.Calls[0].endsWith("/A017IR8A.pdf")) << viewer.Calls[0].toStdString();
+    EXPECT_TRUE(viewer.Calls[0].endsWith("/A_2D01_2F7IR8A.pdf")) << viewer.Calls[0].toStdString();
     const QString previewFile = viewer.Calls[0].section(' ', 1);
     EXPECT_TRUE(QFile::exists(previewFile));
     window.reject();

@@ -58,8 +58,8 @@ TEST_P(SmtpMailing, PerEmployeeDocumentsArriveProtectedInTheOrderMarked) {
     EXPECT_FALSE(m.Authenticated);
 
     ASSERT_EQ(messages[0].Attachments.size(), 2u);
-    EXPECT_EQ(messages[0].Attachments[0].Name, "ZRB_YA2014_IR8A_A017.pdf");
-    EXPECT_EQ(messages[0].Attachments[1].Name, "ZRB_YA2014__A017.pdf");
+    EXPECT_EQ(messages[0].Attachments[0].Name, "ZRB_YA2014_IR8A_A_2D01_2F7.pdf");
+    EXPECT_EQ(messages[0].Attachments[1].Name, "ZRB_YA2014__A_2D01_2F7.pdf");
     ASSERT_EQ(m.Attachments.size(), 1u);
     EXPECT_EQ(m.Attachments[0].Name, "ZRB_YA2014_IR8A_E001.pdf");
     EXPECT_EQ(m.Attachments[0].Encoding, "base64");
@@ -226,9 +226,9 @@ TEST_P(SmtpMailing, ZippedMailingIsOneMailToTheSenderWithTheDeflatedDocuments) {
         EXPECT_FALSE(data.contains("/Encrypt")) << st.name;
     }
     zip_close(z);
-    EXPECT_EQ(names,
-              QStringList({"SGP6700_IR8A_E001_2014_2014.PDF", "SGP6700_IR8A_A017_2014_2014.PDF",
-                           "SGP6700__A017_2014_2014.PDF"}));
+    EXPECT_EQ(names, QStringList({"SGP6700_IR8A_E001_2014_2014.PDF",
+                                  "SGP6700_IR8A_A_2D01_2F7_2014_2014.PDF",
+                                  "SGP6700__A_2D01_2F7_2014_2014.PDF"}));
     EXPECT_TRUE(LeftInDataPath().isEmpty());
 }
 

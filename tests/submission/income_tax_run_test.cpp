@@ -374,6 +374,19 @@ TEST_P(IncomeTaxFileSetTest, ASecondRunWithFewerFilesLeavesNoStaleFile) {
     EXPECT_EQ(r.Counter("Total IR8AB Employee Count : "), 1);  // E002 has no share left
 }
 
+TEST_P(IncomeTaxFileSetTest, ARunNotAskedForTheSupplementRemovesAStaleOneOfItsName) {
+    IncomeTaxOptions options = Options(dir.Path().chopped(1));
+    options.Supplement = true;
+    ASSERT_EQ(Run(options).Outcome, IncomeTaxOutcome::Completed);
+    ASSERT_TRUE(Files().contains("ABC_IR8ASUP.txt")) << Files().join(" ").toStdString();
+    options.Supplement = false;
+    prompter.Clear();
+    const IncomeTaxResult r = Run(options);
+    ASSERT_EQ(r.Outcome, IncomeTaxOutcome::Completed) << r.Messages.join("|").toStdString();
+    EXPECT_FALSE(Files().contains("ABC_IR8ASUP.txt")) << Files().join(" ").toStdString();
+    EXPECT_EQ(Files().size(), 5);
+}
+
 TEST_P(IncomeTaxFileSetTest, ACancelInALaterWriterLeavesNoFile) {
     StopAfterMessage progress("IR8S Process Employee E001");
     DiskFiles files;

@@ -5,7 +5,9 @@
 #include "tests/support/test_store.h"
 #include "tests/support/amounts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace ye;
@@ -446,15 +448,11 @@ QByteArray ReadAll(const QString& path) {
     return f.readAll();
 }
 
-TEST(Ir8aFileTest, WriterLoopSkipsCancelsAndWritesEveryRecord) {
+TEST(Ir8aFileTest, WriterLoopStopsAtAMissingRecordCancelsAndWritesEveryRecord) {
     ye::test::TempDir dir;
     const QString path = dir.File("ABC_IR8A.txt");
     Ir8aFileInput in = Input("O");
     in.Employees.push_back(Citizen());
-    Ir8aEmployee missing = Citizen();
-    missing.Employee.EmpNo = "E0015";
-    missing.Main.reset();
-    in.Employees.push_back(missing);
     in.Employees.push_back(Foreigner());
 
     DiskFiles files;
@@ -462,17 +460,34 @@ TEST(Ir8aFileTest, WriterLoopSkipsCancelsAndWritesEveryRecord) {
     RecordingPrompter prompter;
     ScriptedProgress progress;
     {
+        // An employee computed moments before whose record is gone: the file would miss him,
+        // so the writer stops and the file is never closed (nothing takes the name).
+        Ir8aFileInput withMissing = in;
+        Ir8aEmployee missing = Citizen();
+        missing.Employee.EmpNo = "E0015";
+        missing.Main.reset();
+        withMissing.Employees.insert(withMissing.Employees.begin() + 1, missing);
+        RecordingPrompter stopped;
+        ScriptedProgress steps;
+        auto out = files.Create(path);
+        const WriteResult r = WriteIr8aFile(*out, path, withMissing, log, stopped, steps);
+        EXPECT_EQ(r.Outcome, WriteOutcome::RecordMissing);
+        EXPECT_EQ(stopped.Texts(PromptKind::Error),
+                  QStringList({"Employee E0015 Unable to locate IR8AR record."}));
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    {
         auto out = files.Create(path);
         const WriteResult r = WriteIr8aFile(*out, path, in, log, prompter, progress);
         EXPECT_EQ(r.Outcome, WriteOutcome::Written);
         EXPECT_EQ(r.Count, 2);
     }
-    EXPECT_EQ(prompter.Texts(), QStringList({"Employee E0015 Unable to locate IR8AR record."}));
+    EXPECT_TRUE(prompter.Texts().isEmpty());
     EXPECT_EQ(progress.Messages,
               QStringList({"Ready for writing.........." + path, "IR8A Process Employee E001",
-                           "IR8A Process Employee E0015", "IR8A Process Employee E002",
-                           "File(IR8A) have been generated."}));
-    EXPECT_EQ(progress.Maximum, 3);
+                           "IR8A Process Employee E002", "File(IR8A) have been generated."}));
+    EXPECT_EQ(progress.Maximum, 2);
     const QByteArray bytes = ReadAll(path);
     ASSERT_EQ(bytes.size(), 4 * 1202);
     EXPECT_EQ(bytes.mid(1202, 1202).toStdString(), kCitizenOriginal);

@@ -5,6 +5,7 @@
 #include "submission/crimson/ir8s_segments.h"
 #include "submission/employee_figures.h"
 #include "submission/submission_run.h"
+#include "util/safe_files.h"
 
 #include <QDir>
 
@@ -12,7 +13,7 @@ namespace ye::submission::crimson {
 
 QString DefaultCrimsonFolder() {
     const QString folder = QDir::homePath() + QStringLiteral("/VORANSYS/QXR/CrimsonLogic/");
-    QDir().mkpath(folder);
+    MakeFolder(folder, nullptr);
     return folder;
 }
 

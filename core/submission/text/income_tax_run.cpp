@@ -6,6 +6,7 @@
 #include "submission/text/ir8a_file.h"
 #include "submission/text/ir8s_file.h"
 #include "submission/text/submission_data.h"
+#include "util/safe_files.h"
 
 #include <QDir>
 
@@ -36,6 +37,7 @@ WriterOutcome OutcomeOf(const WriteResult& written) {
     case WriteOutcome::Cancelled:
         return WriterOutcome::Cancelled;
     case WriteOutcome::TooManyEmployees:
+    case WriteOutcome::RecordMissing:
         return WriterOutcome::Failed;
     }
     return WriterOutcome::Failed;
@@ -54,7 +56,7 @@ WriteResult WriteOrRemove(SubmissionRunContext& run, const QString& path, Write 
 
 QString DefaultIncomeTaxFolder() {
     const QString folder = QDir::homePath() + QStringLiteral("/VORANSYS/QXR/IRAS/");
-    QDir().mkpath(folder);
+    MakeFolder(folder, nullptr);
     return folder;
 }
 
@@ -165,7 +167,13 @@ IncomeTaxResult GenerateIncomeTaxFiles(Connection& c, const SessionContext& sess
         return WriterOutcome::Written;
     });
 
-    if (options.Supplement)
+    if (!options.Supplement)
+        // A supplement of an earlier run never stays beside this run's files.
+        writers.push_back([&](SubmissionRunContext& run) {
+            run.Remove(names.Ir8aSupplement);
+            return WriterOutcome::Written;
+        });
+    else
         writers.push_back([&, shared](SubmissionRunContext& run) {
             shared->Prepare(run);
             const Ir8aFileInput input = ReadSupplementFileInput(

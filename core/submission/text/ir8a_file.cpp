@@ -401,10 +401,12 @@ WriteResult WriteIr8aFile(OutputFile& out, const QString& fileName, const Ir8aFi
         progress.SetMessage(QStringLiteral("IR8A Process Employee ") + employee.Employee.EmpNo);
         if (!employee.Main) {
             // Employees without a supplementary record are simply not in the supplement.
-            if (!input.Supplement)
-                prompter.Information(QStringLiteral("Employee ") + employee.Employee.EmpNo +
-                                     QStringLiteral(" Unable to locate IR8AR record."));
-            continue;
+            if (input.Supplement) continue;
+            // Computed moments before and gone now: the file would miss him, so the run stops.
+            prompter.Error(QStringLiteral("Employee ") + employee.Employee.EmpNo +
+                           QStringLiteral(" Unable to locate IR8AR record."));
+            result.Outcome = WriteOutcome::RecordMissing;
+            return result;
         }
         out.Write(Ir8aDetailRecord(input, employee, log, totals));
     }

@@ -100,9 +100,10 @@ std::string Ir8aDetailRecord(const Ir8aFileInput& input, const Ir8aEmployee& emp
 std::string Ir8aTrailerRecord(const Ir8aTotals& totals, MessageLog& log);
 
 enum class WriteOutcome {
-    Written,          // header, every detail and the trailer
-    Cancelled,        // the user stopped the loop: header, the details until then and the trailer
-    TooManyEmployees  // more than 9999 employees: nothing written (the message was shown)
+    Written,           // header, every detail and the trailer
+    Cancelled,         // the user stopped the loop: header, the details until then and the trailer
+    TooManyEmployees,  // more than 9999 employees: nothing written (the message was shown)
+    RecordMissing      // an employee of the run has no IR8AR record any more: stopped (shown)
 };
 
 struct WriteResult {
