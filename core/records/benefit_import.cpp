@@ -300,6 +300,15 @@ BenefitImportResult CheckLines(Connection& c, const SessionContext& session, con
     return result;
 }
 
+// The first lines of a listing for a message box, then how many more there are.
+QString BoxLines(const QStringList& lines) {
+    constexpr int limit = 30;
+    QStringList out = lines.mid(0, limit);
+    if (lines.size() > limit)
+        out << QStringLiteral("... and %1 more lines").arg(lines.size() - limit);
+    return out.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 QStringList BenefitHeading() {
@@ -421,10 +430,10 @@ BenefitImportResult ImportBenefitDetails(Connection& c, const SessionContext& se
         if (check.Listing.ProblemCount() > 0) {
             prompter.Error(QStringLiteral("%1 problems; nothing was imported.\n")
                                .arg(check.Listing.ProblemCount()) +
-                           (check.Listing.Problems() + notes).join(QLatin1Char('\n')));
+                           BoxLines(check.Listing.Problems() + notes));
             return check;
         }
-        const QString changes = (check.Listing.Changes() + notes).join(QLatin1Char('\n'));
+        const QString changes = BoxLines(check.Listing.Changes() + notes);
         if (!prompter.AskYesNo(check.Question() + QStringLiteral("\n\n") + changes)) return check;
         BenefitImportResult written = WriteBenefitFile(c, session, progress, fileName, encoding);
         if (!written.Done) {
@@ -438,7 +447,7 @@ BenefitImportResult ImportBenefitDetails(Connection& c, const SessionContext& se
                                  .arg(written.Updated)
                                  .arg(written.Inserted)
                                  .arg(written.Skipped) +
-                             written.Listing.Changes().join(QLatin1Char('\n')));
+                             BoxLines(written.Listing.Changes()));
         return written;
     } catch (const DbError& e) {
         prompter.Error(e.Message + QStringLiteral(" Nothing was imported."));

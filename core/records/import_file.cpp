@@ -1,5 +1,7 @@
 #include "records/import_file.h"
 
+#include "records/record_employees.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -450,11 +452,8 @@ std::optional<double> FieldFloat(const QString& text, QString* fault) {
 std::optional<QDate> FieldDate(const ImportRow& row, const QString& text, QString* fault) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return QDate();
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
-    if (const auto m = form.match(t); m.hasMatch()) {
-        const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-        if (d.isValid()) return d;
-    }
+    bool ok = false;
+    if (const auto d = ParseShortDate(t, &ok)) return *d;
     // A spreadsheet's date cell is the number of days since 30 December 1899.
     static const QRegularExpression serial(QStringLiteral("^\\d{1,6}$"));
     if (row.Spreadsheet && serial.match(t).hasMatch()) {

@@ -401,7 +401,7 @@ ShareImportResult WriteShareFile(Connection& c, const SessionContext& session, P
     if (!result.FileFault.isEmpty() || result.Listing.ProblemCount() > 0) return result;
 
     ShowProgress(progress, result.Lines, QStringLiteral("Importing data in progress...!"));
-    const auto [rcbNo, companyName] = NewRowCompany(c, session, true);
+    const std::pair<QString, QString> company = NewRowCompany(c, session, true);
     Transaction t(c);
     // Every line has passed: the year's share records of the employees the user may see are
     // replaced, in this transaction, by the file's lines.
@@ -419,7 +419,8 @@ ShareImportResult WriteShareFile(Connection& c, const SessionContext& session, P
             }
             const qint64 group = perSection[line.EmpNo][line.Type]++ / SlotsPerSection + 1;
             if (group > groups.value(line.EmpNo)) {
-                AppendGroup(c, session, line.EmpNo, group, rcbNo, companyName, line.ShareType);
+                AppendGroup(c, session, line.EmpNo, group, company.first, company.second,
+                            line.ShareType);
                 groups[line.EmpNo] = group;
             }
             const QVariantMap key{

@@ -83,6 +83,12 @@ protected:
     QString Text(const char* sql, const char* column) {
         return SelectOne(*c, sql).Value(column).toString();
     }
+    // A column of the employee's benefit main row: an amount with 2 decimals, else as stored.
+    QString Benefit(const char* emp, const char* column, bool amount = false) {
+        const Row r =
+            SelectOne(*c, "SELECT * FROM IRDX8A WHERE EMPCODE = :E AND REC_ID = 'O'", {{"E", emp}});
+        return amount ? r.Amount(column).Text(2) : r.Text(column);
+    }
 
     std::unique_ptr<Connection> c;
     TempDir dir;
@@ -99,23 +105,12 @@ TEST_P(ImportFilesTest, QuotedFieldsKeepEveryLaterColumnInPlace) {
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.endsWith("Updated=1 Inserted=1 Skipped=0 Cleared=1\n"))
         << r.out.toStdString();
-    EXPECT_EQ(Text("SELECT ADDR1 FROM IRDX8A WHERE EMPCODE = 'E001'", "ADDR1"), "BLK 123, #01-01");
-    EXPECT_EQ(Text("SELECT BENEFIT_REMARK FROM IRDX8A WHERE EMPCODE = 'E001'", "BENEFIT_REMARK"),
-              "CAR, DRIVER");
-    EXPECT_EQ(SelectOne(*c, "SELECT * FROM IRDX8A WHERE EMPCODE = 'E001'")
-                  .Amount("OTHER_BENEFIT1")
-                  .Text(2),
-              "700.00");
-    EXPECT_EQ(SelectOne(*c, "SELECT * FROM IRDX8A WHERE EMPCODE = 'E001'")
-                  .Amount("FURNITURE_RENT")
-                  .Text(2),
-              "0.00");
-    EXPECT_EQ(Text("SELECT ADDR1 FROM IRDX8A WHERE EMPCODE = 'E002'", "ADDR1"),
-              "Tower \"A\"\nLevel 3");
-    EXPECT_EQ(SelectOne(*c, "SELECT * FROM IRDX8A WHERE EMPCODE = 'E002'")
-                  .Amount("PUBLICUTILITIES")
-                  .Text(2),
-              "12.50");
+    EXPECT_EQ(Benefit("E001", "ADDR1"), "BLK 123, #01-01");
+    EXPECT_EQ(Benefit("E001", "BENEFIT_REMARK"), "CAR, DRIVER");
+    EXPECT_EQ(Benefit("E001", "OTHER_BENEFIT1", true), "700.00");
+    EXPECT_EQ(Benefit("E001", "FURNITURE_RENT", true), "0.00");
+    EXPECT_EQ(Benefit("E002", "ADDR1"), "Tower \"A\"\nLevel 3");
+    EXPECT_EQ(Benefit("E002", "PUBLICUTILITIES", true), "12.50");
 }
 
 TEST_P(ImportFilesTest, ABadFileExitsOneNamingLineAndFieldAndChangesNoTable) {
@@ -249,8 +244,7 @@ TEST_P(ImportFilesTest, ADeclaredWindows1252FileIsConverted) {
     EXPECT_EQ(r.exitCode, 1);
     r = Run({"import-benefits", file, "--encoding", "windows-1252"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Text("SELECT ADDR1 FROM IRDX8A WHERE EMPCODE = 'E002'", "ADDR1"),
-              QString::fromUtf8("CAF\u00C9 \u20AC 1"));
+    EXPECT_EQ(Benefit("E002", "ADDR1"), QString::fromUtf8("CAF\u00C9 \u20AC 1"));
     EXPECT_EQ(Run({"import-benefits", file, "--encoding", "ebcdic"}).exitCode, 2);
 }
 
@@ -372,10 +366,7 @@ TEST_P(ImportFilesTest, ValuesTheEditorWouldMakeOtherwiseAreWarnedAndKept) {
         "line 2, field RESIDENCE_VALUE: warning: the file has 5000.00, the editor's rules give "
         "8400.00\n"))
         << r.out.toStdString();
-    EXPECT_EQ(SelectOne(*c, "SELECT * FROM IRDX8A WHERE EMPCODE = 'E002'")
-                  .Amount("RESIDENCE_VALUE")
-                  .Text(2),
-              "5000.00");
+    EXPECT_EQ(Benefit("E002", "RESIDENCE_VALUE", true), "5000.00");
 }
 
 }  // namespace

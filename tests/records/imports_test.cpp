@@ -96,14 +96,14 @@ TEST_P(ImportsTest, EveryBadBenefitLineIsListedAndNothingChanges) {
     Irdx("E1", "O", {{"REC_COUNT_ID", 1}, {"ADDR1", "Kept"}});
     QString text = "heading\n";
     for (int i = 0; i < 5; ++i)
-        text += BenefitLine({{1, i == 0 ? "E1" : QString("E%1").arg(i + 1)}}) + "\n";
+        text += BenefitLine({{1, i == 0 ? "E1" : QString("X%1").arg(i + 1)}}) + "\n";
     text += BenefitLine({{1, "E2"}, {10, "12,5x"}}) + "\n";  // line 7: an unquoted comma
     text += BenefitLine({{1, "E3"}, {9, "1.5"}, {49, "x"}, {7, "31/02/2014"}, {31, "Q"}}) + "\n";
     const QString file = WriteFile("bad.csv", text);
     const QStringList before = BenefitRows();
     const auto r = WriteBenefitFile(Db(), session, recording, file, ImportEncoding::Utf8);
     EXPECT_FALSE(r.Done);
-    // E4 and E5 are unknown (skipped); every problem of every line is listed.
+    // X2 to X5 are unknown (skipped); every problem of every line is listed.
     EXPECT_EQ(r.Listing.Problems(),
               QStringList({"line 7: 50 fields, the layout has 49",
                            "line 8, field OCCP_FROM: \"31/02/2014\" is not a date (dd/mm/yyyy)",
