@@ -53,7 +53,7 @@ for n in "${sizes[@]}"; do
   write_file "$n" "$file"
   sqlite3 "$db" "DELETE FROM IRDX8A;"
   # The floor: the same file read by sqlite3 into a scratch table of the company's store.
-  read -r floor _ < <(seconds sqlite3 "$db" ".import --csv --skip 1 $file BENCH_IMPORT_$n")
+  read -r floor _ < <(seconds sqlite3 "$db" ".import --csv $file BENCH_IMPORT_$n")
   sqlite3 "$db" "DROP TABLE BENCH_IMPORT_$n;"
   read -r check checkPeak < <(run import-benefits "$file" --check)
   read -r insert _ < <(run import-benefits "$file")
