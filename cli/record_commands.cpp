@@ -4,6 +4,7 @@
 #include "cli/cli_context.h"
 #include "records/adjustments.h"
 #include "records/benefit_import.h"
+#include "records/import_file.h"
 #include "records/linked_employees.h"
 #include "records/record_employees.h"
 #include "records/share_records.h"
@@ -33,31 +34,115 @@ std::optional<QString> OneFileArgument(CliContext& ctx, const QString& command, 
     return ctx.Args.first();
 }
 
+// The options both imports take: --check and --encoding NAME.
+struct ImportArguments {
+    QString File;
+    bool Check = false;
+    records::ImportEncoding Encoding = records::ImportEncoding::Utf8;
+};
+
+std::optional<ImportArguments> TakeImportArguments(CliContext& ctx, const QString& command,
+                                                   int* exit) {
+    ImportArguments a;
+    a.Check = ctx.TakeFlag("--check");
+    if (const auto name = ctx.TakeOption("--encoding")) {
+        const auto encoding = records::ImportEncodingFromName(*name);
+        if (!encoding) {
+            *exit = ctx.Usage(command + ": unknown encoding \"" + *name +
+                              "\" (utf-8, latin-1 or windows-1252)");
+            return std::nullopt;
+        }
+        a.Encoding = *encoding;
+    }
+    const auto file = OneFileArgument(ctx, command, exit);
+    if (!file) return std::nullopt;
+    a.File = *file;
+    return a;
+}
+
+// The listing of a check: problems to standard error, the rest to standard output.
+// Returns the exit code: 1 with a fault or a problem.
+int PrintListing(CliContext& ctx, const QString& fileFault, const records::ImportListing& l) {
+    if (!fileFault.isEmpty()) {
+        ctx.Prompter.Error(fileFault + QStringLiteral(" Nothing was imported."));
+        return ExitStopped;
+    }
+    for (const QString& text : l.SkippedLines()) ctx.Out << text << "\n";
+    for (const QString& text : l.Warnings()) ctx.Out << text << "\n";
+    if (l.ProblemCount() > 0) {
+        ctx.Out.flush();
+        for (const QString& text : l.Problems()) ctx.Prompter.Error(text);
+        ctx.Prompter.Error(
+            QStringLiteral("%1 problems; nothing was imported.").arg(l.ProblemCount()));
+        return ExitStopped;
+    }
+    return ExitOk;
+}
+
 int ImportBenefits(CliContext& ctx) {
     int exit = ExitOk;
-    const auto file = OneFileArgument(ctx, "import-benefits", &exit);
-    if (!file) return exit;
+    if (const auto path = ctx.TakeOption("--template")) {
+        if (!ctx.Args.isEmpty())
+            return ctx.Usage("import-benefits --template FILE takes nothing else");
+        QString error;
+        if (!records::WriteBenefitTemplate(*path, &error)) {
+            ctx.Prompter.Error(QStringLiteral("Unable to write ") + *path + ": " + error);
+            return ExitStopped;
+        }
+        ctx.Out << "Template=" << *path << "\n";
+        return ExitOk;
+    }
+    const auto args = TakeImportArguments(ctx, "import-benefits", &exit);
+    if (!args) return exit;
     return RunInCompany(ctx, [&](Connection& c, SessionContext& s) {
+        const auto check = records::CheckBenefitFile(c, s, args->File, args->Encoding);
+        if (const int code = PrintListing(ctx, check.FileFault, check.Listing); code != ExitOk)
+            return code;
+        if (args->Check) {
+            for (const QString& text : check.Listing.Changes()) ctx.Out << text << "\n";
+            ctx.Out << "Updated=" << check.Updated << " Inserted=" << check.Inserted
+                    << " Skipped=" << check.Skipped << " Cleared=" << check.Cleared
+                    << " (check only, nothing written)\n";
+            return int(ExitOk);
+        }
         PrintingProgress progress(ctx.Out);
-        const auto r = records::ImportBenefitDetails(c, s, ctx.Prompter, progress, *file);
-        if (!r.Done) return int(ExitStopped);
+        const auto r = records::WriteBenefitFile(c, s, progress, args->File, args->Encoding);
+        if (!r.Done) {
+            ctx.Prompter.Error(r.FileFault.isEmpty()
+                                   ? r.Listing.Problems().join("\n") + " Nothing was imported."
+                                   : r.FileFault);
+            return int(ExitStopped);
+        }
         ctx.Out << "Updated=" << r.Updated << " Inserted=" << r.Inserted << " Skipped=" << r.Skipped
-                << "\n";
+                << " Cleared=" << r.Cleared << "\n";
         return int(ExitOk);
     });
 }
 
 int ImportShares(CliContext& ctx) {
     int exit = ExitOk;
-    const auto file = OneFileArgument(ctx, "import-shares", &exit);
-    if (!file) return exit;
+    const auto args = TakeImportArguments(ctx, "import-shares", &exit);
+    if (!args) return exit;
     return RunInCompany(ctx, [&](Connection& c, SessionContext& s) {
+        if (args->Check) {
+            const auto check = records::CheckShareFile(c, s, args->File, args->Encoding);
+            if (const int code = PrintListing(ctx, check.FileFault, check.Listing); code != ExitOk)
+                return code;
+            for (const QString& text : check.Listing.Changes()) ctx.Out << text << "\n";
+            ctx.Out << "Imported=" << check.Lines << " Groups=" << check.Groups
+                    << " NotAppended=" << check.NotAppended << " Updated=" << check.Updated
+                    << " Inserted=" << check.Inserted << " Removed=" << check.Removed
+                    << " (check only, nothing written)\n";
+            return int(ExitOk);
+        }
         PrintingProgress progress(ctx.Out);
-        const auto r = records::ImportShareRecords(c, s, ctx.Prompter, progress, *file);
+        const int before = ctx.Prompter.Errors;
+        const auto r =
+            records::ImportShareRecords(c, s, ctx.Prompter, progress, args->File, args->Encoding);
         if (!r.Done) return int(ExitStopped);
         ctx.Out << "Imported=" << r.Lines << " Groups=" << r.Groups
                 << " NotAppended=" << r.NotAppended << "\n";
-        return int(ExitOk);
+        return ctx.Prompter.Errors > before ? int(ExitStopped) : int(ExitOk);
     });
 }
 
@@ -139,8 +224,13 @@ int AdjustQuery(CliContext& ctx) {
     });
 }
 
-const RegisterCommand importBenefits("import-benefits", "import-benefits FILE", ImportBenefits);
-const RegisterCommand importShares("import-shares", "import-shares FILE", ImportShares);
+const RegisterCommand importBenefits(
+    "import-benefits",
+    "import-benefits FILE [--check] [--encoding utf-8|windows-1252] | --template FILE",
+    ImportBenefits);
+const RegisterCommand importShares("import-shares",
+                                   "import-shares FILE [--check] [--encoding utf-8|windows-1252]",
+                                   ImportShares);
 const RegisterCommand linkEmployees("link-employees", "link-employees [--if-empty]", LinkEmployees);
 const RegisterCommand shareRecalc("share-recalc", "share-recalc", ShareRecalc);
 const RegisterCommand adjustQuery("adjust-query", "adjust-query EMP", AdjustQuery);

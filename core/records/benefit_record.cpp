@@ -266,6 +266,43 @@ QString CheckDays(const Money& days, const SessionContext& session) {
     return {};
 }
 
+void AnnualValueChanged(BenefitRow& row, bool boxEmpty) {
+    if (!boxEmpty && row.Amount(QStringLiteral("AV/RENT_EMPLOYER")) > Money()) {
+        row.Set(QStringLiteral("FURNITURE_INDICATOR"), QStringLiteral("P"));
+        row.Set(QStringLiteral("FURNITURE_RENT"), QVariant::fromValue(Money()));
+    } else {
+        row.Set(QStringLiteral("FURNITURE_VALUE"), QVariant::fromValue(Money()));
+        row.Set(QStringLiteral("FURNITURE_INDICATOR"), QString());
+    }
+}
+
+void FurnitureTypeChanged(BenefitRow& row) {
+    if (!row.Text(QStringLiteral("FURNITURE_INDICATOR")).isEmpty()) return;
+    row.Set(QStringLiteral("AV/RENT_EMPLOYER"), QVariant::fromValue(Money()));
+    row.Set(QStringLiteral("FURNITURE_VALUE"), QVariant::fromValue(Money()));
+}
+
+std::vector<RuleDifference> EditorRuleDifferences(const BenefitRow& row,
+                                                  const SessionContext& session) {
+    BenefitRow ruled = row;
+    const QString chosenType = row.Text(QStringLiteral("FURNITURE_INDICATOR"));
+    AnnualValueChanged(ruled, false);
+    if (ruled.Amount(QStringLiteral("AV/RENT_EMPLOYER")) > Money() && !chosenType.isEmpty())
+        ruled.Set(QStringLiteral("FURNITURE_INDICATOR"), chosenType);
+    UpdateDays(ruled);
+    CalculateResidence(ruled, session);
+    std::vector<RuleDifference> out;
+    for (const char* name : {"FURNITURE_INDICATOR", "FURNITURE_RENT", "FURNITURE_VALUE",
+                             "NO_OF_DAY", "RESIDENCE_VALUE"}) {
+        const QString column = QLatin1String(name);
+        const bool text = column == QLatin1String("FURNITURE_INDICATOR");
+        const QString have = text ? row.Text(column) : row.Amount(column).Text(2);
+        const QString rule = text ? ruled.Text(column) : ruled.Amount(column).Text(2);
+        if (have != rule) out.push_back({column, have, rule});
+    }
+    return out;
+}
+
 void CalculateResidence(BenefitRow& row, const SessionContext& session) {
     if (row.Logical(QStringLiteral("OVERWRITE"))) return;
     ir8a::ResidenceInput in;

@@ -66,6 +66,26 @@ void UpdateDays(BenefitRow& row);
 // The refusal of a NO_OF_DAY above the days of the year ("No of Day cannot exceed %d"), or "".
 QString CheckDays(const Money& days, const SessionContext& session);
 
+// The text of the annual value box changed while the row is edited (boxEmpty: the box holds
+// no text): an annual value above 0 makes the row partially furnished without rent paid to the
+// landlord; none clears the furniture value and type.
+void AnnualValueChanged(BenefitRow& row, bool boxEmpty);
+// "Furniture Type" changed while the row is edited: "NA" (empty) clears the annual value and
+// the furniture value.
+void FurnitureTypeChanged(BenefitRow& row);
+
+// A value of a row that the editor's rules would make otherwise.
+struct RuleDifference {
+    QString Column;
+    QString Value;      // as the row holds it
+    QString RuleValue;  // as the rules make it
+};
+// What the annual value, the furniture type, the period and the sharing make of the other
+// columns (the rules while editing, then CalculateResidence), compared with the row's values.
+// A furniture type chosen after the annual value (fully or partially furnished) is the user's.
+std::vector<RuleDifference> EditorRuleDifferences(const BenefitRow& row,
+                                                  const SessionContext& session);
+
 // CalculateResidence on the row: nothing when OVERWRITE is set; otherwise the share of the
 // annual value with the furniture, or the rent paid to the landlord, less the employee's rent.
 void CalculateResidence(BenefitRow& row, const SessionContext& session);

@@ -2,7 +2,6 @@
 
 #include "data/row_writer.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace ye::records {
@@ -66,32 +65,6 @@ std::optional<QDate> ParseShortDate(const QString& text, bool* ok) {
     }
     *ok = false;
     return std::nullopt;
-}
-
-std::optional<Money> ParseImportAmount(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return Money();
-    static const QRegularExpression number(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!number.match(t).hasMatch()) return std::nullopt;
-    return Money::Parse(t.startsWith(QLatin1Char('+')) ? t.mid(1) : t);
-}
-
-std::optional<QStringList> ReadTextLines(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    QString text = QString::fromUtf8(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
 }
 
 int UpdateRows(Connection& c, const QString& table, const QVariantMap& values,

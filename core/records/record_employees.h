@@ -1,6 +1,6 @@
 #pragma once
-// What the record windows and imports share: the employees the user may see, the short date
-// form of import files, and one line of a comma-separated file.
+// What the record windows and imports share: the employees the user may see and the short
+// date form.
 
 #include "app/session.h"
 #include "data/query.h"
@@ -43,14 +43,6 @@ private:
 // accepted too). An empty text is nullopt with *ok true; a text that is no date is nullopt
 // with *ok false.
 std::optional<QDate> ParseShortDate(const QString& text, bool* ok);
-
-// An amount of an import file: empty is 0; otherwise a plain decimal number (blanks around
-// it allowed). nullopt when the text is no number.
-std::optional<Money> ParseImportAmount(const QString& text);
-
-// The lines of a text file (CR LF or LF), without line ends; nullopt and *error set when the
-// file cannot be opened or read.
-std::optional<QStringList> ReadTextLines(const QString& path, QString* error);
 
 // Sets the given columns (values converted per column type, as InsertRow does) on the rows of
 // table whose key columns equal the given values. Returns the rows changed. Throws DbError.

@@ -2,10 +2,11 @@
 
 #include "data/query.h"
 #include "data/row_writer.h"
+#include "records/import_file.h"
 #include "records/record_employees.h"
 #include "util/number.h"
 
-#include <variant>
+#include <QHash>
 
 namespace ye::records {
 
@@ -218,156 +219,219 @@ void ComputeImportedShareGains(ShareRecord& r) {
     r.Gross = (r.GrossNotQualifying + sectionGain).RoundDecimals(2);
 }
 
-ShareImportResult ImportShareRecords(Connection& c, const SessionContext& session,
-                                     Prompter& prompter, Progress& progress, const QString& path) {
-    ShareImportResult result;
-    if (!prompter.AskYesNo(QStringLiteral("Import Tax Data?"))) return result;
-    QString error;
-    const auto lines = ReadTextLines(path, &error);
-    if (!lines) {
-        prompter.Error(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") + error +
-                       QStringLiteral(". Nothing was imported."));
-        return result;
-    }
-    try {
-        const VisibleEmployeeIndex visible(UserEmployees(c, session));
-        // Every line is read and checked before anything changes. A line that cannot be
-        // placed is reported when the import runs; lines are kept in file order.
-        struct NotAppended {
-            QString EmpNo;  // as the line spells it
-        };
-        std::vector<std::variant<ShareLine, NotAppended>> work;
-        for (qsizetype i = 1; i < lines->size(); ++i) {
-            const int lineNo = static_cast<int>(i) + 1;
-            const QString& text = lines->at(i);
-            if (text.trimmed().isEmpty()) continue;
-            QStringList parts = text.split(QLatin1Char(','));
-            const QString employee = parts.size() > 1 ? parts.at(1).trimmed() : QString();
-            if (parts.size() > ImportFieldCount) {
-                work.emplace_back(NotAppended{employee});
-                continue;
-            }
-            // The text after the last comma is always field 15.
-            QStringList fields(ImportFieldCount);
-            for (qsizetype k = 0; k + 1 < parts.size(); ++k) fields[k] = parts.at(k);
-            fields[ImportFieldCount - 1] = parts.last();
-            if (parts.size() == 1) fields[0] = parts.first();
-            const QString type = fields.at(0).trimmed();
-            const auto section = ir8a::ShareSectionOfType(type);
-            const auto empNo = visible.Find(employee);
-            bool grantOk = true;
-            const auto granted = ParseShortDate(fields.at(5), &grantOk);
-            if (!section || *section == ShareSection::Remark || !empNo || !granted) {
-                work.emplace_back(NotAppended{employee});
-                continue;
-            }
-            ShareLine line;
-            line.LineNo = lineNo;
-            line.EmpNo = *empNo;
-            line.Type = type;
-            line.ShareType = fields.at(3).trimmed();
-            line.Granted = *granted;
-            bool ok = true;
-            const auto exercised = ParseShortDate(fields.at(6), &ok);
-            if (!ok) {
-                prompter.Error(QStringLiteral("Line %1: \"").arg(lineNo) + fields.at(6) +
-                               QStringLiteral("\" is not a valid date (dd/mm/yyyy). Nothing was "
-                                              "imported."));
-                return result;
-            }
-            if (exercised) line.Exercised = *exercised;
-            double* numbers[] = {&line.Price, &line.AtGrant, &line.AtExercise, &line.Shares};
-            for (int k = 0; k < 6; ++k) {
-                const QString t = fields.at(7 + k).trimmed();
-                bool numberOk = t.isEmpty();
-                const double value = numberOk ? 0.0 : t.toDouble(&numberOk);
-                if (!numberOk) {
-                    prompter.Error(QStringLiteral("Line %1: \"").arg(lineNo) + fields.at(7 + k) +
-                                   QStringLiteral("\" is not a valid number. Nothing was "
-                                                  "imported."));
-                    return result;
-                }
-                if (k < 4) *numbers[k] = value;
-            }
-            line.Remark1 = fields.at(13);
-            line.Remark2 = fields.at(14);
-            work.emplace_back(std::move(line));
-        }
+namespace {
 
-        ShowProgress(progress, static_cast<int>(work.size()),
-                     QStringLiteral("Importing data in progress...!"));
-        const auto [rcbNo, companyName] = NewRowCompany(c, session, true);
-        QStringList notAppended;
-        Transaction t(c);
-        // The import replaces the year's share records of the employees the user may see.
-        const SqlClause conditions =
-            CombineClauses({session.UserQueryClause, session.SelectionClause});
-        QVariantMap params = conditions.Params;
-        params.insert(QStringLiteral("USERID"), session.UserId);
-        params.insert(QStringLiteral("YEAR"), session.IncomeYearText);
-        Execute(c,
-                QStringLiteral("DELETE FROM APPD8B WHERE YEAR = :YEAR AND EMP_NO IN (SELECT "
-                               "EMPLOYEE.EMP_NO FROM EMPLOYEE JOIN EMPSERV ON EMPSERV.EMP_NO = "
-                               "EMPLOYEE.EMP_NO WHERE EMPSERV.USERID = :USERID") +
-                    AndText(conditions) + QStringLiteral(")"),
-                params);
-        for (const auto& item : work) {
-            const NotAppended* refused = std::get_if<NotAppended>(&item);
-            const ShareLine* current = std::get_if<ShareLine>(&item);
-            progress.SetMessage(QStringLiteral("Importing Share Records :") +
-                                (current ? current->EmpNo : refused->EmpNo));
+QStringList ShareFieldNames() {
+    return {"TYPE",          "EMP_NO",     "FIELD3",    "SHARE_TYPE",  "FIELD5",
+            "DATE_SOG",      "DATE_ESO",   "PRICE_SO",  "MKT_VAL_SOG", "MKT_VAL_ESO",
+            "NUM_SHARE_ACQ", "GROSS_NQTE", "GROSS_SOG", "REMARK1",     "REMARK2"};
+}
+
+// One line checked and converted; nullopt when it has a problem or is skipped (listed).
+std::optional<ShareLine> ReadShareLine(const ImportRow& row, const VisibleEmployeeIndex& visible,
+                                       ImportListing& listing) {
+    const QStringList names = ShareFieldNames();
+    if (row.BadTextField > 0) {
+        listing.Problem(
+            BadTextText(row, names.value(row.BadTextField - 1,
+                                         QStringLiteral("FIELD%1").arg(row.BadTextField))));
+        return std::nullopt;
+    }
+    if (row.Fields.size() != ImportFieldCount) {
+        listing.Problem(FieldCountText(row, ImportFieldCount));
+        return std::nullopt;
+    }
+    const QStringList& f = row.Fields;
+    const QString employee = f.at(1).trimmed();
+    const auto empNo = visible.Find(employee);
+    if (!empNo) {
+        listing.Skipped(
+            ImportListing::LineText(row.Line, QStringLiteral("EMP_NO"),
+                                    QStringLiteral("no employee ") + employee +
+                                        QStringLiteral(" that you may see; the line is skipped"),
+                                    NotAppendedText(employee)));
+        return std::nullopt;
+    }
+    const int before = listing.ProblemCount();
+    auto problem = [&](const char* field, const QString& what) {
+        listing.Problem(
+            ImportListing::LineText(row.Line, QLatin1String(field), what, NotAppendedText(*empNo)));
+    };
+    ShareLine line;
+    line.LineNo = row.Line;
+    line.EmpNo = *empNo;
+    line.Type = f.at(0).trimmed().toUpper();
+    const auto section = ir8a::ShareSectionOfType(line.Type);
+    if (!section || *section == ShareSection::Remark)
+        problem("TYPE", QStringLiteral("\"") + f.at(0) +
+                            QStringLiteral("\" is not one of A_ESOP, B_EESOP, C_CSOP, D_ERIS"));
+    line.ShareType = f.at(3).trimmed().toUpper();
+    if (line.ShareType != QLatin1String("ESOP") && line.ShareType != QLatin1String("ESOW"))
+        problem("SHARE_TYPE",
+                QStringLiteral("\"") + f.at(3) + QStringLiteral("\" is not one of ESOP, ESOW"));
+    QString fault;
+    const auto granted = FieldDate(row, f.at(5), &fault);
+    if (!granted)
+        problem("DATE_SOG", fault);
+    else if (!granted->isValid())
+        problem("DATE_SOG", QStringLiteral("no grant date"));
+    else
+        line.Granted = *granted;
+    const auto exercised = FieldDate(row, f.at(6), &fault);
+    if (!exercised)
+        problem("DATE_ESO", fault);
+    else
+        line.Exercised = *exercised;
+    if (line.Granted.isValid() && line.Exercised.isValid() && line.Exercised < line.Granted)
+        problem("DATE_ESO", line.Exercised.toString(QStringLiteral("dd/MM/yyyy")) +
+                                QStringLiteral(" is before the grant date ") +
+                                line.Granted.toString(QStringLiteral("dd/MM/yyyy")));
+    double* numbers[] = {&line.Price, &line.AtGrant, &line.AtExercise, &line.Shares};
+    for (int k = 0; k < 4; ++k) {
+        const auto value = FieldFloat(f.at(7 + k), &fault);
+        if (!value)
+            problem(names.at(7 + k).toLatin1().constData(), fault);
+        else
+            *numbers[k] = *value;
+    }
+    if (line.Shares <= 0 && listing.ProblemCount() == before)
+        problem("NUM_SHARE_ACQ", QStringLiteral("the number of shares must be above 0"));
+    // The gross amounts of the file are computed again; they must still be numbers.
+    for (int k = 11; k < 13; ++k) {
+        const QString t = f.at(k).trimmed();
+        bool ok = true;
+        if (!t.isEmpty()) t.toDouble(&ok);
+        if (!ok)
+            problem(names.at(k).toLatin1().constData(),
+                    QStringLiteral("\"") + f.at(k) + QStringLiteral("\" is not a number"));
+    }
+    line.Remark1 = f.at(13);
+    line.Remark2 = f.at(14);
+    for (int k = 13; k < 15; ++k)
+        if (f.at(k).size() > 100)
+            problem(names.at(k).toLatin1().constData(),
+                    QStringLiteral("longer than 100 characters"));
+    if (listing.ProblemCount() > before) return std::nullopt;
+    return line;
+}
+
+// The condition that restricts APPD8B to the employees the user may see, with its
+// parameters (USERID, YEAR and the clauses').
+std::pair<QString, QVariantMap> VisibleYearRows(const SessionContext& session) {
+    const SqlClause conditions = CombineClauses({session.UserQueryClause, session.SelectionClause});
+    QVariantMap params = conditions.Params;
+    params.insert(QStringLiteral("USERID"), session.UserId);
+    params.insert(QStringLiteral("YEAR"), session.IncomeYearText);
+    return {QStringLiteral("YEAR = :YEAR AND EMP_NO IN (SELECT EMPLOYEE.EMP_NO FROM EMPLOYEE "
+                           "JOIN EMPSERV ON EMPSERV.EMP_NO = EMPLOYEE.EMP_NO WHERE "
+                           "EMPSERV.USERID = :USERID") +
+                AndText(conditions) + QStringLiteral(")"),
+            params};
+}
+
+ShareImportResult CheckShares(Connection& c, const SessionContext& session, const QString& path,
+                              ImportEncoding encoding,
+                              const std::function<bool(const ShareLine&)>& onLine) {
+    ShareImportResult result;
+    const VisibleEmployeeIndex visible(UserEmployees(c, session));
+    // Lines per employee and section: the k-th line of a section goes to group k / 3 + 1.
+    QHash<QString, QHash<QString, int>> perSection;
+    QStringList order;
+    result.FileFault = ReadImportRows(path, encoding, [&](const ImportRow& row) {
+        const auto line = ReadShareLine(row, visible, result.Listing);
+        result.NotAppended = result.Listing.SkippedCount();
+        if (!line) return true;
+        if (!perSection.contains(line->EmpNo)) order << line->EmpNo;
+        ++perSection[line->EmpNo][line->Type];
+        ++result.Lines;
+        return onLine(*line);
+    });
+    // What the file replaces: the filled slots of the year of the employees the user may see.
+    const auto [where, params] = VisibleYearRows(session);
+    QHash<QString, qint64> stored;
+    for (const Row& r : SelectRows(c,
+                                   QStringLiteral("SELECT EMP_NO, COUNT(DATE_SOG) AS N FROM "
+                                                  "APPD8B WHERE ") +
+                                       where + QStringLiteral(" GROUP BY EMP_NO ORDER BY EMP_NO"),
+                                   params)) {
+        stored.insert(r.Text("EMP_NO"), r.Int("N"));
+        if (!perSection.contains(r.Text("EMP_NO"))) {
+            ++result.Removed;
+            result.Listing.Change(r.Text("EMP_NO") +
+                                  QStringLiteral(" removed: %1 stored share rows, no line in the "
+                                                 "file")
+                                      .arg(r.Int("N")));
+        }
+    }
+    int groups = 0;
+    for (const QString& empNo : order) {
+        int lines = 0, empGroups = 0;
+        for (const int n : perSection.value(empNo)) {
+            lines += n;
+            empGroups = std::max(empGroups, (n + SlotsPerSection - 1) / SlotsPerSection);
+        }
+        groups += empGroups;
+        if (stored.contains(empNo)) {
+            ++result.Updated;
+            result.Listing.Change(empNo + QStringLiteral(" updated: %1 stored share rows "
+                                                         "replaced by %2 lines in %3 groups")
+                                              .arg(stored.value(empNo))
+                                              .arg(lines)
+                                              .arg(empGroups));
+        } else {
+            ++result.Inserted;
+            result.Listing.Change(
+                empNo + QStringLiteral(" added: %1 lines in %2 groups").arg(lines).arg(empGroups));
+        }
+    }
+    result.Groups = groups;
+    return result;
+}
+
+}  // namespace
+
+ShareImportResult CheckShareFile(Connection& c, const SessionContext& session, const QString& path,
+                                 ImportEncoding encoding) {
+    return CheckShares(c, session, path, encoding, [](const ShareLine&) { return true; });
+}
+
+ShareImportResult WriteShareFile(Connection& c, const SessionContext& session, Progress& progress,
+                                 const QString& path, ImportEncoding encoding) {
+    ShareImportResult result = CheckShareFile(c, session, path, encoding);
+    if (!result.FileFault.isEmpty() || result.Listing.ProblemCount() > 0) return result;
+
+    ShowProgress(progress, result.Lines, QStringLiteral("Importing data in progress...!"));
+    const std::pair<QString, QString> company = NewRowCompany(c, session, true);
+    Transaction t(c);
+    // Every line has passed: the year's share records of the employees the user may see are
+    // replaced, in this transaction, by the file's lines.
+    const auto [where, params] = VisibleYearRows(session);
+    Execute(c, QStringLiteral("DELETE FROM APPD8B WHERE ") + where, params);
+    QHash<QString, QHash<QString, int>> perSection;
+    QHash<QString, qint64> groups;
+    bool stopped = false;
+    const ShareImportResult again =
+        CheckShares(c, session, path, encoding, [&](const ShareLine& line) {
+            progress.SetMessage(QStringLiteral("Importing Share Records :") + line.EmpNo);
             if (!StepProgress(progress)) {
-                CloseProgress(progress);
-                prompter.Warning(QStringLiteral("Import stopped. Nothing was imported."));
-                return ShareImportResult{};
+                stopped = true;
+                return false;
             }
-            if (refused) {
-                notAppended << NotAppendedText(refused->EmpNo);
-                continue;
+            const qint64 group = perSection[line.EmpNo][line.Type]++ / SlotsPerSection + 1;
+            if (group > groups.value(line.EmpNo)) {
+                AppendGroup(c, session, line.EmpNo, group, company.first, company.second,
+                            line.ShareType);
+                groups[line.EmpNo] = group;
             }
-            const ShareLine& line = *current;
-            const QVariantMap key{{"E", line.EmpNo}, {"Y", session.IncomeYearText}};
-            // The group: the first of the employee's groups with a free slot of the line's
-            // section, else a new group after the last.
-            qint64 group = 1;
-            bool free = false;
-            const bool hasFirst =
-                !SelectOne(c,
-                           QStringLiteral("SELECT INC_NO FROM APPD8B WHERE EMP_NO = :E AND "
-                                          "YEAR = :Y AND GRPID = 1"),
-                           key)
-                     .IsEmpty();
-            if (hasFirst) {
-                QVariantMap typed = key;
-                typed.insert(QStringLiteral("T"), line.Type);
-                for (const Row& r : SelectRows(c,
-                                               QStringLiteral("SELECT GRPID, DATE_SOG FROM APPD8B "
-                                                              "WHERE EMP_NO = :E AND YEAR = :Y "
-                                                              "AND TYPE = :T ORDER BY GRPID, "
-                                                              "INC_NO"),
-                                               typed)) {
-                    group = r.Int("GRPID");
-                    if (r.IsNull("DATE_SOG")) {
-                        free = true;
-                        break;
-                    }
-                }
-                if (!free) ++group;
-            }
-            if (!free) {
-                AppendGroup(c, session, line.EmpNo, group, rcbNo, companyName, line.ShareType);
-                ++result.Groups;
-            }
-            const Row slot = SelectOne(
-                c,
-                QStringLiteral("SELECT * FROM APPD8B WHERE EMP_NO = :E "
-                               "AND YEAR = :Y AND GRPID = :G AND TYPE = :T "
-                               "AND DATE_SOG IS NULL ORDER BY INC_NO"),
-                {{"E", line.EmpNo}, {"Y", session.IncomeYearText}, {"G", group}, {"T", line.Type}});
-            if (slot.IsEmpty()) {
-                notAppended << NotAppendedText(line.EmpNo);
-                continue;
-            }
+            const QVariantMap key{
+                {"E", line.EmpNo}, {"Y", session.IncomeYearText}, {"G", group}, {"T", line.Type}};
+            const Row slot = SelectOne(c,
+                                       QStringLiteral("SELECT * FROM APPD8B WHERE EMP_NO = :E "
+                                                      "AND YEAR = :Y AND GRPID = :G AND TYPE = :T "
+                                                      "AND DATE_SOG IS NULL ORDER BY INC_NO"),
+                                       key);
+            if (slot.IsEmpty())
+                throw DbError(QStringLiteral("line %1: no free slot").arg(line.LineNo));
             ShareRecord r = ShareRecordFromRow(slot);
             // The slot takes the line's plan type: a group made for an earlier line may carry
             // another one.
@@ -380,7 +444,6 @@ ShareImportResult ImportShareRecords(Connection& c, const SessionContext& sessio
             r.Shares = line.Shares;
             ComputeImportedShareGains(r);
             UpdateRows(c, QStringLiteral("APPD8B"), RecordValues(r), {{"INC_NO", *r.IncNo}});
-            ++result.Lines;
             // The group's remark is taken from the first line that brings one.
             const Row remark =
                 SelectOne(c,
@@ -392,18 +455,50 @@ ShareImportResult ImportShareRecords(Connection& c, const SessionContext& sessio
                 UpdateRows(c, QStringLiteral("APPD8B"),
                            {{"REMARK1", line.Remark1}, {"REMARK2", line.Remark2}},
                            {{"INC_NO", remark.Int("INC_NO")}});
-        }
-        t.Commit();
-        CloseProgress(progress);
-        for (const QString& message : notAppended) prompter.Warning(message);
-        result.NotAppended = static_cast<int>(notAppended.size());
-        result.Done = true;
-        prompter.Information(QStringLiteral(" Import data completed"));
+            return true;
+        });
+    CloseProgress(progress);
+    if (stopped) {
+        result.FileFault = QStringLiteral("Import stopped. Nothing was imported.");
         return result;
+    }
+    if (!again.FileFault.isEmpty() || again.Listing.ProblemCount() > 0 ||
+        again.Lines != result.Lines) {
+        result.FileFault =
+            QStringLiteral("The file changed while it was imported. Nothing was imported.");
+        return result;
+    }
+    t.Commit();
+    result.Done = true;
+    return result;
+}
+
+ShareImportResult ImportShareRecords(Connection& c, const SessionContext& session,
+                                     Prompter& prompter, Progress& progress, const QString& path,
+                                     ImportEncoding encoding) {
+    if (!prompter.AskYesNo(QStringLiteral("Import Tax Data?"))) return {};
+    try {
+        ShareImportResult r = WriteShareFile(c, session, progress, path, encoding);
+        if (!r.FileFault.isEmpty()) {
+            prompter.Error(r.FileFault + (r.FileFault.endsWith(QLatin1String("imported."))
+                                              ? QString()
+                                              : QStringLiteral(". Nothing was imported.")));
+            return r;
+        }
+        if (!r.Done) {
+            prompter.Error(
+                QStringLiteral("%1 problems; nothing was imported.\n")
+                    .arg(r.Listing.ProblemCount()) +
+                (r.Listing.Problems() + r.Listing.SkippedLines()).join(QLatin1Char('\n')));
+            return r;
+        }
+        for (const QString& message : r.Listing.SkippedLines()) prompter.Warning(message);
+        prompter.Information(QStringLiteral(" Import data completed"));
+        return r;
     } catch (const DbError& e) {
         CloseProgress(progress);
         prompter.Error(e.Message + QStringLiteral(" Nothing was imported."));
-        return ShareImportResult{};
+        return {};
     }
 }
 

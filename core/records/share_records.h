@@ -6,6 +6,7 @@
 #include "app/session.h"
 #include "data/query.h"
 #include "ir8a/share_gains.h"
+#include "records/import_file.h"
 #include "util/progress.h"
 #include "util/prompter.h"
 
@@ -64,19 +65,38 @@ RecalcResult RecalculateShares(Connection& c, const SessionContext& session, Pro
 void ComputeImportedShareGains(ir8a::ShareRecord& r);
 
 struct ShareImportResult {
-    bool Done = false;  // false: nothing was changed
-    int Lines = 0;      // lines that filled a slot
-    int NotAppended = 0;
-    int Groups = 0;  // groups created
+    bool Done = false;    // true: the file was written
+    int Lines = 0;        // lines that fill a slot
+    int NotAppended = 0;  // lines of employees the user may not see (or unknown): skipped
+    int Groups = 0;       // groups created
+    int Updated = 0;      // employees with stored rows of the year that the file replaces
+    int Inserted = 0;     // employees without stored rows
+    int Removed = 0;      // employees whose stored rows go without a line in the file
+    QString FileFault;    // why the file could not be read, or ""
+    ImportListing Listing;
 };
 
-// "&Import" of "Import Share option ": asks "Import Tax Data?", reads and checks the whole
-// file, then in one transaction replaces the year's rows of the employees the user may see by
-// the file's lines, grouped into slots. A file that cannot be read or a line with a bad number
-// or exercise date changes nothing and names the line. A line of an unknown TYPE, with an
-// empty or invalid grant date, more than fifteen fields or an employee the user may not see is
-// reported with "Employee# " + employee + " Record not appended." and creates nothing.
+// The share import file: TYPE, EMP_NO, -, SHARE_TYPE, -, DATE_SOG, DATE_ESO, PRICE_SO,
+// MKT_VAL_SOG, MKT_VAL_ESO, NUM_SHARE_ACQ, GROSS_NQTE, GROSS_SOG (both computed again),
+// REMARK1, REMARK2; a heading line first. Comma-separated text or an .xlsx sheet.
+//
+// Reads and checks the whole file: exactly fifteen fields, TYPE and plan type known, a grant
+// date, the exercise on or after it, prices not negative, shares above 0. Lines of employees
+// the user may not see are skipped and listed "Employee# X Record not appended." with their
+// line. The listing says, per employee, what the import replaces, adds and removes. Writes
+// nothing. Throws DbError.
+ShareImportResult CheckShareFile(Connection& c, const SessionContext& session, const QString& path,
+                                 ImportEncoding encoding);
+// The check, then, when it found no problem, in one transaction: the year's APPD8B rows of the
+// employees the user may see are deleted and the file's lines fill the slots of new groups
+// (three per section in each group of thirteen rows). A stop, a store failure or a file changed
+// since the check changes nothing. Throws DbError (nothing written).
+ShareImportResult WriteShareFile(Connection& c, const SessionContext& session, Progress& progress,
+                                 const QString& path, ImportEncoding encoding);
+// "&Import" of "Import Share option ": asks "Import Tax Data?", then the write; the problems,
+// or the skipped lines and " Import data completed", are shown.
 ShareImportResult ImportShareRecords(Connection& c, const SessionContext& session,
-                                     Prompter& prompter, Progress& progress, const QString& path);
+                                     Prompter& prompter, Progress& progress, const QString& path,
+                                     ImportEncoding encoding = ImportEncoding::Utf8);
 
 }  // namespace ye::records

@@ -657,13 +657,7 @@ void TFormEmpRec::ApplyRules(bool second, const QString& column) {
     } else if (column == QLatin1String("AV/RENT_EMPLOYER")) {
         const auto* edit = qobject_cast<QLineEdit*>(Field(column, second));
         const bool above = row.Amount(column) > Money();
-        if (!edit->text().trimmed().isEmpty() && above) {
-            row.Set(QStringLiteral("FURNITURE_INDICATOR"), QStringLiteral("P"));
-            row.Set(QStringLiteral("FURNITURE_RENT"), QVariant::fromValue(Money()));
-        } else {
-            row.Set(QStringLiteral("FURNITURE_VALUE"), QVariant::fromValue(Money()));
-            row.Set(QStringLiteral("FURNITURE_INDICATOR"), QString());
-        }
+        records::AnnualValueChanged(row, edit->text().trimmed().isEmpty());
         filling_ = true;
         for (const char* c : {"FURNITURE_INDICATOR", "FURNITURE_RENT", "FURNITURE_VALUE"}) {
             QWidget* w = Field(QLatin1String(c), second);
@@ -677,8 +671,7 @@ void TFormEmpRec::ApplyRules(bool second, const QString& column) {
         filling_ = false;
     } else if (column == QLatin1String("FURNITURE_INDICATOR")) {
         if (row.Text(column).isEmpty()) {
-            row.Set(QStringLiteral("AV/RENT_EMPLOYER"), QVariant::fromValue(Money()));
-            row.Set(QStringLiteral("FURNITURE_VALUE"), QVariant::fromValue(Money()));
+            records::FurnitureTypeChanged(row);
             refresh = true;
         }
     } else if (column == QLatin1String("OVERWRITE")) {
@@ -909,8 +902,10 @@ void TFormAddEmp::Delete() {
 }
 
 void TFormAddEmp::Import() {
-    const QString file = prompter_.ChooseOpenFile(QStringLiteral("Benefit In Kind - Details"),
-                                                  QString(), QStringLiteral("CSV (*.CSV *.csv)"));
+    const QString file =
+        prompter_.ChooseOpenFile(QStringLiteral("Benefit In Kind - Details"), QString(),
+                                 QStringLiteral("CSV, XLSX (*.CSV *.csv *.xlsx "
+                                                "*.XLSX)"));
     if (!file.isEmpty()) records::ImportBenefitDetails(c_, session_, prompter_, progress_, file);
     Reload();
 }

@@ -179,7 +179,7 @@ TFormStock::TFormStock(Connection& c, const SessionContext& session, Prompter& p
     auto* last = AddButton(this, navigation, buttons_, ">|");
     navigation->addStretch(1);
     auto* actions = new QHBoxLayout;
-    for (const char* caption : {"&Save", "&New", "&Delete", "&Recalculate", "&Close"})
+    for (const char* caption : {"&Save", "&New", "&Delete", "&Recalculate", "Import", "&Close"})
         AddButton(this, actions, buttons_, caption);
     actions->addStretch(1);
     auto* layout = new QVBoxLayout(this);
@@ -193,6 +193,7 @@ TFormStock::TFormStock(Connection& c, const SessionContext& session, Prompter& p
     connect(Button("&New"), &QPushButton::clicked, this, &TFormStock::New);
     connect(Button("&Delete"), &QPushButton::clicked, this, &TFormStock::Delete);
     connect(Button("&Recalculate"), &QPushButton::clicked, this, &TFormStock::Recalculate);
+    connect(Button("Import"), &QPushButton::clicked, this, &TFormStock::Import);
     connect(Button("&Close"), &QPushButton::clicked, this, &TFormStock::reject);
     connect(first, &QPushButton::clicked, this, [this] { ShowEmployee(0); });
     connect(prior, &QPushButton::clicked, this, [this] { ShowEmployee(current_ - 1); });
@@ -446,7 +447,8 @@ TFormImportShare::TFormImportShare(Connection& c, const SessionContext& session,
     connect(choose, &QPushButton::clicked, this, [this] {
         const QString f =
             prompter_.ChooseOpenFile(QStringLiteral("Import Share option "), file_->text(),
-                                     QStringLiteral("TXT (*.TXT *.txt);;ALL (*)"));
+                                     QStringLiteral("CSV, XLSX (*.csv *.CSV *.xlsx *.XLSX);;TXT "
+                                                    "(*.TXT *.txt);;ALL (*)"));
         if (!f.isEmpty()) file_->setText(f);
     });
     connect(Button("&Import"), &QPushButton::clicked, this, &TFormImportShare::Import);
@@ -457,6 +459,17 @@ QPushButton* TFormImportShare::Button(const QString& caption) const {
     for (auto* b : buttons_)
         if (b->text() == caption) return b;
     return nullptr;
+}
+
+void TFormStock::Import() {
+    {
+        TFormImportShare dialog(c_, session_, prompter_, progress_, this);
+        if (RunImportDialog)
+            RunImportDialog(dialog);
+        else
+            dialog.exec();
+    }
+    ShowPage();
 }
 
 void TFormImportShare::Import() {

@@ -6,6 +6,7 @@
 #include "records/share_records.h"
 
 #include <QDialog>
+#include <functional>
 #include <QSet>
 
 class QCheckBox;
@@ -17,6 +18,8 @@ class QTabWidget;
 class QTableWidget;
 
 namespace ye::gui {
+
+class TFormImportShare;
 
 class TFormStock : public QDialog {
     Q_OBJECT
@@ -39,6 +42,10 @@ public:
     void New();
     void Delete();
     void Recalculate();
+    // "Import": the "Import Share option " window; the page is shown again after it.
+    void Import();
+    // Runs the import window (tests replace it).
+    std::function<void(TFormImportShare&)> RunImportDialog;
     bool ShowEmployee(int index);
     void reject() override;
 

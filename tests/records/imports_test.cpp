@@ -63,12 +63,16 @@ TEST_P(ImportsTest, BenefitLinesUpdateOrCreateTheMainRowsOfVisibleEmployees) {
                        "\r\n" + BenefitLine({{1, "E3"}, {41, "Car park"}, {10, ""}}) + "\r\n" +
                        BenefitLine({{1, "E9"}, {3, "Not for ANN"}}) + "\r\n" +
                        BenefitLine({{1, "NOBODY"}, {3, "Unknown"}}) + "\r\n");
-    const auto r = ImportBenefitDetails(Db(), session, prompter, recording, file);
-    ASSERT_TRUE(r.Done) << prompter.Texts().join("|").toStdString();
+    const auto r = WriteBenefitFile(Db(), session, recording, file, ImportEncoding::Utf8);
+    ASSERT_TRUE(r.Done) << r.Listing.Problems().join("|").toStdString();
     EXPECT_EQ(r.Updated, 1);
     EXPECT_EQ(r.Inserted, 2);
     EXPECT_EQ(r.Skipped, 2);
-    EXPECT_TRUE(prompter.Texts().isEmpty());
+    EXPECT_EQ(r.Listing.SkippedLines(),
+              QStringList({"line 5, field EMPCODE: no employee E9 that you may see; the line is "
+                           "skipped",
+                           "line 6, field EMPCODE: no employee NOBODY that you may see; the line "
+                           "is skipped"}));
     EXPECT_EQ(recording.Messages,
               QStringList({"Update Value In Kind record :E1", "Update Value In Kind record :E2",
                            "Update Value In Kind record :E3"}));
@@ -83,47 +87,54 @@ TEST_P(ImportsTest, BenefitLinesUpdateOrCreateTheMainRowsOfVisibleEmployees) {
     // The same file again gives the same rows, except that the remark of a row the first
     // import created is now updated from its empty field, as an update does.
     QStringList once = BenefitRows();
-    ASSERT_TRUE(ImportBenefitDetails(Db(), session, prompter, recording, file).Done)
-        << prompter.Texts().join("|").toStdString();
+    ASSERT_TRUE(WriteBenefitFile(Db(), session, recording, file, ImportEncoding::Utf8).Done);
     once[1].replace("|NA||0|N|F|NA", "|||0|N|F|NA");
     EXPECT_EQ(BenefitRows(), once);
 }
 
-TEST_P(ImportsTest, ABadBenefitLineChangesNothingAndIsNamed) {
+TEST_P(ImportsTest, EveryBadBenefitLineIsListedAndNothingChanges) {
     Irdx("E1", "O", {{"REC_COUNT_ID", 1}, {"ADDR1", "Kept"}});
     QString text = "heading\n";
     for (int i = 0; i < 5; ++i)
-        text += BenefitLine({{1, "E1"}, {3, QString("Line %1").arg(i)}}) + "\n";
-    text += BenefitLine({{1, "E2"}, {10, "12,5x"}}) + "\n";  // line 7: "12" then "5x" in field 11
+        text += BenefitLine({{1, i == 0 ? "E1" : QString("X%1").arg(i + 1)}}) + "\n";
+    text += BenefitLine({{1, "E2"}, {10, "12,5x"}}) + "\n";  // line 7: an unquoted comma
+    text += BenefitLine({{1, "E3"}, {9, "1.5"}, {49, "x"}, {7, "31/02/2014"}, {31, "Q"}}) + "\n";
     const QString file = WriteFile("bad.csv", text);
     const QStringList before = BenefitRows();
-    EXPECT_FALSE(ImportBenefitDetails(Db(), session, prompter, recording, file).Done);
-    ASSERT_EQ(prompter.Texts(PromptKind::Error).size(), 1);
-    EXPECT_TRUE(prompter.Texts(PromptKind::Error)[0].startsWith("Line 7: \"5x\" is not a valid "
-                                                                "number for AVRENT_EMPLOYEE1"))
-        << prompter.Texts().join("|").toStdString();
+    const auto r = WriteBenefitFile(Db(), session, recording, file, ImportEncoding::Utf8);
+    EXPECT_FALSE(r.Done);
+    // X2 to X5 are unknown (skipped); every problem of every line is listed.
+    EXPECT_EQ(r.Listing.Problems(),
+              QStringList({"line 7: 50 fields, the layout has 49",
+                           "line 8, field OCCP_FROM: \"31/02/2014\" is not a date (dd/mm/yyyy)",
+                           "line 8, field NO_OF_DAY: \"1.5\" is not a whole number",
+                           "line 8, field QHQ_STATUS: \"Q\" is not one of Y, N or blank",
+                           "line 8, field NO_OF_EMP_SHARE: \"x\" is not a number"}));
     EXPECT_EQ(BenefitRows(), before);
 
-    // A date that is no date, a sharer count that is no whole number: the same.
-    for (const auto& [field, value, what] :
-         std::initializer_list<std::tuple<int, const char*, const char*>>{
-             {7, "31/02/2014", "not a valid date"}, {49, "1.5", "not a valid number"}}) {
-        prompter.Clear();
-        const QString f = WriteFile("bad2.csv", "h\n" + BenefitLine({{1, "E2"}, {field, value}}));
-        EXPECT_FALSE(ImportBenefitDetails(Db(), session, prompter, recording, f).Done) << value;
-        EXPECT_TRUE(prompter.Texts().join("|").contains(what)) << value;
-        EXPECT_EQ(BenefitRows(), before) << value;
-    }
-
     // A file that cannot be read, and a stop half way, change nothing either.
-    prompter.Clear();
-    EXPECT_FALSE(
-        ImportBenefitDetails(Db(), session, prompter, recording, dir.File("missing.csv")).Done);
-    EXPECT_TRUE(prompter.Texts(PromptKind::Error).value(0).startsWith("Unable to read "));
+    EXPECT_TRUE(
+        WriteBenefitFile(Db(), session, recording, dir.File("missing.csv"), ImportEncoding::Utf8)
+            .FileFault.startsWith("Unable to read "));
     StoppingProgress stop(2);
     const QString good = WriteFile("good.csv", "h\n" + BenefitLine({{1, "E2"}, {3, "New"}}) + "\n" +
                                                    BenefitLine({{1, "E1"}, {3, "Changed"}}) + "\n");
-    EXPECT_FALSE(ImportBenefitDetails(Db(), session, prompter, stop, good).Done);
+    EXPECT_FALSE(WriteBenefitFile(Db(), session, stop, good, ImportEncoding::Utf8).Done);
+    EXPECT_EQ(BenefitRows(), before);
+
+    // The desktop: problems are shown and nothing is asked; No to the question writes nothing.
+    ImportBenefitDetails(Db(), session, prompter, recording, file);
+    ASSERT_EQ(prompter.Entries().size(), 1u);
+    EXPECT_TRUE(prompter.Texts(PromptKind::Error)
+                    .value(0)
+                    .startsWith("5 problems; nothing was imported.\nline 7: 50 fields"));
+    prompter.Clear();
+    prompter.QueueAnswers({false});
+    EXPECT_FALSE(ImportBenefitDetails(Db(), session, prompter, recording, good).Done);
+    EXPECT_EQ(prompter.Texts(PromptKind::YesNo),
+              QStringList({"1 employees will be updated, 1 added; 0 stored values will be "
+                           "cleared. Import?\n\nE2 added\nE1 updated: ADDR1 \"Kept\" -> "
+                           "\"Changed\""}));
     EXPECT_EQ(BenefitRows(), before);
 }
 
@@ -139,20 +150,16 @@ TEST_P(ImportsTest, ShareLinesFillTheSlotsOfGroups) {
                    "A_ESOP,E1,,ESOP,,01/04/2012,01/06/2014,1,0,2,20,0,0,Second remark,ignored\n"
                    "A_ESOP,E1,,ESOP,,01/05/2012,01/06/2014,1,0,2,30,0,0,,\n"
                    "B_EESOP,E1,,ESOW,,01/01/2013,01/07/2014,1,1.5,2.25,100,0,0,,\n"
-                   "C_CSOP,E2,,ESOP,,01/01/2013,01/07/2014,1,1.5,2.25,100,0,0,Short line\n"
-                   "Z_NONE,E2,,ESOP,,01/01/2013,01/07/2014,1,1.5,2.25,100,0,0,,\n"
-                   "A_ESOP,E3,,ESOP,,,01/07/2014,1,1.5,2.25,100,0,0,,\n"
-                   "A_ESOP,E3,,ESOP,,32/01/2013,01/07/2014,1,1.5,2.25,100,0,0,,\n"
-                   "A_ESOP,E3,,ESOP,,01/01/2013,01/07/2014,1,1.5,2.25,100,0,0,,,extra\n"
+                   "c_csop,E2,,esop,,01/01/2013,01/07/2014,1,1.5,2.25,100,0,0,,Short line\n"
                    "A_ESOP,E9,,ESOP,,01/01/2013,01/07/2014,1,1.5,2.25,100,0,0,,\n");
     const auto r = ImportShareRecords(Db(), session, prompter, recording, file);
     ASSERT_TRUE(r.Done) << prompter.Texts().join("|").toStdString();
     EXPECT_EQ(r.Lines, 6);
     EXPECT_EQ(r.Groups, 3);  // E1 groups 1 and 2, E2 group 1
     EXPECT_EQ(prompter.Texts(),
-              QStringList({"Import Tax Data?", "Employee# E2 Record not appended.",
-                           "Employee# E3 Record not appended.", "Employee# E3 Record not appended.",
-                           "Employee# E3 Record not appended.", "Employee# E9 Record not appended.",
+              QStringList({"Import Tax Data?",
+                           "Employee# E9 Record not appended. line 8, field EMP_NO: no employee "
+                           "E9 that you may see; the line is skipped",
                            " Import data completed"}));
     // Four A_ESOP lines: three slots of group 1, the fourth in group 2; each group has
     // thirteen rows.
@@ -162,7 +169,6 @@ TEST_P(ImportsTest, ShareLinesFillTheSlotsOfGroups) {
     EXPECT_EQ(count("EMP_NO = 'E1' AND YEAR = '2014' AND GRPID = 1"), 13);
     EXPECT_EQ(count("EMP_NO = 'E1' AND YEAR = '2014' AND GRPID = 2"), 13);
     EXPECT_EQ(count("EMP_NO = 'E2' AND YEAR = '2014'"), 13);
-    EXPECT_EQ(count("EMP_NO = 'E3'"), 0);
     EXPECT_EQ(count("YEAR = '2013'"), 1);
     EXPECT_EQ(count("EMP_NO = 'E9'"), 1);
     const QStringList filled =
@@ -182,7 +188,7 @@ TEST_P(ImportsTest, ShareLinesFillTheSlotsOfGroups) {
             "E1|1|REM|199912345K|ESOP||0.000000|0.000000|0.00|0.00|0.00|First remark|more",
             "E1|2|A_ESOP|199912345K|ESOP|2012-05-01|1.000000|30.000000|0.00|30.00|30.00||",
             "E1|2|REM|199912345K|ESOP||0.000000|0.000000|0.00|0.00|0.00||",
-            // Fourteen fields: the last is the second remark, the one before it empty.
+            // Codes in lower case are stored in upper case.
             "E2|1|C_CSOP|199912345K|ESOP|2013-01-01|1.000000|100.000000|0.00|50.00|125.00||",
             "E2|1|REM|199912345K|ESOP||0.000000|0.000000|0.00|0.00|0.00||Short line",
         }));
@@ -206,7 +212,8 @@ TEST_P(ImportsTest, ABadShareFileChangesNothing) {
                              "A_ESOP,E2,,ESOP,,01/02/2012,01/06/2014,1,0,two,10,0,0,,\n");
     EXPECT_FALSE(ImportShareRecords(Db(), session, prompter, recording, bad).Done);
     EXPECT_EQ(prompter.Texts().value(1),
-              "Line 3: \"two\" is not a valid number. Nothing was imported.");
+              "1 problems; nothing was imported.\nEmployee# E2 Record not appended. line 3, "
+              "field MKT_VAL_ESO: \"two\" is not a number");
     EXPECT_EQ(ShareRows(), before);
 
     prompter.Clear();

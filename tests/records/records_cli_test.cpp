@@ -45,10 +45,13 @@ protected:
 };
 
 TEST_F(RecordsCliTest, ImportsPrintTheirProgressAndStopOnABadFile) {
-    const QString benefits = File("bik.csv", "heading\ne001,,Block 1\nE004,,Old leaver\n");
+    const QString benefits = File("bik.csv", "heading\ne001,,Block 1" + QByteArray(46, ',') +
+                                                 "\nE004,,Old leaver" + QByteArray(46, ',') + "\n");
     CliResult r = Run({"import-benefits", benefits});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "Update Value In Kind record :E001\nUpdated=0 Inserted=1 Skipped=1\n");
+    EXPECT_EQ(r.out, "line 3, field EMPCODE: no employee E004 that you may see; the line is "
+                     "skipped\nUpdate Value In Kind record :E001\nUpdated=0 Inserted=1 Skipped=1 "
+                     "Cleared=0\n");
     EXPECT_EQ(ye::SelectOne(*c, "SELECT ADDR1 FROM IRDX8A WHERE EMPCODE = 'E001'").Text("ADDR1"),
               "Block 1");
 
@@ -60,12 +63,12 @@ TEST_F(RecordsCliTest, ImportsPrintTheirProgressAndStopOnABadFile) {
     const QString shares =
         File("TAX.CSV", "heading\n"
                         "A_ESOP,E001,,ESOP,,01/02/2012,01/06/2014,1,0,2,10,0,0,Rem,\n"
-                        "X_BAD,E002,,ESOP,,01/02/2012,01/06/2014,1,0,2,10,0,0,,\n");
+                        "A_ESOP,E004,,ESOP,,01/02/2012,01/06/2014,1,0,2,10,0,0,,\n");
     r = Run({"--yes", "import-shares", shares});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "Importing Share Records :E001\nImporting Share Records :E002\n"
-                     "Imported=1 Groups=1 NotAppended=1\n");
-    EXPECT_EQ(r.err, "Import Tax Data?\nEmployee# E002 Record not appended.\n Import data "
+    EXPECT_EQ(r.out, "Importing Share Records :E001\nImported=1 Groups=1 NotAppended=1\n");
+    EXPECT_EQ(r.err, "Import Tax Data?\nEmployee# E004 Record not appended. line 3, field EMP_NO: "
+                     "no employee E004 that you may see; the line is skipped\n Import data "
                      "completed\n");
     // Without --yes the question is answered No: nothing is read.
     r = Run({"import-shares", shares});

@@ -472,3 +472,52 @@ TEST_P(RecordWindowsTest, StockOptionGroupsAreCreatedFilledAndDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_P(RecordWindowsTest, BenefitImportAsksWithTheCountsBeforeItWrites) {
+    Irdx("W1", "O", {{"REC_COUNT_ID", 1}, {"ADDR1", "Stored"}, {"DRIVER", V("420")}});
+    QStringList w1(49), w2(49);
+    w1[0] = "W1";
+    w1[2] = "New, with a comma";
+    w2[0] = "W2";
+    const QString file =
+        WriteFile("bik.csv", "heading\r\n\"" + w1.join("\",\"") + "\"\r\n" + w2.join(",") + "\r\n");
+    gui::TFormAddEmp list(Db(), session, prompter, progress);
+    ASSERT_EQ(list.Grid()->rowCount(), 1);
+    // "No" (the default of the box) writes nothing.
+    prompter.QueuePaths({file});
+    prompter.QueueAnswers({false});
+    list.Import();
+    ASSERT_EQ(prompter.Texts(PromptKind::YesNo).size(), 1);
+    EXPECT_TRUE(prompter.Texts(PromptKind::YesNo)[0].startsWith(
+        "1 employees will be updated, 1 added; 1 stored values will be cleared. Import?\n\nW1 "
+        "updated: ADDR1 \"Stored\" -> \"New, with a comma\"; DRIVER 420.00 -> 0.00 (cleared by a "
+        "blank field)\nW2 added"))
+        << prompter.Texts().join("|").toStdString();
+    EXPECT_EQ(list.Grid()->rowCount(), 1);
+    EXPECT_EQ(Stored("W1", "O").Text("ADDR1"), "Stored");
+    // "Yes": written, then the counts and the employees changed.
+    prompter.Clear();
+    prompter.QueuePaths({file});
+    prompter.QueueAnswers({true});
+    list.Import();
+    EXPECT_TRUE(prompter.Texts(PromptKind::Information)
+                    .value(0)
+                    .startsWith("1 employees updated, 1 added, 0 lines skipped.\nW1 updated"))
+        << prompter.Texts().join("|").toStdString();
+    EXPECT_EQ(list.Grid()->rowCount(), 2);
+    EXPECT_EQ(Stored("W1", "O").Text("ADDR1"), "New, with a comma");
+}
+
+TEST_P(RecordWindowsTest, TheStockOptionWindowOpensTheShareImport) {
+    gui::TFormStock window(Db(), session, prompter, progress);
+    window.show();
+    ASSERT_TRUE(window.Button("Import"));
+    QString opened;
+    window.RunImportDialog = [&](gui::TFormImportShare& d) { opened = d.windowTitle(); };
+    window.Button("Import")->click();
+    EXPECT_EQ(opened, "Import Share option ");
+}
+
+}  // namespace
