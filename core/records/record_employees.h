@@ -52,9 +52,4 @@ std::optional<Money> ParseImportAmount(const QString& text);
 // file cannot be opened or read.
 std::optional<QStringList> ReadTextLines(const QString& path, QString* error);
 
-// Sets the given columns (values converted per column type, as InsertRow does) on the rows of
-// table whose key columns equal the given values. Returns the rows changed. Throws DbError.
-int UpdateRows(Connection& c, const QString& table, const QVariantMap& values,
-               const QVariantMap& keys);
-
 }  // namespace ye::records
