@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 
 namespace ye::check {
 
@@ -286,8 +287,18 @@ YearEndCheckResult YearEndCheck::RunOnce(Prompter& shown) {
     const QString nextYear = QString::number(session_.IncomeYear + 1);
     try {
         // Never committed: every write of the computation is taken back at the end. All its
-        // reads, the computation's and the check's own, see one state of the data.
-        Transaction scope(c_, Transaction::Reads::OneState);
+        // reads, the computation's and the check's own, see one state of the data. On SQLite
+        // the check reads a snapshot and the tables the computation writes are its own copies,
+        // so it never holds the write lock and other users' runs commit meanwhile.
+        std::optional<Transaction> unit;
+        std::optional<ReadSnapshot> trial;
+        if (c_.Kind() == StoreKind::Postgres)
+            unit.emplace(c_, Transaction::Reads::OneState);
+        else
+            trial.emplace(c_);
+        const PrivateCopies copies(c_, {QStringLiteral("CONTR_FUND"), QStringLiteral("IR8AR"),
+                                        QStringLiteral("IR8AREC"), QStringLiteral("IRASDIAGNOSTIC"),
+                                        QStringLiteral("IRDX8A"), QStringLiteral("EMPMERGE")});
         // The table every run empties and fills again, locked before the first read (that
         // read fixes what the check sees on PostgreSQL): another user's run that would refill
         // it waits for the check, instead of the check failing on rows refilled after it.
