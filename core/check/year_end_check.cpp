@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/query.h"
+#include "cpf/recalc_record.h"
 #include "data/sharing.h"
 #include "ir8a/cpf_excess.h"
 #include "ir8a/ir8a_service.h"
@@ -190,6 +191,8 @@ bool LooksLikeNricOrFin(const QString& id) {
 
 QString KindName(FindingKind kind) {
     switch (kind) {
+    case FindingKind::CpfRecalculation:
+        return QStringLiteral("cpf-recalculation");
     case FindingKind::CheckLetter:
         return QStringLiteral("check-letter");
     case FindingKind::SharedId:
@@ -216,6 +219,8 @@ QString KindName(FindingKind kind) {
 
 QString KindHeading(FindingKind kind) {
     switch (kind) {
+    case FindingKind::CpfRecalculation:
+        return QStringLiteral("CPF recalculation not finished");
     case FindingKind::CheckLetter:
         return QStringLiteral("NRIC / FIN check letter");
     case FindingKind::SharedId:
@@ -316,6 +321,11 @@ YearEndCheckResult YearEndCheck::RunOnce(Prompter& shown) {
             return res;
         }
         ReadSnapshot snapshot(c_);
+        // A recalculation that did not finish left the CPF records part old, part new: the
+        // check goes on over them and says so first.
+        if (const auto unfinished = cpf::UnfinishedRecalc(c_, year))
+            res.Findings.push_back(
+                {QString(), FindingKind::CpfRecalculation, cpf::UnfinishedRecalcText(*unfinished)});
         try {
             excess.Open();
         } catch (const cpf::CpfStop& e) {

@@ -561,7 +561,8 @@ std::vector<TableDef> BuildCompanyTables() {
     t.push_back(Table("LEAV_TRX",
                       {TextCol("EMP_NO", 12), TextCol("LEAVE_CODE", 8), TextCol("PERIOD", 6)},
                       Order({"EMP_NO", "LEAVE_CODE", "PERIOD"})));
-    // Warnings of the CPF recalculation, at most one per employee; emptied at the start of a run.
+    // Warnings of the CPF recalculation, at most one per employee; an employee's row is replaced
+    // when a recalculation writes his records.
     t.push_back(Table("MEMO", {TextCol("EMPCODE", 12), MemoCol("MEMO")}, Order({"EMPCODE"})));
     t.push_back(Table("MVPTRX", PayRunHead(), Order({"PERIOD", "CYCLE", "EMPCODE"})));
     t.push_back(Table("MEDICAL", {TextCol("EMP_NO", 12), TextCol("MEDICAL_CODE", 8)},
@@ -920,6 +921,16 @@ std::vector<TableDef> BuildCompanyTables() {
 
     // Rows are private per user and listed in the order they were appended.
     t.push_back(Table("ERRORLOG", {TextCol("USERID", 8), MemoCol("MSG")}));
+
+    // One row per CPF recalculation: who started it, when, over which selection, and when it
+    // finished (empty while it runs, and for good when it was stopped or killed). The IR8A
+    // results are not filed while the last one of the year is unfinished. Made when first used
+    // (MadeWhenFirstUsed).
+    t.push_back(Table("CPFRECALC",
+                      {AutoIncCol("RECALC_ID"), TextCol("YEAR", 4), TextCol("USERID", 20),
+                       TextCol("STARTED", 19), TextCol("FINISHED", 19), TextCol("SELECTION", 60),
+                       IntCol("EMPLOYEES")},
+                      {}, {Order({"YEAR", "RECALC_ID"})}));
 
     t.push_back(Table("IRAS_ADDR",
                       {TextCol("EMP_NO", 12), TextCol("ADDR1", 40), TextCol("ADDR2", 40),

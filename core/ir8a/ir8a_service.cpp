@@ -3,6 +3,7 @@
 #include "ir8a/cpf_excess.h"
 #include "ir8a/ir8a_steps.h"
 
+#include "cpf/recalc_record.h"
 #include "data/sharing.h"
 
 namespace ye::ir8a {
@@ -13,6 +14,19 @@ std::unique_ptr<Ir8aSteps> MakeIr8aSteps() {
 
 Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter& prompter,
                           Progress& progress, const Ir8aRunOptions& options) {
+    // CPF records part old, part new are never filed: checked before anything is written, and
+    // again in the snapshot the run reads.
+    const auto recalcUnfinished = [&] {
+        const auto unfinished = cpf::UnfinishedRecalc(c, session.IncomeYearText);
+        if (unfinished) prompter.Error(cpf::UnfinishedRecalcText(*unfinished));
+        return unfinished.has_value();
+    };
+    try {
+        if (recalcUnfinished()) return {RunState::Failed, 0, 0, 0};
+    } catch (const DbError& e) {
+        prompter.Error(e.Message);
+        return {RunState::Failed, 0, 0, 0};
+    }
     TDataModule2 excess(c, session, progress);
     const auto steps = MakeIr8aSteps();
     Ir8aRun run(c, session, prompter, progress, &excess, steps.get());
@@ -23,6 +37,7 @@ Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter
     std::unique_ptr<ReadSnapshot> snapshot;
     try {
         snapshot = std::make_unique<ReadSnapshot>(c);
+        if (recalcUnfinished()) return {RunState::Failed, 0, 0, 0};
         excess.Open();
     } catch (const DbError& e) {
         prompter.Error(e.Message);
