@@ -955,7 +955,9 @@ std::vector<TableDef> BuildCompanyTables() {
                       {}, {Order({"EMPNO", "YEAR", "TYPE"}), Order({"EMPNO", "YEAR"})}));
 
     // At most one row. PROTOCAL: "0" MS Exchange, "1" Lotus Notes, "2" SMTP; LOGIN_REQUIRED holds
-    // "TRUE" or "FALSE".
+    // "TRUE" or "FALSE". PWD holds the SMTP password encrypted (mail/profile_secret.h), hence
+    // wider than the payroll's 50; PLAIN_LOGIN "T" lets the SMTP login go unencrypted (a table
+    // of an earlier version gets it when the profile is saved).
     t.push_back(Table("EMAILPROFILE", {TextCol("USERID", 8),
                                        TextCol("NAME", 50),
                                        TextCol("EMAIL", 50),
@@ -965,7 +967,7 @@ std::vector<TableDef> BuildCompanyTables() {
                                        TextCol("DESC2", 40),
                                        TextCol("DESC3", 40),
                                        TextCol("PROTOCAL", 6),
-                                       TextCol("PWD", 50),
+                                       TextCol("PWD", 250),
                                        TextCol("LOGIN_REQUIRED", 25),
                                        TextCol("LOTUS_SERVER_NAME", 50),
                                        TextCol("LOTUS_USER_NAME", 50),
@@ -977,7 +979,8 @@ std::vector<TableDef> BuildCompanyTables() {
                                        TextCol("FILETYPE", 10),
                                        TextCol("PASSREAD", 10),
                                        TextCol("CLIENT_EMAIL", 50),
-                                       TextCol("TEMPFOLDER", 250)}));
+                                       TextCol("TEMPFOLDER", 250),
+                                       TextCol("PLAIN_LOGIN", 1)}));
 
     return t;
 }
