@@ -468,9 +468,9 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session,
                                {{"P1", run.FirstPeriod()}, {"P2", run.LastPeriod()}});
         const QStringList employees = CpfRecalcEmployees(c, session);
         result.Employees = static_cast<int>(employees.size());
-        // Committed before the first change: a run that does not reach its end leaves it
-        // unfinished, and the IR8A results are not filed until a rerun finishes.
-        const qint64 recordId = RecordRecalcStart(c, session, result.Employees);
+        // Recorded, and committed, before the first change: a run that does not reach its end
+        // leaves it unfinished, and the IR8A results are not filed until a rerun finishes.
+        qint64 recordId = 0;
         progressScope.Show(result.Employees, QStringLiteral("Payroll Initialization"));
         CpfWriter writer(c);
         auto processed = [&run](const QString& period, QChar cycle) {
@@ -485,6 +485,7 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session,
             run.ProcessAll(group);
             for (const QString& w : run.TakeWarnings()) prompter.Warning(w);
 
+            if (recordId == 0) recordId = RecordRecalcStart(c, session, result.Employees);
             Transaction t(c);
             int savedInGroup = 0;
             for (EmployeeCpfData& e : group) {
@@ -516,7 +517,7 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session,
             t.Commit();
             result.Saved += savedInGroup;
         }
-        if (!result.Stopped) RecordRecalcFinish(c, recordId);
+        if (recordId != 0 && !result.Stopped) RecordRecalcFinish(c, recordId);
         // The listing of this run's employees (MEMO is shared by every user of the payroll).
         const QSet<QString> mine(employees.begin(), employees.end());
         for (const Row& r :

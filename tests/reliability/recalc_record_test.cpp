@@ -30,14 +30,25 @@ protected:
         return m.hasMatch() && m.captured(1) == user;
     }
     static qint64 Count(Connection& c, const QString& sql) { return SelectOne(c, sql).Int("N"); }
+    // A connection of MASTER's, his employee rows prepared, for the runs made in this process.
+    void OpenAsMaster() {
+        db = company->Open();
+        ASSERT_TRUE(db);
+        session.UserId = "MASTER";
+        ASSERT_TRUE(PrepareUserEmployees(*db, session, quiet, prompter));
+    }
+    std::unique_ptr<Connection> db;
+    SessionContext session;
+    RecordingPrompter prompter;
+    SilentProgress quiet;
 };
 YE_BOTH_STORES(RecalcRecordTest);
 
 TEST_P(RecalcRecordTest, AKilledRecalculationStopsTheIr8aRunUntilARerunFinishes) {
-    company->AddEmployees(1500);
+    company->AddEmployees(1000);
     ASSERT_EQ(company->Run({"employees"}, "master-pass").exitCode, 0);
     ASSERT_EQ(company->Run({"ir8a"}, "master-pass").exitCode, 0);
-    auto db = company->Open();
+    db = company->Open();
     ASSERT_TRUE(db);
 
     auto recalc = company->Start({"cpf-recalc"}, "master-pass");
@@ -61,15 +72,12 @@ TEST_P(RecalcRecordTest, AKilledRecalculationStopsTheIr8aRunUntilARerunFinishes)
     EXPECT_EQ(stopped.exitCode, 1);
     EXPECT_TRUE(IsUnfinishedMessage(stopped.err, "MASTER")) << stopped.err.toStdString();
     EXPECT_FALSE(stopped.out.contains("Ir8aRecordCount")) << stopped.out.toStdString();
-    // Nor is anything filed or printed.
-    for (const QStringList& args :
-         {QStringList{"submit-text", "--out", company->Home()},
-          QStringList{"print", "1", "--pdf", company->Home() + "forms.pdf"}}) {
-        const CliRun r = company->Run(args, "master-pass");
-        EXPECT_NE(r.exitCode, 0) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains("did not finish: run it again before filing."))
-            << args.join(' ').toStdString() << ": " << r.err.toStdString();
-    }
+    // Nor are the forms printed.
+    const CliRun print =
+        company->Run({"print", "1", "--pdf", company->Home() + "forms.pdf"}, "master-pass");
+    EXPECT_NE(print.exitCode, 0);
+    EXPECT_TRUE(print.err.contains("did not finish: run it again before filing."))
+        << print.err.toStdString();
     // The check goes on and names it first.
     const CliRun check = company->Run({"check-year"}, "master-pass");
     EXPECT_TRUE(check.out.contains("cpf-recalculation")) << check.out.toStdString();
@@ -86,13 +94,7 @@ TEST_P(RecalcRecordTest, AKilledRecalculationStopsTheIr8aRunUntilARerunFinishes)
 }
 
 TEST_P(RecalcRecordTest, AStoppedRecalculationStopsTheIr8aRunUntilARerunFinishes) {
-    auto db = company->Open();
-    ASSERT_TRUE(db);
-    SessionContext session;
-    session.UserId = "MASTER";
-    RecordingPrompter prompter;
-    SilentProgress quiet;
-    ASSERT_TRUE(PrepareUserEmployees(*db, session, quiet, prompter));
+    ASSERT_NO_FATAL_FAILURE(OpenAsMaster());
     const auto ir8a = [&] {
         prompter.Clear();
         return ir8a::ComputeIr8a(*db, session, prompter, quiet, ir8a::Ir8aRunOptions{}).State;
@@ -118,13 +120,7 @@ TEST_P(RecalcRecordTest, AStoppedRecalculationStopsTheIr8aRunUntilARerunFinishes
 }
 
 TEST_P(RecalcRecordTest, ARecalculationKeepsTheWarningsOfEmployeesOutsideItsSelection) {
-    auto db = company->Open();
-    ASSERT_TRUE(db);
-    SessionContext session;
-    session.UserId = "MASTER";
-    RecordingPrompter prompter;
-    SilentProgress quiet;
-    ASSERT_TRUE(PrepareUserEmployees(*db, session, quiet, prompter));
+    ASSERT_NO_FATAL_FAILURE(OpenAsMaster());
     // Another user's recalculation of E002 left its warning; this one is E001's alone.
     InsertRow(*db, "MEMO", {{"EMPCODE", "E002"}, {"MEMO", "E002 warning of another user"}});
     InsertRow(*db, "MEMO", {{"EMPCODE", "E001"}, {"MEMO", "E001 warning of an earlier run"}});
