@@ -2,6 +2,7 @@
 
 #include "data/query.h"
 #include "data/schema.h"
+#include "mail/smtp.h"
 
 #include <QFileInfo>
 
@@ -50,6 +51,7 @@ OpenOutcome OpenCompany(const OpenCompanyRequest& request, CompanyFrontEnd& fron
 
     SessionContext session;
     session.TempFolder = request.TempFolder;
+    mail::SetSmtpCaFileSetting(settings.SmtpCaFile);
     session.DataFolder = DataFolderOf(settings, code);
 
     if (!frontEnd.RunLogin(c, session)) return OpenOutcome::LoginRefused;

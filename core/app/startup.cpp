@@ -36,6 +36,7 @@ StartupSettings ReadStartupSettings(const QString& programFolder, const QString&
     bool ok = false;
     const int busy = ini.Value("SETTING", "BUSYTIMEOUT").trimmed().toInt(&ok);
     if (ok && busy > 0 && busy <= 24 * 3600) s.BusyTimeoutSeconds = busy;
+    s.SmtpCaFile = ini.Value("SETTING", "SMTPCAFILE").trimmed();
     return s;
 }
 

@@ -28,6 +28,9 @@ struct StartupSettings {
     // holds before the run stops with the "in use" message; 30 when missing or not a
     // positive whole number.
     int BusyTimeoutSeconds = DefaultBusyTimeoutSeconds;
+    // [SETTING] SMTPCAFILE: certificates (PEM) of the company's own mail server or its CA,
+    // trusted beside the system's store.
+    QString SmtpCaFile;
     static constexpr int DefaultBusyTimeoutSeconds = 30;
 };
 

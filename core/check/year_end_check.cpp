@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/query.h"
+#include "cpf/recalc_record.h"
 #include "data/run_lock.h"
 #include "data/sharing.h"
 #include "ir8a/cpf_excess.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 
 namespace ye::check {
 
@@ -191,6 +193,8 @@ bool LooksLikeNricOrFin(const QString& id) {
 
 QString KindName(FindingKind kind) {
     switch (kind) {
+    case FindingKind::CpfRecalculation:
+        return QStringLiteral("cpf-recalculation");
     case FindingKind::CheckLetter:
         return QStringLiteral("check-letter");
     case FindingKind::SharedId:
@@ -219,6 +223,8 @@ QString KindName(FindingKind kind) {
 
 QString KindHeading(FindingKind kind) {
     switch (kind) {
+    case FindingKind::CpfRecalculation:
+        return QStringLiteral("CPF recalculation not finished");
     case FindingKind::CheckLetter:
         return QStringLiteral("NRIC / FIN check letter");
     case FindingKind::SharedId:
@@ -294,8 +300,18 @@ YearEndCheckResult YearEndCheck::RunOnce(Prompter& shown) {
         // The user's other runs wait while the check computes into the user's rows.
         UserRunLock lock(c_, session_.UserId, QStringLiteral("Year-end check"));
         // Never committed: every write of the computation is taken back at the end. All its
-        // reads, the computation's and the check's own, see one state of the data.
-        Transaction scope(c_, Transaction::Reads::OneState);
+        // reads, the computation's and the check's own, see one state of the data. On SQLite
+        // the check reads a snapshot and the tables the computation writes are its own copies,
+        // so it never holds the write lock and other users' runs commit meanwhile.
+        std::optional<Transaction> unit;
+        std::optional<ReadSnapshot> trial;
+        if (c_.Kind() == StoreKind::Postgres)
+            unit.emplace(c_, Transaction::Reads::OneState);
+        else
+            trial.emplace(c_);
+        const PrivateCopies copies(c_, {QStringLiteral("CONTR_FUND"), QStringLiteral("IR8AR"),
+                                        QStringLiteral("IR8AREC"), QStringLiteral("IRASDIAGNOSTIC"),
+                                        QStringLiteral("IRDX8A"), QStringLiteral("EMPMERGE")});
         // The table every run empties and fills again, locked before the first read (that
         // read fixes what the check sees on PostgreSQL): another user's run that would refill
         // it waits for the check, instead of the check failing on rows refilled after it.
@@ -313,6 +329,11 @@ YearEndCheckResult YearEndCheck::RunOnce(Prompter& shown) {
             return res;
         }
         ReadSnapshot snapshot(c_);
+        // A recalculation that did not finish left the CPF records part old, part new: the
+        // check goes on over them and says so first.
+        if (const auto unfinished = cpf::UnfinishedRecalc(c_, year))
+            res.Findings.push_back(
+                {QString(), FindingKind::CpfRecalculation, cpf::UnfinishedRecalcText(*unfinished)});
         try {
             excess.Open();
         } catch (const cpf::CpfStop& e) {

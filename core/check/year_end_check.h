@@ -48,6 +48,7 @@
 namespace ye::check {
 
 enum class FindingKind {
+    CpfRecalculation,  // the year's last CPF recalculation did not finish (no employee)
     CheckLetter,       // NRIC or FIN with a wrong check letter
     SharedId,          // one NEW_IC or income tax number on two employees not linked
     Dates,             // termination before the hire date

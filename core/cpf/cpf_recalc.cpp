@@ -2,11 +2,13 @@
 
 #include "app/employees.h"
 #include "cpf/cpf_store.h"
+#include "cpf/recalc_record.h"
 #include "data/clause.h"
 #include "data/fetch.h"
 #include "data/number_check.h"
 #include "data/query.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -489,13 +491,11 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session,
             CheckAmountColumns(c, QLatin1String(table), {"EMPCODE", "PERIOD", "CYCLE"},
                                QStringLiteral("PERIOD BETWEEN :P1 AND :P2"),
                                {{"P1", run.FirstPeriod()}, {"P2", run.LastPeriod()}});
-        {
-            Transaction t(c);
-            Execute(c, QStringLiteral("DELETE FROM MEMO"));
-            t.Commit();
-        }
         const QStringList employees = CpfRecalcEmployees(c, session);
         result.Employees = static_cast<int>(employees.size());
+        // Recorded, and committed, before the first change: a run that does not reach its end
+        // leaves it unfinished, and the IR8A results are not filed until a rerun finishes.
+        qint64 recordId = 0;
         progressScope.Show(result.Employees, QStringLiteral("Payroll Initialization"));
         CpfWriter writer(c);
         auto processed = [&run](const QString& period, QChar cycle) {
@@ -510,6 +510,7 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session,
             run.ProcessAll(group);
             for (const QString& w : run.TakeWarnings()) prompter.Warning(w);
 
+            if (recordId == 0) recordId = RecordRecalcStart(c, session, result.Employees);
             Transaction t(c);
             int savedInGroup = 0;
             for (EmployeeCpfData& e : group) {
@@ -554,9 +555,13 @@ CpfRecalcResult RecalculateCpf(Connection& c, const SessionContext& session,
             t.Commit();
             result.Saved += savedInGroup;
         }
+        if (recordId != 0 && !result.Stopped) RecordRecalcFinish(c, recordId);
+        // The listing of this run's employees (MEMO is shared by every user of the payroll).
+        const QSet<QString> mine(employees.begin(), employees.end());
         for (const Row& r :
              SelectRows(c, QStringLiteral("SELECT EMPCODE, MEMO FROM MEMO ORDER BY EMPCODE")))
-            result.MemoLines << r.Text(QStringLiteral("MEMO"));
+            if (mine.contains(r.Text(QStringLiteral("EMPCODE"))))
+                result.MemoLines << r.Text(QStringLiteral("MEMO"));
     } catch (const CpfStop& stop) {
         prompter.Error(stop.Message);
         result.Aborted = true;

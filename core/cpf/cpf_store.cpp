@@ -588,6 +588,9 @@ void CpfWriter::Save(const EmployeeCpfData& e,
                    {"ACT_AWCPFEMPEE", QVariant::fromValue(bonus.Employee)},
                    {"ACT_AWCPFEMPER", QVariant::fromValue(bonus.Employer)}});
     }
+    // The employee's warning of this run replaces his earlier one; other employees' rows (of
+    // other users' selections) stay.
+    Execute(c_, QStringLiteral("DELETE FROM MEMO WHERE EMPCODE = :E"), {{"E", emp}});
     if (!e.Memo.isEmpty())
         InsertRow(c_, QStringLiteral("MEMO"), {{"EMPCODE", emp}, {"MEMO", e.Memo}});
 }

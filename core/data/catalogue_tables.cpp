@@ -561,7 +561,8 @@ std::vector<TableDef> BuildCompanyTables() {
     t.push_back(Table("LEAV_TRX",
                       {TextCol("EMP_NO", 12), TextCol("LEAVE_CODE", 8), TextCol("PERIOD", 6)},
                       Order({"EMP_NO", "LEAVE_CODE", "PERIOD"})));
-    // Warnings of the CPF recalculation, at most one per employee; emptied at the start of a run.
+    // Warnings of the CPF recalculation, at most one per employee; an employee's row is replaced
+    // when a recalculation writes his records.
     t.push_back(Table("MEMO", {TextCol("EMPCODE", 12), MemoCol("MEMO")}, Order({"EMPCODE"})));
     t.push_back(Table("MVPTRX", PayRunHead(), Order({"PERIOD", "CYCLE", "EMPCODE"})));
     t.push_back(Table("MEDICAL", {TextCol("EMP_NO", 12), TextCol("MEDICAL_CODE", 8)},
@@ -921,6 +922,16 @@ std::vector<TableDef> BuildCompanyTables() {
     // Rows are private per user and listed in the order they were appended.
     t.push_back(Table("ERRORLOG", {TextCol("USERID", 8), MemoCol("MSG")}));
 
+    // One row per CPF recalculation: who started it, when, over which selection, and when it
+    // finished (empty while it runs, and for good when it was stopped or killed). The IR8A
+    // results are not filed while the last one of the year is unfinished. Made when first used
+    // (MadeWhenFirstUsed).
+    t.push_back(Table("CPFRECALC",
+                      {AutoIncCol("RECALC_ID"), TextCol("YEAR", 4), TextCol("USERID", 20),
+                       TextCol("STARTED", 19), TextCol("FINISHED", 19), TextCol("SELECTION", 60),
+                       IntCol("EMPLOYEES")},
+                      {}, {Order({"YEAR", "RECALC_ID"})}));
+
     t.push_back(Table("IRAS_ADDR",
                       {TextCol("EMP_NO", 12), TextCol("ADDR1", 40), TextCol("ADDR2", 40),
                        TextCol("ADDR3", 40), TextCol("POSTAL_CODE", 8)},
@@ -944,7 +955,9 @@ std::vector<TableDef> BuildCompanyTables() {
                       {}, {Order({"EMPNO", "YEAR", "TYPE"}), Order({"EMPNO", "YEAR"})}));
 
     // At most one row. PROTOCAL: "0" MS Exchange, "1" Lotus Notes, "2" SMTP; LOGIN_REQUIRED holds
-    // "TRUE" or "FALSE".
+    // "TRUE" or "FALSE". PWD holds the SMTP password encrypted (mail/profile_secret.h), hence
+    // wider than the payroll's 50; PLAIN_LOGIN "T" lets the SMTP login go unencrypted (a table
+    // of an earlier version gets it when the profile is saved).
     t.push_back(Table("EMAILPROFILE", {TextCol("USERID", 8),
                                        TextCol("NAME", 50),
                                        TextCol("EMAIL", 50),
@@ -954,7 +967,7 @@ std::vector<TableDef> BuildCompanyTables() {
                                        TextCol("DESC2", 40),
                                        TextCol("DESC3", 40),
                                        TextCol("PROTOCAL", 6),
-                                       TextCol("PWD", 50),
+                                       TextCol("PWD", 250),
                                        TextCol("LOGIN_REQUIRED", 25),
                                        TextCol("LOTUS_SERVER_NAME", 50),
                                        TextCol("LOTUS_USER_NAME", 50),
@@ -966,7 +979,8 @@ std::vector<TableDef> BuildCompanyTables() {
                                        TextCol("FILETYPE", 10),
                                        TextCol("PASSREAD", 10),
                                        TextCol("CLIENT_EMAIL", 50),
-                                       TextCol("TEMPFOLDER", 250)}));
+                                       TextCol("TEMPFOLDER", 250),
+                                       TextCol("PLAIN_LOGIN", 1)}));
 
     return t;
 }

@@ -95,6 +95,12 @@ std::unique_ptr<Connection> Connection::OpenSqlite(const QString& file, bool cre
                                             : q.lastError().databaseText());
             return nullptr;
         }
+        // Write-ahead log: readers see the state of their first read while another connection
+        // commits, and a writer never waits for readers (an IR8A run reading and a CPF
+        // recalculation committing go on side by side). Writers still take turns. A file
+        // system that cannot keep the log's shared memory (some network shares) leaves the
+        // store in its former mode, where readers and writers wait for each other.
+        q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     }
     return c;
 }
@@ -197,9 +203,11 @@ QStringList Connection::ColumnsOf(const QString& table) const {
 Transaction::Transaction(Connection& c, Reads reads) : c_(c), depth_(c.transactionDepth_) {
     QSqlDatabase db = c_.Database();
     if (depth_ == 0) {
-        if (reads == Reads::OneState && c_.Kind() == StoreKind::Sqlite) {
-            // The write lock at once, waiting for another writer up to the busy timeout; a
-            // unit that first reads and then writes would be refused at once instead.
+        if (c_.Kind() == StoreKind::Sqlite) {
+            // The write lock at once, waiting for another writer up to the busy timeout: with
+            // the write-ahead log, a unit that first read and then wrote would be refused at
+            // once when another connection committed in between. (Reads that must not take
+            // the write lock are a ReadSnapshot.)
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
                 throw DbError(StoreErrorText(q.lastError()));

@@ -267,7 +267,8 @@ QVariant Dialect::BindMoney(Money m) const {
 }
 
 QVariant Dialect::BindDate(const QDate& d) const {
-    if (!d.isValid()) return QVariant(QMetaType::fromType<QString>());
+    // A typeless NULL: a NULL text would be bound again as the empty text.
+    if (!d.isValid()) return QVariant();
     if (kind_ == StoreKind::Postgres) return QVariant(d);
     return QVariant(d.toString(Qt::ISODate));
 }

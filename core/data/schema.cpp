@@ -49,8 +49,25 @@ void CreateCompanyListTable(Connection& c) {
 QStringList MissingCompanyTables(Connection& c) {
     QStringList missing;
     for (const auto& t : CompanyTables())
-        if (!c.HasTable(t.Name)) missing << t.Name;
+        if (!MadeWhenFirstUsed(t.Name) && !c.HasTable(t.Name)) missing << t.Name;
     return missing;
+}
+
+bool MadeWhenFirstUsed(const QString& table) {
+    return table.compare(QLatin1String("CPFRECALC"), Qt::CaseInsensitive) == 0;
+}
+
+void EnsureTable(Connection& c, const QString& name) {
+    if (c.HasTable(name)) return;
+    const TableDef* table = FindTable(name);
+    if (!table) throw DbError(QStringLiteral("Unknown table %1").arg(name));
+    try {
+        CreateTables(c, {table});
+    } catch (const DbError&) {
+        // PostgreSQL refuses the second of two creations at the same moment even with IF NOT
+        // EXISTS: the table is there when the other one made it.
+        if (!c.HasTable(name)) throw;
+    }
 }
 
 }  // namespace ye

@@ -16,7 +16,14 @@ void CreateCompanyTablesWithoutIndexes(Connection& c);
 void CreateCompanyIndexes(Connection& c);
 // Creates the company list table when it is missing.
 void CreateCompanyListTable(Connection& c);
-// Tables of the catalogue that the database lacks, in catalogue order.
+// Tables of the catalogue that the database lacks, in catalogue order (those made when first
+// used left out).
 QStringList MissingCompanyTables(Connection& c);
+// Tables made by the first run that writes them (EnsureTable), so that a company made by an
+// earlier version still opens; a read finds no rows while one is missing: CPFRECALC.
+bool MadeWhenFirstUsed(const QString& table);
+// Creates a catalogue table with its indexes when it is missing; another process making it at
+// the same moment is no error. Throws DbError.
+void EnsureTable(Connection& c, const QString& name);
 
 }  // namespace ye

@@ -66,6 +66,41 @@ void LockForRefill(Connection& c, const QString& table) {
                    .arg(QuoteName(table.toLower())));
 }
 
+PrivateCopies::PrivateCopies(Connection& c, const QStringList& tables) : c_(c) {
+    if (c.Kind() != StoreKind::Sqlite) return;
+    if (!c.InTransaction())
+        throw DbError(QStringLiteral("Private copies of tables need a snapshot of the data."));
+    for (const QString& name : tables) {
+        const TableDef* def = FindTable(name);
+        if (!def) throw DbError(QStringLiteral("Unknown table %1").arg(name));
+        QStringList statements = c.SqlDialect().CreateTableSql(*def);
+        // "CREATE TABLE IF NOT EXISTS t (...)", then "CREATE [UNIQUE ]INDEX IF NOT EXISTS ix ON
+        // t (...)": the table and its indexes (the keys of ON CONFLICT) in the temporary schema,
+        // where an unqualified name is looked up first.
+        statements[0].replace(QStringLiteral("CREATE TABLE IF NOT EXISTS "),
+                              QStringLiteral("CREATE TEMP TABLE "));
+        for (int i = 1; i < statements.size(); ++i)
+            statements[i].replace(QStringLiteral("INDEX IF NOT EXISTS "),
+                                  QStringLiteral("INDEX temp."));
+        // The columns the stored table has: an older layout may lack some.
+        const QStringList stored = c.ColumnsOf(def->Name);
+        QStringList columns;
+        for (const ColumnDef& col : def->Columns)
+            if (stored.contains(col.Name.toUpper())) columns << QuoteName(col.Name.toLower());
+        const QString table = QuoteName(def->Name.toLower());
+        Execute(c, statements[0]);
+        made_ << table;
+        for (int i = 1; i < statements.size(); ++i) Execute(c, statements[i]);
+        Execute(c, QStringLiteral("INSERT INTO temp.%1 (%2) SELECT %2 FROM main.%1")
+                       .arg(table, columns.join(QStringLiteral(", "))));
+    }
+}
+
+PrivateCopies::~PrivateCopies() {
+    QSqlQuery q(c_.Database());
+    for (const QString& table : made_) q.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + table);
+}
+
 ReadSnapshot::ReadSnapshot(Connection& c) : c_(c) {
     QSqlDatabase db = c_.Database();
     if (c_.InTransaction()) {
@@ -110,8 +145,8 @@ void ReadSnapshot::End() {
     // The caller's unit of work goes on.
     if (joined_) return;
     QSqlDatabase db = c_.Database();
-    // Nothing was written: ending it either way releases the snapshot.
-    if (!db.commit()) db.rollback();
+    // Nothing was to be written: taken back, anything that was is gone.
+    db.rollback();
 }
 
 }  // namespace ye

@@ -30,10 +30,29 @@ void DeleteDuplicateRows(Connection& c, const QString& table, const QStringList&
 // one's. PostgreSQL only; SQLite writers take turns anyway.
 void LockForRefill(Connection& c, const QString& table);
 
+// For a unit that reads one state and whose writes are never kept (the year-end check), on
+// SQLite: inside a ReadSnapshot, each named catalogue table is copied, as the snapshot reads
+// it, into a temporary table of this connection that takes its place for every statement of
+// the connection until the copies are dropped when this object goes. The unit's writes to them
+// are its own and never take the store's write lock: other users commit meanwhile. PostgreSQL:
+// nothing (a unit's writes lock only the rows written there). Throws DbError.
+class PrivateCopies {
+public:
+    PrivateCopies(Connection& c, const QStringList& tables);
+    ~PrivateCopies();
+    PrivateCopies(const PrivateCopies&) = delete;
+    PrivateCopies& operator=(const PrivateCopies&) = delete;
+
+private:
+    Connection& c_;
+    QStringList made_;
+};
+
 // The selects between its start and End see one state of the data: work that another
 // connection commits meanwhile (a CPF recalculation) is seen wholly or not at all. SQLite: a
 // read transaction (the other connection's commit waits for End, up to the busy timeout);
-// PostgreSQL: a repeatable-read, read-only transaction. Nothing may be written in between.
+// PostgreSQL: a repeatable-read, read-only transaction. Nothing may be written in between
+// (but into PrivateCopies); its end takes back anything that was.
 // Ended when destroyed. Opened inside a unit of work of the caller (a Transaction), it reads in
 // that unit, which must itself see one state (Transaction::Reads::OneState on PostgreSQL;
 // otherwise DbError), and its end leaves that unit open.

@@ -124,7 +124,9 @@ struct Employee {
     QString TaxRef;  // INCOME_TAX_AC_NO
     QString PassNo;  // EMP_PASS_AC_NO
     QString Passport;
-    QString PassType;  // E_PASS: "EP", "SP", "WP"
+    // Work pass: "EP", "SP", "WP" (not stored: E_PASS is the mail password, which the demo
+    // leaves empty for "Generate password for all employees").
+    QString PassType;
     QString Addr1, Addr2, Addr3, Postal;
     bool ForeignAddress = false;
     QString OAddr1, OAddr2, OAddr3, OPostal;

@@ -916,14 +916,8 @@ void Ir8aRun::Flush() {
             if (!insert.Exec()) throw DbError(insert.LastError());
         }
     }
-    const TableDef* irdx = FindTable("IRDX8A");
     for (const auto& [key, row] : irdx_) {
         if (row.Changes.isEmpty()) continue;
-        QVariantMap values;
-        for (auto it = row.Changes.begin(); it != row.Changes.end(); ++it) {
-            const ColumnDef* col = irdx->Column(it.key());
-            values.insert(it.key(), col ? StoreValue(c_, col->Type, it.value()) : it.value());
-        }
         if (!row.Exists) {
             // Another user's run may add the same row at the same moment: add the key when
             // it is missing, then write the values as for a stored row.
@@ -932,18 +926,8 @@ void Ir8aRun::Flush() {
                                    ":R) ON CONFLICT (EMPCODE, YEAR, REC_ID) DO NOTHING"),
                     {{"E", key.first}, {"Y", year_}, {"R", key.second}});
         }
-        QStringList sets;
-        QVariantMap params{{"K_EMP", key.first}, {"K_YEAR", year_}, {"K_REC", key.second}};
-        int n = 0;
-        for (auto it = values.begin(); it != values.end(); ++it, ++n) {
-            sets << QuoteName(it.key()) + QStringLiteral(" = :C%1").arg(n);
-            params.insert(QStringLiteral("C%1").arg(n), it.value());
-        }
-        SqlQuery update(c_);
-        update.Prepare("UPDATE IRDX8A SET " + sets.join(", ") +
-                       " WHERE EMPCODE = :K_EMP AND YEAR = :K_YEAR AND REC_ID = :K_REC");
-        for (auto it = params.begin(); it != params.end(); ++it) update.Bind(it.key(), it.value());
-        if (!update.Exec()) throw DbError(update.LastError());
+        UpdateRows(c_, QStringLiteral("IRDX8A"), row.Changes,
+                   {{"EMPCODE", key.first}, {"YEAR", year_}, {"REC_ID", key.second}});
     }
     // A line keeps its ID when it is already stored.
     SqlQuery removeLine(c_), updateLine(c_), addLine(c_);

@@ -3,6 +3,7 @@
 #include "ir8a/cpf_excess.h"
 #include "ir8a/ir8a_steps.h"
 
+#include "cpf/recalc_record.h"
 #include "data/run_lock.h"
 #include "data/sharing.h"
 
@@ -16,11 +17,19 @@ std::unique_ptr<Ir8aSteps> MakeIr8aSteps() {
 
 Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter& prompter,
                           Progress& progress, const Ir8aRunOptions& options) {
+    // CPF records part old, part new are never filed: checked before anything is written, and
+    // again in the snapshot the run reads.
+    const auto recalcUnfinished = [&] {
+        const auto unfinished = cpf::UnfinishedRecalc(c, session.IncomeYearText);
+        if (unfinished) prompter.Error(cpf::UnfinishedRecalcText(*unfinished));
+        return unfinished.has_value();
+    };
     // The user's IR8AR rows are this run's until its caller is done with them; a caller that
     // holds the lock already (a submission, a print) keeps it.
     std::optional<UserRunLock> lock;
     try {
         lock.emplace(c, session.UserId, QStringLiteral("IR8A computation"));
+        if (recalcUnfinished()) return {RunState::Failed, 0, 0, 0};
     } catch (const DbError& e) {
         prompter.Error(e.Message);
         return {RunState::Failed, 0, 0, 0};
@@ -35,6 +44,7 @@ Ir8aRunResult ComputeIr8a(Connection& c, const SessionContext& session, Prompter
     std::unique_ptr<ReadSnapshot> snapshot;
     try {
         snapshot = std::make_unique<ReadSnapshot>(c);
+        if (recalcUnfinished()) return {RunState::Failed, 0, 0, 0};
         excess.Open();
     } catch (const DbError& e) {
         prompter.Error(e.Message);

@@ -58,6 +58,15 @@ void Ir8aYearSteps::Prepare(Ir8aRun& run) {
     voluntary_.clear();
     refunds_.clear();
     shares_.clear();
+    // Linked numbers and adjustments are read here, with the run's other sources, so that the
+    // merge and the adjustments applied at the end belong to the same state of the data.
+    mergePairs_ = SelectRows(
+        c, QStringLiteral("SELECT EMP_NO1, EMP_NO2 FROM EMPMERGE ORDER BY EMP_NO1, EMP_NO2"));
+    adjustments_ =
+        SelectRows(c,
+                   QStringLiteral("SELECT * FROM IR8A_ADJ WHERE IRYEAR = :Y ORDER BY IRYEAR, "
+                                  "EMPCODE, BATCH_IND, AUTOINC"),
+                   {{"Y", y}});
 
     // Pay codes of tax line 12 with a benefit field, resolved against the amount columns of
     // IRDX8A; the column name written is the catalogue's, never the stored text.
@@ -254,18 +263,15 @@ void Ir8aYearSteps::ResidenceValues(Ir8aRun& run, const EmployeeRow& e) {
 }
 
 void Ir8aYearSteps::MergeAndClean(Ir8aRun& run) {
-    MergeLinkedEmployees(run);
+    MergeLinkedEmployees(run, mergePairs_);
     CleanupRecords(run);
 }
 
 int Ir8aYearSteps::ApplyAdjustments(Ir8aRun& run) {
-    return ir8a::ApplyAdjustments(run);
+    return ir8a::ApplyAdjustments(run, adjustments_);
 }
 
-void MergeLinkedEmployees(Ir8aRun& run) {
-    const std::vector<Row> pairs = SelectRows(
-        run.Data(),
-        QStringLiteral("SELECT EMP_NO1, EMP_NO2 FROM EMPMERGE ORDER BY EMP_NO1, EMP_NO2"));
+void MergeLinkedEmployees(Ir8aRun& run, const std::vector<Row>& pairs) {
     Progress& progress = run.ProgressWindow();
     progress.Show(static_cast<int>(pairs.size()), QStringLiteral("Printing in progress"));
     for (const Row& pair : pairs) {
@@ -324,15 +330,11 @@ int CleanupRecords(Ir8aRun& run) {
     return kept;
 }
 
-int ApplyAdjustments(Ir8aRun& run) {
+int ApplyAdjustments(Ir8aRun& run, const std::vector<Row>& adjustments) {
     const QString kind = run.Options.BatchKind;
     const auto td = [&run](Money m) { return run.TruncDollars(m); };
     int adjusted = 0;
-    for (const Row& r : SelectRows(
-             run.Data(),
-             QStringLiteral("SELECT * FROM IR8A_ADJ WHERE IRYEAR = :Y ORDER BY IRYEAR, EMPCODE, "
-                            "BATCH_IND, AUTOINC"),
-             {{"Y", run.Year()}})) {
+    for (const Row& r : adjustments) {
         if (r.Text("COMPANY_CODE") != run.Company()) continue;
         const QString emp = r.Text("EMPCODE");
         // Only employees of this run: visible to the user, inside the range and the selection.

@@ -43,13 +43,17 @@ private:
         refunds_;  // employee -> (EE_REFUND, ER_REFUND)
     QHash<QString, std::vector<ShareRow>> shares_;
     bool computeResidence_ = false;
+    std::vector<Row> mergePairs_;   // EMPMERGE, in (EMP_NO1, EMP_NO2) order
+    std::vector<Row> adjustments_;  // IR8A_ADJ of the year, in the order they are applied
 };
 
-// The stored adjustments over the run's rows; returns the number of computed rows they changed.
-// Only employees of the run are touched.
-int ApplyAdjustments(Ir8aRun& run);
-// Linked employees: the record of EMPMERGE.EMP_NO1 is added into that of EMP_NO2 and removed.
-void MergeLinkedEmployees(Ir8aRun& run);
+// The stored adjustments (IR8A_ADJ rows of the year, read with the run's sources) over the
+// run's rows; returns the number of computed rows they changed. Only employees of the run are
+// touched.
+int ApplyAdjustments(Ir8aRun& run, const std::vector<Row>& adjustments);
+// Linked employees (EMPMERGE rows read with the run's sources): the record of EMP_NO1 is added
+// into that of EMP_NO2 and removed.
+void MergeLinkedEmployees(Ir8aRun& run, const std::vector<Row>& pairs);
 // Removes the rows without any reported amount; returns the number of rows kept.
 int CleanupRecords(Ir8aRun& run);
 

@@ -79,20 +79,7 @@ bool SaveShareRecord(Connection& c, Prompter& prompter, ShareRecord& r, ShareSec
                              {"REMARK2", computed.Remark2}};
     Transaction t(c);
     if (computed.IncNo) {
-        const TableDef* appd8b = FindTable(QStringLiteral("APPD8B"));
-        QStringList sets;
-        QVariantMap params{{"INC_NO", *computed.IncNo}};
-        int n = 0;
-        for (auto it = values.begin(); it != values.end(); ++it, ++n) {
-            const QString p = QStringLiteral("V%1").arg(n);
-            sets << QuoteName(it.key()) + " = :" + p;
-            params.insert(p, StoreValue(c, appd8b->Column(it.key())->Type, it.value()));
-        }
-        // Bound as converted: a generic bind would send an empty date as '' instead of NULL.
-        SqlQuery q(c);
-        q.Prepare("UPDATE APPD8B SET " + sets.join(", ") + " WHERE INC_NO = :INC_NO");
-        for (auto it = params.begin(); it != params.end(); ++it) q.Bind(it.key(), it.value());
-        if (!q.Exec()) throw DbError(q.LastError());
+        UpdateRows(c, QStringLiteral("APPD8B"), values, {{"INC_NO", *computed.IncNo}});
     } else {
         InsertRow(c, QStringLiteral("APPD8B"), values);
         const Row last =

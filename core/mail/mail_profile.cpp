@@ -1,6 +1,7 @@
 #include "mail/mail_profile.h"
 
 #include "data/dialect.h"
+#include "mail/profile_secret.h"
 
 namespace ye::mail {
 
@@ -16,7 +17,6 @@ const Field kFields[] = {
     {"NAME", &MailProfile::Name},
     {"IP", &MailProfile::Ip},
     {"EMAIL", &MailProfile::Email},
-    {"PWD", &MailProfile::Password},
     {"DATAPATH", &MailProfile::DataPath},
     {"PROTOCAL", &MailProfile::Protocol},
     {"LOTUS_SERVER_NAME", &MailProfile::LotusServer},
@@ -54,6 +54,12 @@ std::optional<MailProfile> ReadMailProfile(Connection& c) {
     const Row r = q.Current();
     MailProfile p;
     for (const Field& f : kFields) p.*(f.Member) = r.Text(QString::fromLatin1(f.Column));
+    QString problem;
+    if (const auto password = RevealPassword(r.Text(QStringLiteral("PWD")), &problem))
+        p.Password = *password;
+    else
+        p.PasswordProblem = problem;
+    p.AllowPlainLogin = r.Text(QStringLiteral("PLAIN_LOGIN")) == QLatin1String("T");
     p.HasClientEmail = r.Has(QStringLiteral("CLIENT_EMAIL"));
     if (p.HasClientEmail)
         for (const Field& f : kOptionalFields)
@@ -93,10 +99,38 @@ bool NewMailProfile(Connection& c, Prompter& prompter) {
     return true;
 }
 
+namespace {
+// A table of an earlier version: the column of "Allow unencrypted login", and room for the
+// encrypted password (PostgreSQL keeps the payroll's width of 50).
+void UpgradeProfileTable(Connection& c) {
+    if (!c.ColumnsOf(QStringLiteral("EMAILPROFILE")).contains(QStringLiteral("PLAIN_LOGIN")))
+        Execute(c, QStringLiteral("ALTER TABLE EMAILPROFILE ADD COLUMN plain_login ") +
+                       c.SqlDialect().ColumnTypeSql(
+                           {QStringLiteral("PLAIN_LOGIN"), ColumnType::Text, 1}));
+    if (c.Kind() != StoreKind::Postgres) return;
+    const Row width = SelectOne(
+        c, QStringLiteral("SELECT character_maximum_length AS N FROM information_schema.columns "
+                          "WHERE table_schema = current_schema() AND table_name = 'emailprofile' "
+                          "AND column_name = 'pwd'"));
+    if (!width.IsNull(QStringLiteral("N")) && width.Int(QStringLiteral("N")) < 250)
+        Execute(c, QStringLiteral("ALTER TABLE EMAILPROFILE ALTER COLUMN pwd TYPE VARCHAR(250)"));
+}
+}  // namespace
+
 void SaveMailProfile(Connection& c, const MailProfile& p) {
+    QString problem;
+    const auto protectedPassword = ProtectPassword(p.Password, &problem);
+    if (!protectedPassword) throw DbError(problem);
+    UpgradeProfileTable(c);
     const bool optional = ProfileHasClientEmail(c);
-    QStringList columns;
-    QVariantMap params;
+    QStringList columns{QStringLiteral("PLAIN_LOGIN")};
+    QVariantMap params{{QStringLiteral("PLAIN_LOGIN"),
+                        p.AllowPlainLogin ? QStringLiteral("T") : QStringLiteral("F")}};
+    // A stored password this machine cannot read stays as it is until a new one is typed.
+    if (!p.Password.isEmpty() || p.PasswordProblem.isEmpty()) {
+        columns << QStringLiteral("PWD");
+        params.insert(QStringLiteral("PWD"), *protectedPassword);
+    }
     for (const Field& f : kFields) {
         columns << QString::fromLatin1(f.Column);
         params.insert(QString::fromLatin1(f.Column), p.*(f.Member));

@@ -24,6 +24,12 @@ struct MailProfile {
     QString Memo, Memo2, Memo3, FileType, PassRead;
     QString ClientEmail, TempFolder;
     bool HasClientEmail = false;  // the table has the optional CLIENT_EMAIL column
+    // "Allow unencrypted login" (PLAIN_LOGIN "T"; a table of an earlier version lacks the
+    // column until the profile is saved).
+    bool AllowPlainLogin = false;
+    // Password holds the SMTP password in clear; it is stored encrypted. Why a stored password
+    // could not be read ("" when it could): the runs with a login stop with it.
+    QString PasswordProblem;
 
     bool Login() const { return LoginRequired == QLatin1String("TRUE"); }
 };
@@ -40,8 +46,9 @@ bool CheckMailProfile(const std::optional<MailProfile>& profile, Prompter& promp
 // "System only allow one User Profile for administrator." and nothing changes. Throws DbError.
 bool NewMailProfile(Connection& c, Prompter& prompter);
 // Writes the edited values over the profile row (the table keeps a single row); inserts it
-// when the table is empty. The optional columns are written only when the table has them.
-// Throws DbError.
+// when the table is empty. The optional columns are written only when the table has them;
+// PLAIN_LOGIN is added to a table of an earlier version, and PWD widened for the encrypted
+// password. Throws DbError.
 void SaveMailProfile(Connection& c, const MailProfile& profile);
 // Deletes the profile. Throws DbError.
 void DeleteMailProfile(Connection& c);

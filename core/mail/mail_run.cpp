@@ -23,10 +23,27 @@ SmtpServer ServerOf(const MailRunServices& s, const MailProfile& p) {
     SmtpServer server;
     server.Address = p.Ip;
     server.Login = p.Login();
+    server.AllowPlainLogin = p.AllowPlainLogin;
     server.User = p.Name;
     server.Password = p.Password;
     server.ConnectTimeoutSeconds = s.ConnectTimeoutSeconds;
     return server;
+}
+
+// A login needs the password: one that cannot be read on this machine stops the run.
+bool PasswordReadable(MailRunServices& s, const MailProfile& p) {
+    if (!p.Login() || p.PasswordProblem.isEmpty()) return true;
+    s.Prompt.Error(p.PasswordProblem);
+    return false;
+}
+
+// Said at the end of a run whose mails carried passwords or unprotected documents to a server
+// that offered no encryption.
+void SayUnencrypted(MailRunServices& s, const MailProfile& p, const QString& what) {
+    s.Prompt.Warning(QStringLiteral("The mail server %1 offered no encrypted connection: the "
+                                    "mails of this run went unencrypted, and the %2 they carry "
+                                    "could be read on the network.")
+                         .arg(p.Ip, what));
 }
 
 // The profile's values copied over the window settings at every run (the password stays in
@@ -67,6 +84,7 @@ class SmtpTransport : public MailTransport {
 public:
     explicit SmtpTransport(MailRunServices& s) : s_(s) {}
     bool Begin(const MailProfile& p) override {
+        if (!PasswordReadable(s_, p)) return false;
         server_ = ServerOf(s_, p);
         from_ = p.Email;
         return true;
@@ -79,10 +97,19 @@ public:
         message.Text = mail.Text;
         message.Attachments = mail.Attachments;
         const SendResult r = s_.Sender.Send(server_, message);
-        if (r.Ok) return TransportOutcome::Sent;
+        if (r.Ok) {
+            if (!r.Encrypted) SentUnencrypted = true;
+            return TransportOutcome::Sent;
+        }
+        if (r.Code == SmtpNotEncrypted) {
+            // Every further mail would meet the same server: the run ends, nothing was sent.
+            s_.Prompt.Error(r.Text);
+            return TransportOutcome::Abort;
+        }
         s_.Prompt.Error(SendFailureText(r, mail.Employee.Email));
         return TransportOutcome::Failed;
     }
+    bool SentUnencrypted = false;
 
 private:
     MailRunServices& s_;
@@ -229,7 +256,14 @@ MailRunResult SmtpPerEmployee(MailRunServices& s, const QStringList& marks, Mail
         run.Completed = QStringLiteral("Email Sending completed.");
     else if (kind == MailKind::Passwords)
         run.Completed = QStringLiteral("Password Sending completed.");
-    return RunPerEmployee(s, marks, run, transport);
+    const MailRunResult result = RunPerEmployee(s, marks, run, transport);
+    const bool exposed = kind == MailKind::Passwords || !s.Settings.EncryptPdf();
+    if (transport.SentUnencrypted && exposed)
+        if (const auto p = LoadProfile(s))
+            SayUnencrypted(s, *p,
+                           kind == MailKind::Passwords ? QStringLiteral("passwords")
+                                                       : QStringLiteral("unprotected documents"));
+    return result;
 }
 
 }  // namespace
@@ -342,6 +376,10 @@ MailRunResult SendZippedDocuments(MailRunServices& s, const QStringList& marks) 
             return result;
         }
         const MailProfile& p = *profile;
+        if (!PasswordReadable(s, p)) {
+            result.Stopped = true;
+            return result;
+        }
         CopyProfileToSettings(s, p);
         // A private folder of its own replaces the shared "IRAS" folder of the temporary folder.
         RunFolder folder{QString()};
@@ -386,6 +424,10 @@ MailRunResult SendZippedDocuments(MailRunServices& s, const QStringList& marks) 
             if (r.Ok) {
                 ++result.Mails;
                 FinishSent(result, sent);
+                if (!r.Encrypted) SayUnencrypted(s, p, QStringLiteral("unprotected documents"));
+            } else if (r.Code == SmtpNotEncrypted) {
+                ++result.Failures;
+                s.Prompt.Error(r.Text);
             } else {
                 ++result.Failures;
                 s.Prompt.Error(SendFailureText(r, p.Email));

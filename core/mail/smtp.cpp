@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <mutex>
 
 namespace ye::mail {
@@ -71,6 +73,16 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
     return static_cast<size_t>(n);
 }
 
+// The CA file's certificates added to those of the system's store that the TLS library loaded
+// already (CURLOPT_CAINFO would replace them).
+CURLcode AddCaFile(CURL*, void* sslContext, void* file) {
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    const auto* path = static_cast<const QByteArray*>(file);
+    if (!store || X509_STORE_load_locations(store, path->constData(), nullptr) != 1)
+        return CURLE_SSL_CACERT_BADFILE;
+    return CURLE_OK;
+}
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -88,7 +100,34 @@ QString SmtpUrl(const QString& address) {
         port = m.captured(4).toInt();
         if (port < 1 || port > 65535) return {};
     }
-    return QStringLiteral("smtp://%1:%2").arg(m.captured(1)).arg(port);
+    return QStringLiteral("%1://%2:%3")
+        .arg(port == 465 ? QStringLiteral("smtps") : QStringLiteral("smtp"), m.captured(1))
+        .arg(port);
+}
+
+QString NotEncryptedText(const QString& address) {
+    return QStringLiteral("The mail server %1 offers no encrypted connection (STARTTLS), and the "
+                          "profile requires a login: the user name and password are not sent "
+                          "unencrypted, and nothing was sent. Use the server's encrypted port "
+                          "(465) or ask for STARTTLS; only on a network you trust, tick \"Allow "
+                          "unencrypted login\" in the mail profile.")
+        .arg(address);
+}
+
+namespace {
+QString& CaFileSetting() {
+    static QString setting;
+    return setting;
+}
+}  // namespace
+
+void SetSmtpCaFileSetting(const QString& path) {
+    CaFileSetting() = path.trimmed();
+}
+
+QString SmtpCaFile() {
+    if (!CaFileSetting().isEmpty()) return CaFileSetting();
+    return qEnvironmentVariable("YEAREND_SMTP_CA_FILE").trimmed();
 }
 
 bool PlausibleMailAddress(const QString& address) {
@@ -163,16 +202,10 @@ bool ComposeMessage(const MailMessage& m, const QDateTime& now, QByteArray* out,
     return true;
 }
 
-SendResult CurlMailSender::Send(const SmtpServer& server, const MailMessage& message) {
-    const QString url = SmtpUrl(server.Address);
-    if (url.isEmpty())
-        return {false, SmtpBadServer,
-                QStringLiteral("Not a valid SMTP server: \"%1\"").arg(server.Address)};
-    Upload upload;
-    SendResult refused;
-    if (!ComposeMessage(message, QDateTime::currentDateTime(), &upload.Data, &refused))
-        return refused;
-
+namespace {
+// One SMTP session: the message to its one recipient, TLS as asked.
+SendResult Transfer(const SmtpServer& server, const QString& url, const MailMessage& message,
+                    Upload& upload, curl_usessl tls) {
     GlobalInit();
     CURL* curl = curl_easy_init();
     if (!curl) return {false, CURLE_FAILED_INIT, QStringLiteral("The mail transport cannot start")};
@@ -182,15 +215,22 @@ SendResult CurlMailSender::Send(const SmtpServer& server, const MailMessage& mes
     const QByteArray to = "<" + message.To.toLatin1() + ">";
     const QByteArray user = server.User.toUtf8();
     const QByteArray password = server.Password.toUtf8();
+    const QByteArray caFile =
+        QFile::encodeName(server.CaFile.isEmpty() ? SmtpCaFile() : server.CaFile);
     curl_slist* recipients = curl_slist_append(nullptr, to.constData());
 
     curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    // STARTTLS when the server offers it; certificates are checked whenever TLS is used.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // STARTTLS (smtps:// is encrypted from the start whatever this says); certificates are
+    // checked whenever TLS is used.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(tls));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, AddCaFile);
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &caFile);
+    }
     if (server.Login) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
@@ -207,6 +247,7 @@ SendResult CurlMailSender::Send(const SmtpServer& server, const MailMessage& mes
     const CURLcode rc = curl_easy_perform(curl);
     SendResult result;
     result.Ok = rc == CURLE_OK;
+    result.Encrypted = tls != CURLUSESSL_NONE || url.startsWith(QLatin1String("smtps:"));
     if (!result.Ok) {
         result.Code = static_cast<int>(rc);
         result.Text = errorBuffer[0] ? QString::fromUtf8(errorBuffer)
@@ -214,6 +255,31 @@ SendResult CurlMailSender::Send(const SmtpServer& server, const MailMessage& mes
     }
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
+    return result;
+}
+}  // namespace
+
+SendResult CurlMailSender::Send(const SmtpServer& server, const MailMessage& message) {
+    const QString url = SmtpUrl(server.Address);
+    if (url.isEmpty())
+        return {false, SmtpBadServer,
+                QStringLiteral("Not a valid SMTP server: \"%1\"").arg(server.Address)};
+    Upload upload;
+    SendResult refused;
+    if (!ComposeMessage(message, QDateTime::currentDateTime(), &upload.Data, &refused))
+        return refused;
+
+    // With a login the connection is encrypted first or nothing goes; without one the mail
+    // still goes to a server that offers no encryption, over a second, plain connection.
+    const bool plainAllowed = !server.Login || server.AllowPlainLogin;
+    SendResult result = Transfer(server, url, message, upload, CURLUSESSL_ALL);
+    if (!result.Ok && result.Code == CURLE_USE_SSL_FAILED) {
+        if (!plainAllowed)
+            return {false, SmtpNotEncrypted, NotEncryptedText(server.Address), false};
+        upload.Pos = 0;
+        result = Transfer(server, url, message, upload, CURLUSESSL_NONE);
+        result.Encrypted = false;
+    }
     return result;
 }
 

@@ -1,7 +1,5 @@
 #include "records/record_employees.h"
 
-#include "data/row_writer.h"
-
 #include <QRegularExpression>
 
 namespace ye::records {
@@ -67,34 +65,6 @@ std::optional<QDate> ParseShortDate(const QString& text, bool* ok) {
     return std::nullopt;
 }
 
-int UpdateRows(Connection& c, const QString& table, const QVariantMap& values,
-               const QVariantMap& keys) {
-    const TableDef* def = FindTable(table);
-    if (!def) throw std::invalid_argument("unknown table " + table.toStdString());
-    QStringList sets, where;
-    QVariantMap params;
-    int n = 0;
-    auto bind = [&](const QString& column, const QVariant& value) {
-        const ColumnDef* col = def->Column(column);
-        if (!col)
-            throw std::invalid_argument("unknown column " + table.toStdString() + "." +
-                                        column.toStdString());
-        const QString p = QStringLiteral("U%1").arg(++n);
-        params.insert(p, StoreValue(c, col->Type, value));
-        return QuoteName(col->Name) + QStringLiteral(" = :") + p;
-    };
-    for (auto it = values.begin(); it != values.end(); ++it) sets << bind(it.key(), it.value());
-    for (auto it = keys.begin(); it != keys.end(); ++it) where << bind(it.key(), it.value());
-    if (sets.isEmpty()) return 0;
-    // The values are bound as converted: a generic bind would turn a null text into ''.
-    SqlQuery q(c);
-    if (!q.Prepare(QStringLiteral("UPDATE ") + QuoteName(def->Name) + QStringLiteral(" SET ") +
-                   sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
-                   where.join(QStringLiteral(" AND "))))
-        throw DbError(q.LastError());
-    for (auto it = params.begin(); it != params.end(); ++it) q.Bind(it.key(), it.value());
-    if (!q.Exec()) throw DbError(q.LastError());
-    return q.RowsAffected();
 }
 
 }  // namespace ye::records

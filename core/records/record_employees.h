@@ -44,9 +44,4 @@ private:
 // with *ok false.
 std::optional<QDate> ParseShortDate(const QString& text, bool* ok);
 
-// Sets the given columns (values converted per column type, as InsertRow does) on the rows of
-// table whose key columns equal the given values. Returns the rows changed. Throws DbError.
-int UpdateRows(Connection& c, const QString& table, const QVariantMap& values,
-               const QVariantMap& keys);
-
 }  // namespace ye::records

@@ -42,11 +42,14 @@ QString FieldText(const Row& r, const ColumnDef& col) {
     return {};
 }
 
-// The value to write for a column kept as text: NULL for an empty number, date or amount.
-QVariant FieldValue(const ColumnDef& col, const QString& text) {
-    const bool textual = col.Type == ColumnType::Text || col.Type == ColumnType::Memo;
-    if (!textual && text.trimmed().isEmpty()) return QVariant();
-    return text;
+// The fields that are ALLOWNCE columns, by their column names (the values are converted per
+// column type when written: an empty number or date is NULL).
+QVariantMap AllownceValues(const FieldMap& fields) {
+    QVariantMap values;
+    const TableDef& table = AllownceTable();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        if (const ColumnDef* col = table.Column(it.key())) values.insert(col->Name, it.value());
+    return values;
 }
 
 QString Upper(const QString& s) {
@@ -235,11 +238,7 @@ std::optional<qint64> AddTaxLineCode(Connection& c, const SessionContext& sessio
             prompter.Warning(QStringLiteral("Duplicate Allowance Code found !"));
             return std::nullopt;
         }
-        QVariantMap values;
-        const TableDef& table = AllownceTable();
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            if (const ColumnDef* col = table.Column(it.key()))
-                values.insert(col->Name, FieldValue(*col, it.value()));
+        QVariantMap values = AllownceValues(fields);
         values.insert("ALLOW_CODE", code);
         values.insert("YEAR", session.LastPeriod.left(4));
         if (fields.value("IS_FUND").isEmpty()) values.insert("IS_FUND", "N");
@@ -271,22 +270,8 @@ bool UpdateTaxLineCode(Connection& c, const SessionContext& session, const QStri
     try {
         Transaction t(c);
         if (!changed.isEmpty()) {
-            QStringList sets;
-            QVariantMap params{{"KEY_CODE", code}, {"KEY_YEAR", session.IncomeYearText}};
-            const TableDef& table = AllownceTable();
-            int n = 0;
-            for (auto it = changed.begin(); it != changed.end(); ++it) {
-                const ColumnDef* col = table.Column(it.key());
-                if (!col) continue;
-                const QString p = QStringLiteral("V%1").arg(++n);
-                sets << QuoteName(col->Name) + " = :" + p;
-                params.insert(p, StoreValue(c, col->Type, FieldValue(*col, it.value())));
-            }
-            SqlQuery q(c);
-            q.Prepare("UPDATE ALLOWNCE SET " + sets.join(", ") +
-                      " WHERE ALLOW_CODE = :KEY_CODE AND YEAR = :KEY_YEAR");
-            for (auto it = params.begin(); it != params.end(); ++it) q.Bind(it.key(), it.value());
-            if (!q.Exec()) throw DbError(q.LastError());
+            UpdateRows(c, kAllownce, AllownceValues(changed),
+                       {{"ALLOW_CODE", code}, {"YEAR", session.IncomeYearText}});
         }
         if (trnNo != 0)
             Execute(c, QStringLiteral("UPDATE RTABLE SET HEADING = :HEADING WHERE NO = :NO"),

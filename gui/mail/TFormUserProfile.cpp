@@ -70,6 +70,7 @@ QString mail::MailProfile::*MemberOf(const QString& column) {
 
 TFormUserProfile::TFormUserProfile(Connection& c, Prompter& prompter, QWidget* parent)
     : QDialog(parent), c_(c), prompter_(prompter), login_(new QCheckBox("Login Required", this)),
+      plainLogin_(new QCheckBox("Allow unencrypted login", this)), plainWarning_(new QLabel(this)),
       protocol_(new QButtonGroup(this)), functions_(new QListWidget(this)),
       browse_(new QPushButton("...", this)) {
     setWindowTitle(QStringLiteral("Voran Software : User Profile "));
@@ -132,6 +133,16 @@ TFormUserProfile::TFormUserProfile(Connection& c, Prompter& prompter, QWidget* p
     }
     form->addRow(protocolBox);
     form->addRow(login_);
+    // Off by default: a server that offers no encryption then gets no login and no mail.
+    plainWarning_->setText(QStringLiteral(
+        "Warning: the SMTP user name and password will go over the network unencrypted to a "
+        "server that offers no encryption (STARTTLS or port 465), where anyone on the way can "
+        "read them. Tick only for a server on a network you trust."));
+    plainWarning_->setWordWrap(true);
+    plainWarning_->setStyleSheet(QStringLiteral("color: #b00000"));
+    form->addRow(plainLogin_);
+    form->addRow(plainWarning_);
+    connect(plainLogin_, &QCheckBox::toggled, plainWarning_, &QWidget::setVisible);
     auto* functionsLabel = new QLabel(QStringLiteral("List of Function"), entry);
     functions_->addItems({"$DATEFORMAT$", "$EMPLOYEE_NO$", "$GENDER_TITLE$", "$EMPLOYEE_NAME$",
                           "$ALIAS$", "$MAIL_PASSWORD$", "$DEPARTMENT$", "$NRIC$", "$ADDRESS1$",
@@ -195,6 +206,8 @@ void TFormUserProfile::Show(const mail::MailProfile& p) {
     for (auto it = memos_.begin(); it != memos_.end(); ++it)
         it.value()->setPlainText(p.*MemberOf(it.key()));
     login_->setChecked(p.LoginRequired == QLatin1String("TRUE"));
+    plainLogin_->setChecked(p.AllowPlainLogin);
+    plainWarning_->setVisible(p.AllowPlainLogin);
     const int id = p.Protocol.toInt();
     if (QAbstractButton* b = protocol_->button(id); b && !p.Protocol.isEmpty()) {
         b->setChecked(true);
@@ -216,6 +229,7 @@ mail::MailProfile TFormUserProfile::FromControls() const {
     for (auto it = memos_.begin(); it != memos_.end(); ++it)
         p.*MemberOf(it.key()) = it.value()->toPlainText();
     p.LoginRequired = login_->isChecked() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    p.AllowPlainLogin = plainLogin_->isChecked();
     p.Protocol = protocol_->checkedId() >= 0 ? QString::number(protocol_->checkedId()) : p.Protocol;
     return p;
 }
@@ -233,6 +247,7 @@ void TFormUserProfile::SetState(State state) {
     for (auto* f : fields_) f->setReadOnly(!editing);
     for (auto* m : memos_) m->setReadOnly(!editing);
     for (auto* b : protocol_->buttons()) b->setEnabled(editing);
+    plainLogin_->setEnabled(editing);
 }
 
 void TFormUserProfile::New() {

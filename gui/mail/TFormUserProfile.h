@@ -37,6 +37,8 @@ public:
     QLineEdit* Field(const QString& column) const { return fields_.value(column); }
     QPlainTextEdit* Memo(const QString& column) const { return memos_.value(column); }
     QCheckBox* LoginRequired() const { return login_; }
+    QCheckBox* AllowPlainLogin() const { return plainLogin_; }
+    QLabel* PlainLoginWarning() const { return plainWarning_; }
     QPushButton* Button(const QString& caption) const;
     QButtonGroup* Protocol() const { return protocol_; }
     QListWidget* Functions() const { return functions_; }
@@ -58,6 +60,8 @@ private:
     QMap<QString, QPlainTextEdit*> memos_;
     QList<QWidget*> clientWidgets_;
     QCheckBox* login_;
+    QCheckBox* plainLogin_;
+    QLabel* plainWarning_;
     QButtonGroup* protocol_;
     QListWidget* functions_;
     QPushButton* browse_;

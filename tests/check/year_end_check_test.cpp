@@ -5,6 +5,7 @@
 #include "check/year_end_report.h"
 #include "data/catalogue.h"
 #include "data/query.h"
+#include "data/sharing.h"
 #include "reports/report_format.h"
 #include "tests/support/amounts.h"
 #include "tests/support/test_store.h"
@@ -388,18 +389,33 @@ TEST_P(YearEndCheckTest, ChangesNoRowOfAnyTable) {
     EXPECT_EQ(after, before);
 }
 
-// Another user's run removes the diagnostic rows while the check computes: the check's own
-// unit of work cannot write over rows changed after its first read (PostgreSQL), so it starts
-// again from the data as they are then and completes without a message.
-TEST_P(YearEndCheckTest, StartsAgainWhenAnotherUserChangedWhatItWritesMeanwhile) {
-    if (GetParam() == StoreKind::Sqlite)
-        GTEST_SKIP() << "SQLite: the check holds the write lock from its start";
+// Another user's run removes the diagnostic rows while the check computes. PostgreSQL: the
+// check's own unit of work cannot write over rows changed after its first read, so it starts
+// again from the data as they are then. SQLite: the check writes only its private copies and
+// holds no write lock, so the other user's commit goes through at once and the check completes
+// in one go on the state of its first read. Either way without a message.
+TEST_P(YearEndCheckTest, AnotherUserCommitsWhileTheCheckComputes) {
     PaidOnce("E1");
     Insert("IRASDIAGNOSTIC", {{"CONTENT", "an earlier run's legend"}});
     QString error;
-    auto other = Connection::OpenPostgres(
-        {}, SelectOne(Db(), "SELECT current_schema() AS S").Text("S"), false, &error);
+    ye::test::TempDir dir;
+    std::unique_ptr<Connection> file, other;
+    Connection* mine = &Db();
+    if (GetParam() == StoreKind::Sqlite) {
+        // Two connections need a database file: the company as set up, written to one.
+        const QString path = dir.File("company.db");
+        Execute(Db(), "VACUUM INTO :F", {{"F", path}});
+        file = Connection::OpenSqlite(path, false, &error);
+        ASSERT_TRUE(file) << error.toStdString();
+        mine = file.get();
+        other = Connection::OpenSqlite(path, false, &error);
+    } else {
+        other = Connection::OpenPostgres(
+            {}, SelectOne(Db(), "SELECT current_schema() AS S").Text("S"), false, &error);
+    }
     ASSERT_TRUE(other) << error.toStdString();
+    // The other user does not wait for a lock: it commits at once or fails the test.
+    SetBusyTimeout(*other, 0);
 
     struct Interfering : SilentProgress {
         void SetMessage(const QString& message) override {
@@ -407,29 +423,35 @@ TEST_P(YearEndCheckTest, StartsAgainWhenAnotherUserChangedWhatItWritesMeanwhile)
             if (message.startsWith("Opening file wwQueryYTDEMPL")) ++Starts;
             if (message.startsWith("Process IR8A Record") && !Done) {
                 Done = true;
-                Execute(*Other, "DELETE FROM IRASDIAGNOSTIC");
+                try {
+                    Execute(*Other, "DELETE FROM IRASDIAGNOSTIC");
+                } catch (const DbError& e) {
+                    Refused = e.Message;
+                }
             }
         }
         Connection* Other = nullptr;
         bool Done = false;
         int Starts = 0;
+        QString Refused;
     } interfering;
     interfering.Other = other.get();
     // A check left alone, for the messages one try shows.
     interfering.Done = true;
-    ASSERT_TRUE(YearEndCheck(Db(), session, prompter, interfering).Run().Ran);
+    ASSERT_TRUE(YearEndCheck(*mine, session, prompter, interfering).Run().Ran);
     const int oneTry = interfering.Starts;
     ASSERT_GT(oneTry, 0);
     interfering.Done = false;
     interfering.Starts = 0;
-    YearEndCheck check(Db(), session, prompter, interfering);
+    YearEndCheck check(*mine, session, prompter, interfering);
     const YearEndCheckResult r = check.Run();
     ASSERT_TRUE(r.Ran) << prompter.Texts(PromptKind::Error).join("\n").toStdString();
     EXPECT_TRUE(interfering.Done);
-    EXPECT_EQ(interfering.Starts, 2 * oneTry);
+    EXPECT_EQ(interfering.Refused, "");
+    EXPECT_EQ(interfering.Starts, GetParam() == StoreKind::Postgres ? 2 * oneTry : oneTry);
     EXPECT_TRUE(prompter.Entries().empty());
     EXPECT_EQ(r.Counts.Ir8aRecords, 1);
-    EXPECT_TRUE(SelectRows(Db(), "SELECT * FROM IRASDIAGNOSTIC").empty());
+    EXPECT_TRUE(SelectRows(*mine, "SELECT * FROM IRASDIAGNOSTIC").empty());
 }
 
 TEST_P(YearEndCheckTest, MissingYearParametersStopBeforeAnything) {

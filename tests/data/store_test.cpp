@@ -59,6 +59,39 @@ TEST_P(StoreTest, RowWithEveryColumnTypeRoundTrips) {
     EXPECT_EQ(SelectOne(Db(), "SELECT REPORT FROM E_IRAS").Value("REPORT").toByteArray(), pdf);
 }
 
+TEST_P(StoreTest, EmptyTextInADateOrNumberColumnIsWrittenAsNull) {
+    // Values as the entry windows and import files hand them over: texts, empty when unset.
+    struct Case {
+        const char* column;
+        const char* value;
+    };
+    const Case cases[] = {{"OCCP_TO", "2014-03-31"},
+                          {"AV/RENT_EMPLOYER", "1200.50"},
+                          {"8A6D3_DAY", "2.5"},
+                          {"PERSONSELF", "2"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.column);
+        const QString col = QString::fromLatin1(k.column);
+        const QString select = "SELECT " + QuoteName(col) + " FROM IRDX8A WHERE EMPCODE = :E";
+        Execute(Db(), "DELETE FROM IRDX8A");
+        InsertRow(Db(), "IRDX8A",
+                  {{"EMPCODE", "E001"}, {"YEAR", "2014"}, {"REC_ID", "O"}, {col, ""}});
+        EXPECT_TRUE(SelectOne(Db(), select, {{"E", "E001"}}).IsNull(col));
+
+        ASSERT_EQ(UpdateRows(Db(), "IRDX8A", {{col, k.value}}, {{"EMPCODE", "E001"}}), 1);
+        EXPECT_FALSE(SelectOne(Db(), select, {{"E", "E001"}}).IsNull(col));
+        ASSERT_EQ(UpdateRows(Db(), "IRDX8A", {{col, "  "}}, {{"EMPCODE", "E001"}}), 1);
+        EXPECT_TRUE(SelectOne(Db(), select, {{"E", "E001"}}).IsNull(col));
+
+        // A value converted for its column stays NULL when bound again by name.
+        UpdateRows(Db(), "IRDX8A", {{col, k.value}}, {{"EMPCODE", "E001"}});
+        const ColumnDef* def = FindTable("IRDX8A")->Column(col);
+        Execute(Db(), "UPDATE IRDX8A SET " + QuoteName(col) + " = :V",
+                {{"V", StoreValue(Db(), def->Type, QString())}});
+        EXPECT_TRUE(SelectOne(Db(), select, {{"E", "E001"}}).IsNull(col));
+    }
+}
+
 TEST_P(StoreTest, CatalogueIsCreatedWholeAndAgainWithoutHarm) {
     for (const auto& t : CompanyTables()) {
         QStringList want;

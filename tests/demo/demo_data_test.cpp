@@ -103,6 +103,17 @@ TEST_P(DemoData, IdNumbersCarryValidCheckLetters) {
               SmallCompany - 1);
 }
 
+TEST_P(DemoData, MailPasswordsAreLeftForTheUserToGenerate) {
+    // Foreigners on work passes are among the employees; E_PASS (the password of their
+    // mailed forms) holds nothing of theirs.
+    EXPECT_GT(
+        SelectOne(Db(), "SELECT COUNT(*) AS N FROM EMPLOYEE WHERE FUND_LEVY = 'NONE'").Int("N"), 0);
+    const auto set = SelectRows(Db(), "SELECT EMP_NO, E_PASS FROM EMPLOYEE WHERE E_PASS <> ''");
+    for (const Row& r : set)
+        ADD_FAILURE() << r.Text("EMP_NO").toStdString()
+                      << " E_PASS=" << r.Text("E_PASS").toStdString();
+}
+
 TEST_P(DemoData, EveryPayCodeExistsForItsYearAndEveryTaxLineIsPaid) {
     const auto missing = SelectRows(
         Db(),

@@ -96,7 +96,10 @@ TEST(MailCliTest, DemoCompanyDocumentsAreStoredAndMailed) {
     r = test::RunYearendCli(base + QStringList{"mail", "--employees", emp, "--passwords"},
                             password);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.err, "Password Sending completed.\n");
+    // The sink offers no encryption: the run says the passwords went unprotected.
+    EXPECT_TRUE(r.err.startsWith("Password Sending completed.\n")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("went unencrypted, and the passwords they carry could be read"))
+        << r.err.toStdString();
     ASSERT_EQ(sink.Messages().size(), 2u);
     EXPECT_EQ(sink.Messages()[1].Attachments.at(0).Name, emp + "2014.txt");
     EXPECT_TRUE(QDir(run.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());

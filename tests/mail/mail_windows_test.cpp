@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,7 +85,21 @@ TEST_P(MailWindows, ProfileWindowKeepsOneProfileAndSavesOnTheWay) {
                   QStringList({"Data has not saved yet. System will save your last transaction."}));
         EXPECT_EQ(Profile("DESC1"), "IR8A 2014");
         EXPECT_EQ(Profile("MEMO"), "Dear $EMPLOYEE_NAME$");
-        EXPECT_EQ(Profile("PWD"), "smtp-secret");
+        // The password as an earlier version stored it, in clear, is replaced by its
+        // encrypted form.
+        EXPECT_TRUE(Profile("PWD").startsWith("ENC1:")) << Profile("PWD").toStdString();
+        EXPECT_EQ(window.Field("PWD")->text(), "smtp-secret");
+
+        // "Allow unencrypted login": off, and its warning shown only while it is ticked.
+        EXPECT_FALSE(window.AllowPlainLogin()->isChecked());
+        EXPECT_TRUE(window.PlainLoginWarning()->isHidden());
+        EXPECT_FALSE(window.AllowPlainLogin()->isEnabled());
+        window.Button("&Edit")->click();
+        window.AllowPlainLogin()->click();
+        EXPECT_FALSE(window.PlainLoginWarning()->isHidden());
+        EXPECT_TRUE(window.PlainLoginWarning()->text().contains("unencrypted"));
+        window.Button("&Save")->click();
+        EXPECT_EQ(Profile("PLAIN_LOGIN"), "T");
     }
     {
         TFormUserProfile window(Db(), prompter);

@@ -6,12 +6,45 @@
 #include "tests/mail/mail_fixture.h"
 #include "tests/mail/smtp_sink.h"
 
+#include "mail/profile_secret.h"
+#include "mail/smtp.h"
+
 #include <zip.h>
 
 using namespace ye;
 using namespace ye::test;
 
 namespace {
+
+// Sets (or, with "", removes) an environment variable for the scope of a test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedEnv() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+// What a run says when its passwords or unprotected documents went unencrypted.
+QString Unencrypted(const SmtpSink& sink, const QString& what) {
+    return "The mail server " + sink.Address() +
+           " offered no encrypted connection: the mails of this run went unencrypted, and the " +
+           what + " they carry could be read on the network.";
+}
 
 class SmtpMailing : public MailCompany {
 protected:
@@ -85,7 +118,11 @@ TEST_P(SmtpMailing, PerEmployeeDocumentsArriveProtectedInTheOrderMarked) {
 }
 
 TEST_P(SmtpMailing, RejectedRecipientIsReportedAndTheNextStillArrivesWithAuth) {
-    SmtpSink sink({"--auth", "payroll:smtp-secret", "--reject", "rejected@example.com"});
+    ThrowawayCertificate cert;
+    ASSERT_TRUE(cert.Made());
+    ScopedEnv ca("YEAREND_SMTP_CA_FILE", cert.Cert());
+    SmtpSink sink({"--auth", "payroll:smtp-secret", "--reject", "rejected@example.com", "--tls",
+                   cert.Cert(), cert.Key()});
     ASSERT_TRUE(sink.Running());
     SetProfile("IP", sink.Address());
     SetProfile("LOGIN_REQUIRED", "TRUE");
@@ -104,6 +141,7 @@ TEST_P(SmtpMailing, RejectedRecipientIsReportedAndTheNextStillArrivesWithAuth) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Recipients, QStringList({"e001@example.com"}));
     EXPECT_TRUE(messages[0].Authenticated);
+    EXPECT_TRUE(messages[0].Tls);
     EXPECT_EQ(messages[0].AuthLogin, "payroll");
     // The server refuses a wrong password: nothing is sent and the employee is not listed.
     SetProfile("PWD", "wrong");
@@ -171,7 +209,9 @@ TEST_P(SmtpMailing, BlankPasswordAsksAndUnprotectedPdfsWhenEncryptionIsOff) {
     settings.EncryptedPdf = "NO";
     prompter.Clear();
     r = mail::SendDocumentsBySmtp(services, {"E003", "E001"});
-    EXPECT_EQ(prompter.Texts(), QStringList({"Email Sending completed."}));
+    // The server offers no encryption: the run says what went unprotected.
+    EXPECT_EQ(prompter.Texts(), QStringList({"Email Sending completed.",
+                                             Unencrypted(sink, "unprotected documents")}));
     EXPECT_EQ(r.Sent, QStringList({"E001", "E003"}));
     const auto messages = sink.Messages();
     ASSERT_EQ(messages.size(), 3u);
@@ -190,7 +230,7 @@ TEST_P(SmtpMailing, ZippedMailingIsOneMailToTheSenderWithTheDeflatedDocuments) {
     SetProfile("IP", sink.Address());
     auto services = Services();
     const mail::MailRunResult r = mail::SendDocumentsBySmtp(services, {"E001", "A-01/7"});
-    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join("|").toStdString();
+    EXPECT_EQ(prompter.Texts(), QStringList({Unencrypted(sink, "unprotected documents")}));
     EXPECT_EQ(r.Sent, QStringList({"A-01/7", "E001"}));
     const auto messages = sink.Messages();
     ASSERT_EQ(messages.size(), 1u);
@@ -239,7 +279,8 @@ TEST_P(SmtpMailing, PasswordMailsCarryThePasswordFile) {
     auto services = Services();
     // The password mailing never asks about blank passwords.
     const mail::MailRunResult r = mail::SendPasswordsBySmtp(services, {"E001", "E003"});
-    EXPECT_EQ(prompter.Texts(), QStringList({"Password Sending completed."}));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList({"Password Sending completed.", Unencrypted(sink, "passwords")}));
     EXPECT_EQ(r.Sent, QStringList({"E001", "E003"}));
     const auto messages = sink.Messages();
     ASSERT_EQ(messages.size(), 2u);
@@ -314,3 +355,125 @@ TEST_P(SmtpMailing, MissingEmployeeAbortsAndAnUnreachableServerFailsEachEmployee
 }
 
 YE_BOTH_STORES(SmtpMailing);
+
+TEST_P(SmtpMailing, ALoginIsNeverSentOverAnUnencryptedConnection) {
+    // The server offers AUTH without encryption (or a man in the middle took STARTTLS away).
+    SmtpSink sink({"--auth", "payroll:smtp-secret"});
+    ASSERT_TRUE(sink.Running());
+    SetProfile("IP", sink.Address());
+    SetProfile("LOGIN_REQUIRED", "TRUE");
+    auto services = Services();
+    const QString refused = mail::NotEncryptedText(sink.Address());
+    const struct {
+        const char* name;
+        bool qvn;
+        bool passwords;
+    } runs[] = {{"zipped documents", false, false},
+                {"documents per employee", true, false},
+                {"passwords", true, true}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        Execute(Db(), "DELETE FROM CUSTOM");
+        if (run.qvn) SetQvn();
+        prompter.Clear();
+        const mail::MailRunResult r = run.passwords
+                                          ? mail::SendPasswordsBySmtp(services, {"A-01/7", "E001"})
+                                          : mail::SendDocumentsBySmtp(services, {"A-01/7", "E001"});
+        // Once, and the run ends: no employee is tried after the first.
+        EXPECT_EQ(prompter.Texts(PromptKind::Error), QStringList({refused}));
+        EXPECT_TRUE(r.Sent.isEmpty());
+        EXPECT_TRUE(sink.Messages().empty());
+        EXPECT_EQ(sink.AuthLog(), "");
+        EXPECT_TRUE(LeftInDataPath().isEmpty());
+    }
+    // Only the profile's "Allow unencrypted login" lets the login go in clear.
+    SetProfile("PLAIN_LOGIN", "T");
+    prompter.Clear();
+    const mail::MailRunResult r = mail::SendDocumentsBySmtp(services, {"E001"});
+    EXPECT_EQ(prompter.Texts(), QStringList({"Email Sending completed."}));
+    EXPECT_EQ(r.Sent, QStringList({"E001"}));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].Authenticated);
+    EXPECT_FALSE(sink.Messages()[0].Tls);
+    EXPECT_TRUE(sink.AuthLog().contains("tls=False")) << sink.AuthLog().toStdString();
+}
+
+TEST_P(SmtpMailing, StartTlsCarriesTheLoginToAServerOfTheCompanysCaFileOnly) {
+    ThrowawayCertificate cert;
+    ASSERT_TRUE(cert.Made());
+    SmtpSink sink({"--auth", "payroll:smtp-secret", "--tls", cert.Cert(), cert.Key()});
+    ASSERT_TRUE(sink.Running());
+    SetProfile("IP", sink.Address());
+    SetProfile("LOGIN_REQUIRED", "TRUE");
+    SetQvn();
+    auto services = Services();
+    {
+        // Not in the system's store, and no CA file names it: neither login nor mail.
+        ScopedEnv none("YEAREND_SMTP_CA_FILE", "");
+        const mail::MailRunResult r = mail::SendDocumentsBySmtp(services, {"E001"});
+        const QStringList errors = prompter.Texts(PromptKind::Error);
+        ASSERT_EQ(errors.size(), 1) << prompter.Texts().join("|").toStdString();
+        EXPECT_TRUE(errors[0].startsWith("Error #")) << errors[0].toStdString();
+        EXPECT_TRUE(r.Sent.isEmpty());
+        EXPECT_TRUE(sink.Messages().empty());
+        EXPECT_EQ(sink.AuthLog(), "");
+    }
+    ScopedEnv ca("YEAREND_SMTP_CA_FILE", cert.Cert());
+    prompter.Clear();
+    mail::MailRunResult r = mail::SendDocumentsBySmtp(services, {"E001"});
+    EXPECT_EQ(prompter.Texts(), QStringList({"Email Sending completed."}));
+    EXPECT_EQ(r.Sent, QStringList({"E001"}));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].Tls);
+    EXPECT_TRUE(sink.Messages()[0].Authenticated);
+    EXPECT_EQ(sink.Messages()[0].AuthLogin, "payroll");
+    EXPECT_EQ(sink.AuthLog().trimmed().split('\n').size(), 1);
+    EXPECT_TRUE(sink.AuthLog().contains("tls=True")) << sink.AuthLog().toStdString();
+    // Passwords over the encrypted connection: nothing to warn about.
+    prompter.Clear();
+    r = mail::SendPasswordsBySmtp(services, {"E001"});
+    EXPECT_EQ(prompter.Texts(), QStringList({"Email Sending completed."}));
+    EXPECT_EQ(sink.Messages().size(), 2u);
+}
+
+TEST_P(SmtpMailing, TheSmtpPasswordIsKeptEncryptedWithTheUsersOwnKey) {
+    // The profile as an earlier version left it: the password in clear.
+    auto stored = [&] { return SelectOne(Db(), "SELECT PWD FROM EMAILPROFILE").Text("PWD"); };
+    ASSERT_EQ(stored(), "smtp-secret");
+    auto p = mail::ReadMailProfile(Db());
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Password, "smtp-secret");
+    mail::SaveMailProfile(Db(), *p);
+    EXPECT_TRUE(stored().startsWith("ENC1:")) << stored().toStdString();
+    EXPECT_FALSE(stored().contains("smtp-secret"));
+    EXPECT_EQ(mail::ReadMailProfile(Db())->Password, "smtp-secret");
+    const QFileInfo key(mail::MailKeyFile());
+    ASSERT_TRUE(key.exists());
+    EXPECT_EQ(key.size(), 32);
+    EXPECT_EQ(key.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QFileInfo(key.absolutePath()).permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                   QFile::WriteOther | QFile::ExeOther),
+              QFileDevice::Permissions());
+
+    // On another machine (no key, or another one) the password must be entered again: a run
+    // with a login says so and sends nothing.
+    const QString moved = key.absoluteFilePath() + ".elsewhere";
+    ASSERT_TRUE(QFile::rename(key.absoluteFilePath(), moved));
+    SmtpSink sink({"--auth", "payroll:smtp-secret"});
+    ASSERT_TRUE(sink.Running());
+    SetProfile("IP", sink.Address());
+    SetProfile("LOGIN_REQUIRED", "TRUE");
+    SetProfile("PLAIN_LOGIN", "T");
+    SetQvn();
+    auto services = Services();
+    const mail::MailRunResult r = mail::SendDocumentsBySmtp(services, {"E001"});
+    const QStringList errors = prompter.Texts(PromptKind::Error);
+    ASSERT_EQ(errors.size(), 1) << prompter.Texts().join("|").toStdString();
+    EXPECT_TRUE(errors[0].endsWith("Enter the SMTP password again in the mail profile."))
+        << errors[0].toStdString();
+    EXPECT_TRUE(r.Sent.isEmpty());
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_TRUE(QFile::rename(moved, key.absoluteFilePath()));
+}

@@ -22,13 +22,14 @@ struct SinkMessage {
     QString MailFrom;
     QStringList Recipients;
     bool Authenticated = false;
+    bool Tls = false;  // the message came after STARTTLS
     QString AuthLogin, From, To, Subject, Date, MessageId, Text;
     std::vector<SinkAttachment> Attachments;
 };
 
 class SmtpSink {
 public:
-    // extra: "--reject ADDRESS", "--auth USER:PASSWORD".
+    // extra: "--reject ADDRESS", "--auth USER:PASSWORD", "--tls CERT KEY".
     explicit SmtpSink(const QStringList& extra = {}) {
         process_.setProgram(QStringLiteral("/usr/bin/python3"));
         process_.setArguments(QStringList{QStringLiteral(YE_SMTP_SINK), "--outdir", dir_.Path()} +
@@ -53,6 +54,12 @@ public:
     int Port() const { return port_; }
     QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
 
+    // The logins tried so far, one line each ("PLAIN tls=True"); "" when none.
+    QString AuthLog() const {
+        QFile f(dir_.File(QStringLiteral("auth.log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
     // The messages accepted so far, in the order accepted.
     std::vector<SinkMessage> Messages() const {
         std::vector<SinkMessage> out;
@@ -64,6 +71,7 @@ public:
             m.MailFrom = o["mail_from"].toString();
             for (const auto& r : o["rcpt_tos"].toArray()) m.Recipients << r.toString();
             m.Authenticated = o["authenticated"].toBool();
+            m.Tls = o["tls"].toBool();
             m.AuthLogin = o["auth_login"].toString();
             m.From = o["from"].toString();
             m.To = o["to"].toString();
@@ -87,6 +95,27 @@ private:
     TempDir dir_;
     QProcess process_;
     int port_ = 0;
+};
+
+// A self-signed certificate for 127.0.0.1, made with openssl for one test: the sink's STARTTLS
+// certificate and the client's CA file.
+class ThrowawayCertificate {
+public:
+    ThrowawayCertificate() {
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                       "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", Key(),
+                       "-out", Cert()});
+        made_ = openssl.waitForFinished(60000) && openssl.exitCode() == 0 && QFile::exists(Cert());
+    }
+    bool Made() const { return made_; }
+    QString Cert() const { return dir_.File(QStringLiteral("cert.pem")); }
+    QString Key() const { return dir_.File(QStringLiteral("key.pem")); }
+
+private:
+    TempDir dir_;
+    bool made_ = false;
 };
 
 }  // namespace ye::test

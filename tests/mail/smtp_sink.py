@@ -2,7 +2,9 @@
 "PORT <n>" once it accepts connections, and keeps every message it accepts as N.json (sender,
 recipients, whether AUTH was used, the decoded headers, text and attachments) with the
 attachments beside it as N-<i>.bin. Recipients named with --reject are refused with 550.
-With --auth USER:PASSWORD it offers AUTH (also without TLS) and accepts only that login."""
+With --auth USER:PASSWORD it offers AUTH (also without TLS) and accepts only that login; every
+login tried is noted in auth.log. With --tls CERT KEY it offers STARTTLS and requires it
+before anything else."""
 
 import argparse
 import asyncio
@@ -55,6 +57,7 @@ class Sink:
             "mail_from": envelope.mail_from,
             "rcpt_tos": envelope.rcpt_tos,
             "authenticated": bool(session.authenticated),
+            "tls": bool(session.ssl),
             "auth_login": LOGINS.get(id(session), ""),
             "from": str(msg["From"]), "to": str(msg["To"]), "subject": str(msg["Subject"]),
             "date": str(msg["Date"] or ""), "message_id": str(msg["Message-ID"] or ""),
@@ -72,6 +75,7 @@ def main():
     ap.add_argument("--outdir", required=True)
     ap.add_argument("--reject", action="append", default=[])
     ap.add_argument("--auth", default="")
+    ap.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     args = ap.parse_args()
 
     s = socket.socket()
@@ -84,6 +88,8 @@ def main():
         user, password = args.auth.split(":", 1)
 
         def authenticator(server, session, envelope, mechanism, auth_data):
+            with open(os.path.join(args.outdir, "auth.log"), "a") as log:
+                log.write("%s tls=%s\n" % (mechanism, bool(session.ssl)))
             ok = isinstance(auth_data, LoginPassword) and \
                 auth_data.login.decode() == user and auth_data.password.decode() == password
             if ok:
@@ -91,6 +97,11 @@ def main():
             return AuthResult(success=ok)
 
         kwargs = {"authenticator": authenticator, "auth_require_tls": False}
+    if args.tls:
+        import ssl
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(args.tls[0], args.tls[1])
+        kwargs.update({"tls_context": context, "require_starttls": True})
     controller = Controller(Sink(args.outdir, args.reject), hostname="127.0.0.1", port=port,
                             server_kwargs=kwargs)
     controller.start()

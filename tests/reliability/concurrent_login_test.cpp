@@ -41,40 +41,51 @@ public:
     }
 };
 
-TEST_P(ConcurrentLoginTest, ARecalculationCommittedDuringAnIr8aRunIsSeenWhollyOrNotAtAll) {
-    auto db = company->Open();
-    ASSERT_TRUE(db);
-    InsertRow(*db, "P_HTRX",
-              {{"EMPCODE", "E001"},
-               {"PERIOD", "201403"},
-               {"CYCLE", "E"},
-               {"BASIC", 5000},
-               {"GROSS_WAGE", 5000},
-               {"CPF_WAGE", 5000},
-               {"CPFEMPEE", 1000},
-               {"CPFEMPER", 800}});
-    InsertRow(*db, "YTDEMPL",
-              {{"EMPCODE", "E001"},
-               {"PERIOD", "201403"},
-               {"CYCLE", "E"},
-               {"CPFOWWAGE", 5000},
-               {"OWCPFEMPEE", -1000},
-               {"OWCPFEMPER", 800}});
-    // What a recalculation commits: the pay run's wage and its CPF record, in one transaction.
-    const auto recalculation = [](Connection& other) {
-        Transaction t(other);
-        Execute(other,
-                "UPDATE P_HTRX SET GROSS_WAGE = 6000, CPFEMPEE = 1200 WHERE EMPCODE = 'E001'");
-        Execute(other, "UPDATE YTDEMPL SET CPFOWWAGE = 6000, OWCPFEMPEE = -1200 WHERE EMPCODE = "
-                       "'E001'");
-        t.Commit();
-    };
-    SessionContext session;
-    session.UserId = "MASTER";
-    RecordingPrompter prompter;
-    SilentProgress quiet;
-    ASSERT_TRUE(PrepareUserEmployees(*db, session, quiet, prompter));
-    const auto records = [&](Progress& progress) {
+// Fires a callback once, when the IR8A run shows the first window of its employee passes: its
+// sources are read by then, and linked numbers and adjustments are applied only at the end.
+class PassesHook : public SilentProgress {
+public:
+    std::function<void()> AtPasses;
+    bool Fired = false;
+    void Show(int max, const QString& message) override {
+        SilentProgress::Show(max, message);
+        if (Fired || !AtPasses || message != "Printing in progress") return;
+        Fired = true;
+        AtPasses();
+    }
+};
+
+// Employee E001 of the small company, paid in March, with its CPF record; MASTER's employee
+// rows prepared.
+class Ir8aBesideOtherWork : public ConcurrentLoginTest {
+protected:
+    void SetUp() override {
+        ConcurrentLoginTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
+        db = company->Open();
+        ASSERT_TRUE(db);
+        InsertRow(*db, "P_HTRX",
+                  {{"EMPCODE", "E001"},
+                   {"PERIOD", "201403"},
+                   {"CYCLE", "E"},
+                   {"BASIC", 5000},
+                   {"GROSS_WAGE", 5000},
+                   {"CPF_WAGE", 5000},
+                   {"CPFEMPEE", 1000},
+                   {"CPFEMPER", 800}});
+        InsertRow(*db, "YTDEMPL",
+                  {{"EMPCODE", "E001"},
+                   {"PERIOD", "201403"},
+                   {"CYCLE", "E"},
+                   {"CPFOWWAGE", 5000},
+                   {"OWCPFEMPEE", -1000},
+                   {"OWCPFEMPER", 800}});
+        session.UserId = "MASTER";
+        SilentProgress quiet;
+        ASSERT_TRUE(PrepareUserEmployees(*db, session, quiet, prompter));
+    }
+    // Computes MASTER's records and returns them, one text per row.
+    QStringList Records(Progress& progress) {
         const ir8a::Ir8aRunResult r =
             ir8a::ComputeIr8a(*db, session, prompter, progress, ir8a::Ir8aRunOptions{});
         EXPECT_EQ(r.State, ir8a::RunState::Completed) << prompter.Texts().join("|").toStdString();
@@ -87,39 +98,88 @@ TEST_P(ConcurrentLoginTest, ARecalculationCommittedDuringAnIr8aRunIsSeenWhollyOr
             rows << values.join(' ');
         }
         return rows;
+    }
+    // Runs the other user's work on a connection of its own; false (and *refused) when the
+    // store refused it.
+    bool OtherCommits(const std::function<void(Connection&)>& work, QString* refused) {
+        auto other = company->Open();
+        SetBusyTimeout(*other, 500);
+        try {
+            work(*other);
+            return true;
+        } catch (const DbError& e) {
+            *refused = e.Message;
+            return false;
+        }
+    }
+    std::unique_ptr<Connection> db;
+    SessionContext session;
+    RecordingPrompter prompter;
+};
+YE_BOTH_STORES(Ir8aBesideOtherWork);
+
+TEST_P(Ir8aBesideOtherWork, ARecalculationCommittedDuringAnIr8aRunIsSeenWhollyOrNotAtAll) {
+    // What a recalculation commits: the pay run's wage and its CPF record, in one transaction.
+    const auto recalculation = [](Connection& other) {
+        Transaction t(other);
+        Execute(other,
+                "UPDATE P_HTRX SET GROSS_WAGE = 6000, CPFEMPEE = 1200 WHERE EMPCODE = 'E001'");
+        Execute(other, "UPDATE YTDEMPL SET CPFOWWAGE = 6000, OWCPFEMPEE = -1200 WHERE EMPCODE = "
+                       "'E001'");
+        t.Commit();
     };
-    const QStringList before = records(quiet);
+    SilentProgress quiet;
+    const QStringList before = Records(quiet);
 
     SourcesHook hook;
     bool committed = false;
     QString refused;
-    hook.AtSources = [&] {
-        auto other = company->Open();
-        SetBusyTimeout(*other, 500);
-        try {
-            recalculation(*other);
-            committed = true;
-        } catch (const DbError& e) {
-            refused = e.Message;
-        }
-    };
-    const QStringList during = records(hook);
+    hook.AtSources = [&] { committed = OtherCommits(recalculation, &refused); };
+    const QStringList during = Records(hook);
     ASSERT_TRUE(hook.Fired);
-    if (GetParam() == StoreKind::Postgres) {
-        // The commit went through; the run's snapshot did not see it.
-        EXPECT_TRUE(committed) << refused.toStdString();
-    } else {
-        // The embedded store keeps the commit out until the run has read its sources.
-        EXPECT_FALSE(committed);
-        auto other = company->Open();
-        recalculation(*other);
-    }
-    const QStringList after = records(quiet);
+    // The commit goes through on both stores (the embedded one keeps a write-ahead log), and
+    // the run's snapshot does not see it.
+    EXPECT_TRUE(committed) << refused.toStdString();
+    const QStringList after = Records(quiet);
     ASSERT_NE(before, after) << "the recalculation changes nothing the run reads";
-    EXPECT_TRUE(during == before || during == after)
-        << "during: " << during.join("\n").toStdString()
-        << "\nbefore: " << before.join("\n").toStdString()
-        << "\nafter: " << after.join("\n").toStdString();
+    EXPECT_EQ(during, before) << "during: " << during.join("\n").toStdString()
+                              << "\nafter: " << after.join("\n").toStdString();
+}
+
+TEST_P(Ir8aBesideOtherWork, LinksAndAdjustmentsAddedDuringTheRunAreNotApplied) {
+    InsertRow(*db, "P_HTRX",
+              {{"EMPCODE", "E002"},
+               {"PERIOD", "201403"},
+               {"CYCLE", "E"},
+               {"BASIC", 3000},
+               {"GROSS_WAGE", 3000}});
+    SilentProgress quiet;
+    const QStringList before = Records(quiet);
+    // Another user links E002 to E001 and keys an adjustment of E001 while the run computes.
+    const auto entries = [](Connection& other) {
+        Transaction t(other);
+        InsertRow(other, "EMPMERGE", {{"EMP_NO1", "E002"}, {"EMP_NO2", "E001"}});
+        InsertRow(other, "IR8A_ADJ",
+                  {{"IRYEAR", "2014"},
+                   {"COMPANY_CODE", ""},
+                   {"EMPCODE", "E001"},
+                   {"TYPE", "C"},
+                   {"BATCH_IND", "O"},
+                   {"GROSSWAGE", 77777}});
+        t.Commit();
+    };
+    PassesHook hook;
+    bool committed = false;
+    QString refused;
+    hook.AtPasses = [&] { committed = OtherCommits(entries, &refused); };
+    const QStringList during = Records(hook);
+    ASSERT_TRUE(hook.Fired);
+    ASSERT_TRUE(committed) << refused.toStdString();
+    const QStringList after = Records(quiet);
+    ASSERT_NE(before, after) << "the link and the adjustment change nothing";
+    // The run applies the links and adjustments of the state it read its pay from.
+    EXPECT_EQ(during, before) << "during: " << during.join("\n").toStdString()
+                              << "\nafter: " << after.join("\n").toStdString();
 }
 
 TEST_P(ConcurrentLoginTest, TwoLoginsOfOneUserAtOnceLeaveOneRowPerEmployee) {

@@ -1,9 +1,11 @@
 // Test entry: pins time zone and locale, starts the Qt application object the tests need
-// (a widgets application when YE_GUI_TESTS is defined, offscreen).
+// (a widgets application when YE_GUI_TESTS is defined, offscreen), and gives the run a
+// configuration folder of its own.
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QTemporaryDir>
 #include <cstdlib>
 
 #ifdef YE_GUI_TESTS
@@ -21,6 +23,10 @@ int main(int argc, char** argv) {
 #ifdef YE_GUI_TESTS
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 #endif
+    // The user's configuration folder (the mail password key) is one of the test run's own,
+    // never the real one; the command-line programs the tests start inherit it.
+    QTemporaryDir config;
+    if (config.isValid()) setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
     QLocale::setDefault(QLocale::c());
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
