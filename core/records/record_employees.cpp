@@ -65,6 +65,4 @@ std::optional<QDate> ParseShortDate(const QString& text, bool* ok) {
     return std::nullopt;
 }
 
-}
-
 }  // namespace ye::records
