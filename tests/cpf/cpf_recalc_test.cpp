@@ -366,7 +366,10 @@ TEST_P(CpfRecalcTest, LeftoverRowsAndBonusRecordsOfProcessedRuns) {
     EXPECT_TRUE(bonus[1].IsNull("ACT_AWCPFEMPER"));
     EXPECT_EQ(bonus[2].Text("PERIOD"), "201507");
     EXPECT_TRUE(r.MemoLines.isEmpty());
-    EXPECT_TRUE(SelectRows(Db(), "SELECT * FROM MEMO").empty());
+    // The warning of an employee this run did not recalculate is another run's: it stays.
+    const auto memo = SelectRows(Db(), "SELECT * FROM MEMO");
+    ASSERT_EQ(memo.size(), 1u);
+    EXPECT_EQ(memo[0].Text("EMPCODE"), "OLD");
 }
 
 TEST_P(CpfRecalcTest, BonusShareOfAnIncomeYearBonusAndTheMissingCpfWarning) {
