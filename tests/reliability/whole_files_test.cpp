@@ -320,8 +320,14 @@ TEST_P(PrivateModesTest, DatabasesFilesAndFoldersAreTheOwnersOnlyUnderUmask022) 
         const CliRun r = company->Run(c.args, Password);
         EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.err.toStdString();
     }
+    // The company has no IR8A record to file: the Income Tax Format IR8A is written with its
+    // header and trailer, the CrimsonLogic message without any employee group is not.
     const auto files = Contents(out.Path());
-    EXPECT_GE(files.size(), 4u);
+    QStringList names;
+    for (const auto& [name, bytes] : files) names << name;
+    names.sort();
+    EXPECT_EQ(names.join(QStringLiteral(", ")).toStdString(),
+              "SMALL_IR8A.txt, export.xlsx, forms.pdf");
     for (const auto& [name, bytes] : files)
         EXPECT_EQ(ModeOf(out.File(name)), 0600) << name.toStdString();
 
